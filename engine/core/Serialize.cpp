@@ -1,0 +1,61 @@
+#include "engine/core/Asset.h"
+#include "engine/core/Serialize.h"
+
+#include <algorithm>
+
+namespace Engine {
+
+TypeRegistry& TypeRegistry::Instance()
+{
+    static TypeRegistry registry;
+    return registry;
+}
+
+void TypeRegistry::Add(std::string name, std::function<std::unique_ptr<Serializable>()> create)
+{
+    for (auto& i : infos)
+        if (i.name == name) {
+            i.create = std::move(create);
+            return;
+        }
+    infos.push_back(Info{std::move(name), std::move(create)});
+}
+
+const TypeRegistry::Info* TypeRegistry::Find(std::string_view name) const
+{
+    for (auto& i : infos)
+        if (i.name == name)
+            return &i;
+    return nullptr;
+}
+
+std::unique_ptr<Serializable> TypeRegistry::Create(std::string_view name) const
+{
+    const Info* i = Find(name);
+    return i ? i->create() : nullptr;
+}
+
+std::vector<std::string> TypeRegistry::Names() const
+{
+    std::vector<std::string> out;
+    for (auto& i : infos)
+        out.push_back(i.name);
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+namespace Detail {
+std::unique_ptr<Serializable> CreateRegistered(std::string_view typeName) { return TypeRegistry::Instance().Create(typeName); }
+} // namespace Detail
+
+uint32_t Fnv1a(std::string_view text)
+{
+    uint32_t h = 2166136261u;
+    for (unsigned char c : text) {
+        h ^= c;
+        h *= 16777619u;
+    }
+    return h;
+}
+
+} // namespace Engine

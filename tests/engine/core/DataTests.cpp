@@ -1,0 +1,285 @@
+#include "engine/core/FileSystem.h"
+#include "engine/core/Headless.h"
+#include "engine/core/KeyValueStore.h"
+#include "engine/core/Log.h"
+#include "engine/core/Resources.h"
+#include "engine/core/Text.h"
+#include "engine/core/World.h"
+#include "engine/math/Color.h"
+
+#include <gtest/gtest.h>
+
+using namespace Engine;
+
+namespace {
+
+enum class Mood { Calm = 0, Angry = 2 };
+
+class Door : public Component {
+    ENGINE_TYPE(Door)
+public:
+    std::string label;
+    int lineID = -1;
+    float speed = 1.0f;
+    bool isOn = true;
+    Mood mood = Mood::Calm;
+    Color tint;
+    std::vector<int> codes;
+    Ref<Object> marker;
+    Ref<Door> partner;
+    std::vector<std::string>* startLog = nullptr;
+    void VisitFields(FieldVisitor& v) override
+    {
+        v.Field("label", label);
+        v.Field("lineID", lineID);
+        v.Field("speed", speed);
+        v.Field("isOn", isOn);
+        v.Field("mood", mood);
+        v.Field("tint", tint);
+        v.Field("codes", codes);
+        v.Field("marker", marker);
+        v.Field("partner", partner);
+    }
+};
+
+struct Registered {
+    Registered() { TypeRegistry::Instance().Register<Door>(); }
+} registered;
+
+const char* kScene = R"({
+  "objects": [
+    {"id": 1, "name": "Door", "tag": "Hotspot", "position": [1, 2, 0],
+     "components": [{"$type": "Door", "label": "front", "lineID": 4, "speed": 2.5, "mood": 2,
+                      "tint": "#FF000080", "codes": [3, 1], "marker": 2, "partner": 3}],
+     "children": [{"id": 2, "name": "Marker", "position": [0, -1, 0]}]},
+    {"id": 3, "name": "Back", "active": false, "components": [{"$type": "Door", "label": "back"}]}
+  ]
+})";
+
+} // namespace
+
+TEST(SceneData, LoadsFieldsAndReferences)
+{
+    HeadlessRunner run;
+    World& w = run.GetWorld();
+    ScopedLogCapture log;
+    Scene* s = w.LoadSceneFromText(kScene, "test.scene.json", LoadSceneMode::Single, "Test");
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(log->Count(LogLevel::Error), 0u);
+    EXPECT_EQ(log->Count(LogLevel::Warning), 0u);
+    Door* d = w.Find("Door")->GetComponent<Door>();
+    EXPECT_EQ(d->label, "front");
+    EXPECT_EQ(d->lineID, 4);
+    EXPECT_FLOAT_EQ(d->speed, 2.5f);
+    EXPECT_EQ(d->mood, Mood::Angry);
+    EXPECT_NEAR(d->tint.a, 128.0f / 255.0f, 1e-6);
+    EXPECT_EQ(d->codes, (std::vector<int>{3, 1}));
+    ASSERT_TRUE(d->marker);
+    EXPECT_EQ(d->marker->name, "Marker");
+    EXPECT_FLOAT_EQ(d->marker->transform.GetPosition().y, 1.0f);
+    ASSERT_TRUE(d->partner);
+    EXPECT_EQ(d->partner->label, "back");
+    EXPECT_FALSE(d->partner->GetObject().ActiveSelf());
+    EXPECT_EQ(w.GetActiveScene(), s);
+    EXPECT_EQ(d->GetObject().GetScene(), s);
+}
+
+TEST(SceneData, BadDataIsReportedWithFileAndPathAndLoadingGoesOn)
+{
+    struct Case {
+        const char* json;
+        const char* expected;
+        LogLevel level;
+    };
+    const Case cases[] = {
+        {R"({"objects": [{"name": "A", "components": [{"$type": "Nope"}]}]})", "test.json: objects[0].components[0]: unknown component type \"Nope\"", LogLevel::Error},
+        {R"({"objects": [{"name": "A", "components": [{"$type": "Door", "lineID": "four"}]}]})", "test.json: objects[0].components[0](Door).lineID: expected a number, got a string", LogLevel::Error},
+        {R"({"objects": [{"name": "A", "components": [{"$type": "Door", "colour": 1}]}]})", "test.json: objects[0].components[0](Door).colour: unknown field", LogLevel::Warning},
+        {R"({"objects": [{"name": "A", "components": [{"$type": "Door", "marker": 99}]}]})", "test.json: objects[0].components[0](Door).marker: no object with id 99 in this file", LogLevel::Error},
+        {R"({"objects": [{"name": "A", "children": [{"name": "B", "components": [{"$type": "Door", "codes": [1, "x"]}]}]}]})", "objects[0].children[0].components[0](Door).codes[1]: expected a number", LogLevel::Error},
+        {R"({"objects": [{"name": "A", "layer": 40}]})", "test.json: objects[0].layer: expected a layer number 0..31", LogLevel::Error},
+        {R"({"objects": [{"name": "A", "template": "Missing"}]})", "objects[0].template: missing template \"Missing\"", LogLevel::Error},
+        {R"({"objects": [ {"name": "A"}, )", "test.json: not a valid scene file", LogLevel::Error},
+    };
+    for (const Case& c : cases) {
+        HeadlessRunner run;
+        ScopedLogCapture log;
+        run.GetWorld().LoadSceneFromText(c.json, "test.json", LoadSceneMode::Single, "T");
+        EXPECT_TRUE(log->Contains(c.expected, c.level)) << c.json;
+        // What exists still loads.
+        if (std::string(c.json).find("\"A\"}, ") == std::string::npos)
+            EXPECT_NE(run.GetWorld().Find("A"), nullptr) << c.json;
+    }
+}
+
+TEST(SceneData, TemplatesInstantiateAsClones)
+{
+    HeadlessRunner run;
+    World& w = run.GetWorld();
+    w.GetResources().AddFile("Characters/Guard", ".template.json",
+                             R"({"name": "Guard", "components": [{"$type": "Door", "label": "guard", "marker": 5}],
+                                 "children": [{"id": 5, "name": "Hand"}]})");
+    Object* g = w.InstantiateTemplate("Characters/Guard", Vec3{3, 0, 0});
+    ASSERT_NE(g, nullptr);
+    EXPECT_EQ(g->name, "Guard(Clone)");
+    EXPECT_FLOAT_EQ(g->transform.GetPosition().x, 3.0f);
+    EXPECT_EQ(g->GetComponent<Door>()->marker->name, "Hand");
+    // A scene object made from the template keeps its own name and the template's internal references.
+    w.LoadSceneFromText(R"({"objects": [{"id": 1, "name": "Sentry", "template": "Characters/Guard", "position": [0, 4, 0]}]})",
+                        "t.json", LoadSceneMode::Additive, "T");
+    Object* s = w.Find("Sentry");
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->GetComponent<Door>()->marker->name, "Hand");
+    EXPECT_FLOAT_EQ(s->transform.GetPosition().y, 4.0f);
+}
+
+TEST(SceneData, AsyncLoadHoldsAtNinetyPercentUntilActivationAllowed)
+{
+    HeadlessSettings hs;
+    hs.world.asyncLoadStepPerFrame = 0.5f;
+    HeadlessRunner run(hs);
+    World& w = run.GetWorld();
+    w.GetResources().AddScene("Room", R"({"objects": [{"name": "Chair"}]})");
+    w.GetResources().AddScene("Hall", R"({"objects": [{"name": "Lamp"}]})");
+    w.SetBuildList({"Room", "Hall"});
+    int loaded = 0;
+    w.OnSceneLoaded([&](Scene& s, LoadSceneMode) { loaded += s.name == "Room"; });
+    auto op = w.LoadSceneAsync("Room");
+    ASSERT_NE(op, nullptr);
+    op->allowSceneActivation = false;
+    auto second = w.LoadSceneAsync("Hall", LoadSceneMode::Additive);
+    run.Frames(1);
+    EXPECT_FLOAT_EQ(op->progress, 0.5f);
+    run.Frames(3);
+    EXPECT_FLOAT_EQ(op->progress, 0.9f);
+    EXPECT_FALSE(op->isDone);
+    EXPECT_FLOAT_EQ(second->progress, 0.0f); // held behind the first
+    EXPECT_EQ(w.Find("Chair"), nullptr);
+    op->allowSceneActivation = true;
+    run.Frames(1);
+    EXPECT_TRUE(op->isDone);
+    EXPECT_FLOAT_EQ(op->progress, 1.0f);
+    EXPECT_EQ(loaded, 1);
+    EXPECT_NE(w.Find("Chair"), nullptr);
+    EXPECT_EQ(w.GetActiveScene()->name, "Room");
+    run.Frames(3);
+    EXPECT_TRUE(second->isDone);
+    EXPECT_NE(w.Find("Lamp"), nullptr);
+    EXPECT_EQ(w.GetActiveScene()->name, "Room");
+
+    ScopedLogCapture log;
+    EXPECT_EQ(w.LoadSceneAsync("Nowhere"), nullptr);
+    EXPECT_TRUE(log->Contains("Nowhere", LogLevel::Error));
+}
+
+TEST(SceneData, SingleLoadKeepsPersistentObjects)
+{
+    HeadlessRunner run;
+    World& w = run.GetWorld();
+    w.GetResources().AddScene("A", R"({"objects": [{"name": "InA"}]})");
+    w.GetResources().AddScene("B", R"({"objects": [{"name": "InB"}]})");
+    w.SetBuildList({"A", "B"});
+    w.LoadScene("A");
+    run.Frames(1);
+    Object* keeper = w.CreateObject("Keeper");
+    w.DontDestroyOnLoad(keeper);
+    Ref<Object> inA(w.Find("InA"));
+    w.LoadScene(1);
+    run.Frames(1);
+    EXPECT_FALSE(inA);
+    EXPECT_NE(w.Find("InB"), nullptr);
+    EXPECT_EQ(w.Find("Keeper"), keeper);
+    EXPECT_TRUE(keeper->GetScene()->isPersistentScene);
+}
+
+TEST(Resources, NamesAreConfinedToTheIndex)
+{
+    for (const char* bad : {"../secret", "a/../../b", "/etc/passwd", "a\\b", "", "a\nb"})
+        EXPECT_FALSE(Resources::IsSafeName(bad)) << bad;
+    EXPECT_TRUE(Resources::IsSafeName("JournalPage/Page1"));
+    Resources r;
+    r.AddFile("Notes", ".txt", "hello");
+    EXPECT_EQ(r.LoadText("Notes").value_or(""), "hello");
+    ScopedLogCapture log;
+    EXPECT_EQ(r.LoadAsset("../Notes"), nullptr);
+    EXPECT_EQ(r.LoadAsset("Other"), nullptr);
+    EXPECT_TRUE(log->Contains("Other", LogLevel::Warning));
+}
+
+TEST(KeyValueStore, SurvivesRestartAndInterruptedWrite)
+{
+    auto fs = std::make_shared<MemoryFileSystem>();
+    {
+        KeyValueStore kv(fs, "prefs.json");
+        kv.SetInt("Vask_ActiveProfile", 3);
+        kv.SetFloat("volume", 0.25f);
+        kv.SetString("name", "반가워요 \"quoted\"");
+        ASSERT_TRUE(kv.Save());
+    }
+    for (auto step : {MemoryFileSystem::WriteStep::OpenTemp, MemoryFileSystem::WriteStep::Write,
+                      MemoryFileSystem::WriteStep::Flush, MemoryFileSystem::WriteStep::Rename}) {
+        KeyValueStore kv(fs, "prefs.json");
+        EXPECT_EQ(kv.GetInt("Vask_ActiveProfile"), 3);
+        kv.SetInt("Vask_ActiveProfile", 9);
+        fs->FailNextWriteAt(step);
+        ScopedLogCapture log;
+        EXPECT_FALSE(kv.Save());
+    }
+    KeyValueStore kv(fs, "prefs.json");
+    EXPECT_EQ(kv.GetInt("Vask_ActiveProfile"), 3);
+    EXPECT_FLOAT_EQ(kv.GetFloat("volume"), 0.25f);
+    EXPECT_EQ(kv.GetString("name"), "반가워요 \"quoted\"");
+    EXPECT_EQ(kv.GetInt("name", -1), -1); // wrong type gives the default
+    kv.DeleteKey("volume");
+    EXPECT_FALSE(kv.HasKey("volume"));
+
+    fs->files["prefs.json"] = "{ not json";
+    ScopedLogCapture log;
+    KeyValueStore broken(fs, "prefs.json");
+    EXPECT_TRUE(log->Contains("corrupt", LogLevel::Warning));
+    broken.SetInt("a", 1);
+    ASSERT_TRUE(broken.Save());
+    EXPECT_EQ(fs->files["prefs.json.corrupt"], "{ not json"); // the old text is kept aside, not lost
+}
+
+TEST(KeyValueStore, DiskFileSurvivesRestart)
+{
+    std::string dir = ::testing::TempDir() + "kvstore-test";
+    auto fs = std::make_shared<DiskFileSystem>(dir);
+    std::string path = FileSystem::Join(dir, "prefs.json");
+    fs->Delete(path);
+    {
+        KeyValueStore kv(fs, path);
+        kv.SetInt("FIRSTTIMEOPENING", 0);
+        ASSERT_TRUE(kv.Save());
+    }
+    KeyValueStore again(fs, path);
+    EXPECT_TRUE(again.HasKey("FIRSTTIMEOPENING"));
+    EXPECT_EQ(again.GetInt("FIRSTTIMEOPENING", 1), 0);
+}
+
+TEST(Text, CodePointsAndNumbers)
+{
+    EXPECT_EQ(Text::Length("한글abc"), 5u);
+    EXPECT_EQ(Text::Reverse("ab한"), "한ba");
+    EXPECT_EQ(Text::Substring("가나다라", 1, 2), "나다");
+    EXPECT_EQ(Text::Insert("가다", 1, "나"), "가나다");
+    EXPECT_EQ(Text::Find("가나다", "다"), 2u);
+    EXPECT_EQ(Text::ToLower("ÀBC Ω"), "àbc ω");
+    EXPECT_TRUE(Text::EqualsIgnoreCase("Key", "kEY"));
+    EXPECT_EQ(Text::Split("a|b||c", '|'), (std::vector<std::string>{"a", "b", "", "c"}));
+    EXPECT_EQ(Text::ReplaceAll("a.b.c", ".", "::"), "a::b::c");
+    for (float f : {0.1f, -2.5e-7f, 1e-40f, 123456.789f, -0.0f}) {
+        float back = 1;
+        ASSERT_TRUE(Text::ParseFloat(Text::FormatFloat(f), back)) << Text::FormatFloat(f);
+        EXPECT_EQ(back, f);
+    }
+    EXPECT_EQ(Text::FormatFloat(0.1f), "0.1");
+    EXPECT_EQ(Text::FormatFixed(1.0, 1), "1.0");
+    int i = 0;
+    EXPECT_FALSE(Text::ParseInt("12x", i));
+    EXPECT_FALSE(Text::ParseInt("99999999999", i));
+    EXPECT_TRUE(Text::ParseInt(" -7 ", i));
+    EXPECT_EQ(i, -7);
+    EXPECT_EQ(Text::Format("%.2f|%d", 1.5, 3), "1.50|3");
+}
