@@ -344,6 +344,53 @@ Scene* World::LoadSceneFromText(std::string_view text, std::string_view label, L
     return scene;
 }
 
+bool World::CheckSceneText(std::string_view text, std::string_view label)
+{
+    json j = json::parse(text.begin(), text.end(), nullptr, false);
+    if (j.is_discarded() || !j.is_object()) {
+        Log::Error(std::string(label) + ": not a valid scene file (expected a JSON object)");
+        return false;
+    }
+    for (auto it = j.begin(); it != j.end(); ++it)
+        if (it.key() != "objects" && it.key() != "name" && (it.key().empty() || it.key()[0] != '$'))
+            Log::Warning(std::string(label) + ": " + it.key() + ": unknown field");
+    Scene* scene = CreateScene("(check)");
+    std::vector<Object*> roots;
+    BuildResolver resolver;
+    ++buildDepth;
+    Builder b{*this, std::string(label), &resolver, {}, nullptr, {}};
+    if (auto objs = j.find("objects"); objs != j.end()) {
+        if (!objs->is_array())
+            Log::Error(std::string(label) + ": objects: expected an array");
+        else
+            for (size_t i = 0; i < objs->size(); ++i)
+                if (Object* o = b.Build((*objs)[i], "objects[" + std::to_string(i) + "]", scene, nullptr, 0))
+                    roots.push_back(o);
+    }
+    ReadFields(b.fields, b.label, &resolver);
+    --buildDepth;
+    for (Object* r : roots)
+        if (!r->IsDestroyed())
+            DestroyNow(*r);
+    scene->isLoaded = false;
+    return true;
+}
+
+bool World::CheckTemplate(const ObjectTemplate& original)
+{
+    if (!original.Json())
+        return false;
+    ++buildDepth;
+    BuildResolver resolver;
+    Builder b{*this, original.Label(), &resolver, {}, nullptr, {}};
+    Object* root = b.Build(*static_cast<const json*>(original.Json()), "", activeScene, nullptr, 0);
+    ReadFields(b.fields, b.label, &resolver);
+    --buildDepth;
+    if (root)
+        DestroyNow(*root);
+    return root != nullptr;
+}
+
 void World::ApplyLoad(PendingLoad& load)
 {
     std::optional<std::string> text;

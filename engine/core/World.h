@@ -179,6 +179,10 @@ public:
     /// Builds a scene from JSON text now (tests, tools). Returns null on unreadable text.
     Scene* LoadSceneFromText(std::string_view jsonText, std::string_view label, LoadSceneMode mode = LoadSceneMode::Additive,
                              std::string sceneName = {});
+    /// Builds a scene's or template's objects and reads every field without waking anything, then discards
+    /// them: what the content checker runs. Problems go to the log; returns false when the text is unreadable.
+    bool CheckSceneText(std::string_view jsonText, std::string_view label);
+    bool CheckTemplate(const ObjectTemplate& original);
     Scene* GetActiveScene() const { return activeScene; }
     bool SetActiveScene(Scene* scene);
     std::vector<Scene*> LoadedScenes() const;
