@@ -59,6 +59,15 @@ World::~World()
 World* World::Current() { return g_current; }
 void World::MakeCurrent() { g_current = this; }
 
+bool World::MountContent(const std::string& contentRoot)
+{
+    if (!resources->Mount(contentRoot))
+        return false;
+    project = ParseProject(resources->ProjectText(), contentRoot + "/project.json");
+    SetBuildList(project.scenes);
+    return true;
+}
+
 void World::SetFileSystem(std::shared_ptr<FileSystem> fs) { fileSystem = std::move(fs); }
 void World::SetKeyValueStore(std::shared_ptr<KeyValueStore> store) { keyValueStore = std::move(store); }
 

@@ -17,6 +17,7 @@
 //  12. deferred destroys
 // An object created during a phase is not visited by the rest of that phase; destroyed ones are skipped.
 #include "engine/core/Handle.h"
+#include "engine/core/Project.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Scene.h"
@@ -78,6 +79,11 @@ public:
     void MakeCurrent();
 
     TimeState time;
+    /// Project tables of the mounted content (build list, layers, sorting layers, design size).
+    ProjectSettings project;
+
+    /// Mounts a content folder: indexes its resources and scenes, reads project.json and sets the build list.
+    bool MountContent(const std::string& contentRoot);
 
     // ---- Services ----
     Resources& GetResources() const { return *resources; }
