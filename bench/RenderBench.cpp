@@ -1,0 +1,95 @@
+// Frame cost of 2,000 sprites drawn by the software renderer, against an empty frame of the same size in
+// the same run (the "vsEmptyFrame" counter) and against sorting and projecting without drawing
+// ("vsRecordOnly").
+#include "engine/core/Headless.h"
+#include "engine/core/Object.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/Texture.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <memory>
+
+namespace {
+
+using namespace Engine;
+
+struct Scene {
+    HeadlessRunner runner;
+    Renderer* renderer = nullptr;
+
+    explicit Scene(int sprites, FilterMode filter = FilterMode::Bilinear)
+    {
+        World& world = runner.GetWorld();
+        world.MakeCurrent();
+        renderer = &Renderer::Install(world, 1280, 720);
+        renderer->recordDraws = false;
+        Object* cam = world.CreateObject("Camera");
+        cam->transform.localPosition = Vec3{0, 0, -10};
+        cam->AddComponent<Camera>()->orthographicSize = 3.6f; // 100 px per unit on 720 rows
+        auto texture = std::make_shared<Texture>(32, 32, Color{0.8f, 0.4f, 0.2f, 1});
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 32; ++x)
+                if ((x - 16) * (x - 16) + (y - 16) * (y - 16) > 196)
+                    texture->SetPixel(x, y, Color{0, 0, 0, 0}); // round sprites with transparent corners
+        texture->filterMode = filter;
+        auto sprite = Sprite::Create(texture, Rect{0, 0, 32, 32}, {0.5f, 0.5f}, 50); // 64 px on screen
+        uint32_t seed = 12345;
+        auto next = [&] {
+            seed = seed * 1664525u + 1013904223u;
+            return (seed >> 8) / 16777216.0f;
+        };
+        for (int i = 0; i < sprites; ++i) {
+            Object* o = world.CreateObject("S");
+            o->transform.localPosition = Vec3{next() * 12.8f - 6.4f, next() * 7.2f - 3.6f, next() * 5};
+            auto* sr = o->AddComponent<SpriteRenderer>();
+            sr->sprite = sprite;
+            sr->sortingOrder = static_cast<int>(next() * 10);
+            sr->color = Color{1, 1, 1, 0.5f + next() * 0.5f};
+        }
+    }
+    double StepSeconds()
+    {
+        const auto t0 = std::chrono::steady_clock::now();
+        runner.Frames(1);
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    }
+};
+
+void RunSpriteFrames(benchmark::State& state, FilterMode filter)
+{
+    Scene empty(0);
+    Scene recordOnly(2000, filter);
+    recordOnly.renderer->rasterize = false;
+    Scene full(2000, filter);
+    double emptyTotal = 0, recordTotal = 0, fullTotal = 0;
+    for (auto _ : state) {
+        emptyTotal += empty.StepSeconds();
+        recordTotal += recordOnly.StepSeconds();
+        const double t = full.StepSeconds();
+        fullTotal += t;
+        state.SetIterationTime(t);
+    }
+    state.counters["vsEmptyFrame"] = emptyTotal > 0 ? fullTotal / emptyTotal : 0;
+    state.counters["vsRecordOnly"] = recordTotal > 0 ? fullTotal / recordTotal : 0;
+    state.counters["pixelsPerFrame"] = static_cast<double>(full.renderer->Rasterizer().pixelsTouched) / state.iterations();
+    state.SetLabel("1280x720, 64 px sprites, alpha blended");
+}
+
+void BM_Render2000SpritesBilinear(benchmark::State& state)
+{
+    RunSpriteFrames(state, FilterMode::Bilinear);
+}
+BENCHMARK(BM_Render2000SpritesBilinear)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+
+void BM_Render2000SpritesPoint(benchmark::State& state)
+{
+    RunSpriteFrames(state, FilterMode::Point);
+}
+BENCHMARK(BM_Render2000SpritesPoint)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+
+} // namespace

@@ -1,0 +1,68 @@
+#pragma once
+// Scripted input: a small line-based text of timed events, played through the same input system as live
+// devices (headless runs, tests, `storyloom --input FILE`) and written by InputRecorder (`--record FILE`).
+//
+// One command per line: a frame number, a command and its arguments, separated by spaces or tabs.
+// Frame 1 is the first frame after the script starts playing; lines may come in any order, and lines of the
+// same frame act in file order. "#" starts a comment (a whole line or the rest of one); blank lines are ignored.
+// Positions are screen pixels, origin bottom-left. Numbers may have decimals.
+//
+//   FRAME tap X Y                      touch 0 down at FRAME, up at FRAME+1
+//   FRAME hold X Y FRAMES              touch 0 down at FRAME, up FRAMES frames later
+//   FRAME drag X0 Y0 X1 Y1 FRAMES      touch 0 down at (X0,Y0), moving evenly to (X1,Y1) over FRAMES frames, up the frame after
+//   FRAME touchdown ID X Y             finger ID down        FRAME touchmove ID X Y     finger ID moves
+//   FRAME touchup ID X Y               finger ID up          FRAME touchcancel ID X Y   finger ID cancelled
+//   FRAME click X Y [BUTTON]           mouse moves there, BUTTON (default 0) down at FRAME, up at FRAME+1
+//   FRAME mousemove X Y                FRAME mousedown BUTTON X Y        FRAME mouseup BUTTON X Y
+//   FRAME scroll DX DY                 mouse wheel           FRAME mouseleave           pointer leaves the window
+//   FRAME key KEY                      KEY down at FRAME, up at FRAME+1 (names as KeyCodeFromName: Space, A, Alpha1, Return...)
+//   FRAME keydown KEY                  FRAME keyup KEY
+//   FRAME text "CHARS"                 typed characters; escapes \" \\ \n \t \b (backspace)
+//   FRAME button NAME                  named input-map button down at FRAME, up at FRAME+1
+//   FRAME buttondown NAME              FRAME buttonup NAME
+//   FRAME axis NAME VALUE              named axis held at VALUE (0 releases it)
+//   FRAME keyboard "TEXT"              the on-screen keyboard's text becomes TEXT (escapes as for text)
+//   FRAME keyboarddone                 FRAME keyboardcancel       the on-screen keyboard is confirmed / dismissed
+//
+// Example:
+//   # open the menu and pick the second option
+//   12 tap 400 300
+//   20 key Space
+//   30 drag 100 100 300 100 10
+#include "engine/input/InputEvent.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Engine {
+
+/// One raw event at a script frame (1-based).
+struct ScriptedInputEvent {
+    int frame = 1;
+    InputEvent event;
+};
+
+class InputScript {
+public:
+    /// Parses script text. On failure returns false and sets `error` to "<label>:<line>: <reason>"; the
+    /// script is then left empty.
+    bool Parse(std::string_view text, std::string_view label, std::string* error = nullptr);
+    /// Reads and parses a file; false with an error naming the file (and line) on failure.
+    bool LoadFile(const std::string& path, std::string* error = nullptr);
+
+    /// Raw events ordered by frame (file order within a frame).
+    const std::vector<ScriptedInputEvent>& Events() const { return events; }
+    /// The last frame with an event (0 for an empty script).
+    int LastFrame() const { return events.empty() ? 0 : events.back().frame; }
+    bool Empty() const { return events.empty(); }
+    void Add(int frame, const InputEvent& event);
+
+    /// Text of `text` commands: quoted, with the escapes above.
+    static std::string QuoteText(std::string_view text);
+
+private:
+    std::vector<ScriptedInputEvent> events;
+};
+
+} // namespace Engine

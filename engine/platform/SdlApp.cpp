@@ -1,0 +1,413 @@
+#include "engine/platform/SdlApp.h"
+
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/input/InputEvent.h"
+#include "engine/input/InputSystem.h"
+#include "engine/input/KeyCode.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/HeadlessApp.h"
+#include "engine/render/Bitmap.h"
+#include "engine/render/Cursor.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Texture.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+
+namespace Engine {
+
+namespace {
+
+struct Letterbox {
+    float scale = 1;
+    float offsetX = 0;
+    float offsetY = 0;
+};
+
+Letterbox Fit(int outerW, int outerH, int innerW, int innerH)
+{
+    Letterbox l;
+    if (innerW <= 0 || innerH <= 0 || outerW <= 0 || outerH <= 0)
+        return l;
+    l.scale = std::min(static_cast<float>(outerW) / innerW, static_cast<float>(outerH) / innerH);
+    l.offsetX = (outerW - innerW * l.scale) * 0.5f;
+    l.offsetY = (outerH - innerH * l.scale) * 0.5f;
+    return l;
+}
+
+} // namespace
+
+SdlApp::SdlApp(SdlAppSettings s) : settings(std::move(s)) {}
+
+SdlApp::~SdlApp()
+{
+    Close();
+}
+
+bool SdlApp::Open(World& w, std::string* error)
+{
+    world = &w;
+    if (!SDL_WasInit(SDL_INIT_VIDEO)) {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+            if (error)
+                *error = std::string("cannot start SDL video: ") + SDL_GetError();
+            return false;
+        }
+        ownsVideo = true;
+    }
+    Renderer& renderer = HeadlessApp::EnsureRenderer(w, settings.width, settings.height);
+    renderer.recordDraws = false;
+    renderer.rasterize = true;
+    const int winW = settings.windowWidth > 0 ? settings.windowWidth : renderer.Width();
+    const int winH = settings.windowHeight > 0 ? settings.windowHeight : renderer.Height();
+    Uint32 flags = SDL_WINDOW_SHOWN | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (settings.resizable)
+        flags |= SDL_WINDOW_RESIZABLE;
+    if (settings.fullscreen)
+        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, winW, winH, flags);
+    if (!window) {
+        if (error)
+            *error = std::string("cannot open a window: ") + SDL_GetError();
+        Close();
+        return false;
+    }
+    sdlRenderer = SDL_CreateRenderer(window, -1, settings.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+    if (!sdlRenderer)
+        sdlRenderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    if (!sdlRenderer) {
+        if (error)
+            *error = std::string("cannot create a renderer: ") + SDL_GetError();
+        Close();
+        return false;
+    }
+    InputSystem& input = InputSystem::Install(w);
+    input.touchFromMouse = settings.touchFromMouse;
+    if (settings.audio && !w.GetSystem<AudioSystem>())
+        w.AddSystem(std::make_unique<AudioSystem>(w, AudioBackendKind::Sdl));
+    renderer.onFrameFinished = [this](const Bitmap& frame) { Present(frame); };
+    Application::SetQuitHandler([] {
+        SDL_Event e{};
+        e.type = SDL_QUIT;
+        SDL_PushEvent(&e);
+    });
+    Application::SetUrlHandler([](const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; });
+    InstallCursorBackend();
+    SDL_StartTextInput();
+    quit = false;
+    return true;
+}
+
+void SdlApp::InstallCursorBackend()
+{
+    Cursor::Backend backend;
+    backend.setVisible = [](bool on) { SDL_ShowCursor(on ? SDL_ENABLE : SDL_DISABLE); };
+    backend.setLockState = [this](CursorLockMode mode) {
+        SDL_SetRelativeMouseMode(mode == CursorLockMode::Locked ? SDL_TRUE : SDL_FALSE);
+        if (window)
+            SDL_SetWindowGrab(window, mode == CursorLockMode::Confined ? SDL_TRUE : SDL_FALSE);
+    };
+    backend.setPicture = [this](const Texture* picture, const Vec2& hotspot) {
+        SDL_Cursor* made = nullptr;
+        if (picture && !picture->GetImage().Empty()) {
+            const Bitmap& img = picture->GetImage();
+            SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<Rgba8*>(img.Data()), img.Width(), img.Height(), 32,
+                                                                      img.Width() * 4, SDL_PIXELFORMAT_RGBA32);
+            if (surface) {
+                made = SDL_CreateColorCursor(surface, static_cast<int>(hotspot.x), static_cast<int>(hotspot.y));
+                SDL_FreeSurface(surface);
+            }
+            if (!made)
+                Log::Warning("Cannot set the system cursor to '" + picture->name + "': " + SDL_GetError());
+        }
+        SDL_SetCursor(made ? made : SDL_GetDefaultCursor());
+        if (cursor)
+            SDL_FreeCursor(cursor);
+        cursor = made;
+    };
+    Cursor::SetBackend(backend);
+    backend.setVisible(Cursor::IsVisible());
+    backend.setLockState(Cursor::GetLockState());
+    if (Cursor::CurrentTexture())
+        backend.setPicture(Cursor::CurrentTexture().get(), Cursor::CurrentHotspot());
+}
+
+void SdlApp::Close()
+{
+    if (world) {
+        if (Renderer* r = world->GetSystem<Renderer>())
+            r->onFrameFinished = nullptr;
+        Application::SetQuitHandler(nullptr);
+        Application::SetUrlHandler(nullptr);
+        Cursor::SetBackend({});
+    }
+    if (cursor) {
+        SDL_SetCursor(SDL_GetDefaultCursor());
+        SDL_FreeCursor(cursor);
+        cursor = nullptr;
+    }
+    if (texture)
+        SDL_DestroyTexture(texture);
+    if (sdlRenderer)
+        SDL_DestroyRenderer(sdlRenderer);
+    if (window)
+        SDL_DestroyWindow(window);
+    texture = nullptr;
+    sdlRenderer = nullptr;
+    window = nullptr;
+    textureWidth = textureHeight = 0;
+    if (ownsVideo) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        ownsVideo = false;
+    }
+    world = nullptr;
+}
+
+Vec2 SdlApp::WindowToScreen(float wx, float wy) const
+{
+    Renderer* r = world ? world->GetSystem<Renderer>() : nullptr;
+    if (!r || !window)
+        return Vec2{wx, wy};
+    int winW = 0, winH = 0;
+    SDL_GetWindowSize(window, &winW, &winH);
+    const Letterbox l = Fit(winW, winH, r->Width(), r->Height());
+    const float x = (wx - l.offsetX) / l.scale;
+    const float y = (wy - l.offsetY) / l.scale;
+    return Vec2{x, static_cast<float>(r->Height()) - y};
+}
+
+KeyCode SdlApp::TranslateKey(int k)
+{
+    if (k >= 'a' && k <= 'z')
+        return static_cast<KeyCode>(k);
+    if (k >= '0' && k <= '9')
+        return static_cast<KeyCode>(k);
+    switch (k) {
+    case SDLK_BACKSPACE: return KeyCode::Backspace;
+    case SDLK_TAB: return KeyCode::Tab;
+    case SDLK_CLEAR: return KeyCode::Clear;
+    case SDLK_RETURN: return KeyCode::Return;
+    case SDLK_PAUSE: return KeyCode::Pause;
+    case SDLK_ESCAPE: return KeyCode::Escape;
+    case SDLK_SPACE: return KeyCode::Space;
+    case SDLK_QUOTE: return KeyCode::Quote;
+    case SDLK_COMMA: return KeyCode::Comma;
+    case SDLK_MINUS: return KeyCode::Minus;
+    case SDLK_PERIOD: return KeyCode::Period;
+    case SDLK_SLASH: return KeyCode::Slash;
+    case SDLK_SEMICOLON: return KeyCode::Semicolon;
+    case SDLK_EQUALS: return KeyCode::Equals;
+    case SDLK_LEFTBRACKET: return KeyCode::LeftBracket;
+    case SDLK_BACKSLASH: return KeyCode::Backslash;
+    case SDLK_RIGHTBRACKET: return KeyCode::RightBracket;
+    case SDLK_BACKQUOTE: return KeyCode::BackQuote;
+    case SDLK_DELETE: return KeyCode::Delete;
+    case SDLK_KP_0: return KeyCode::Keypad0;
+    case SDLK_KP_1: return KeyCode::Keypad1;
+    case SDLK_KP_2: return KeyCode::Keypad2;
+    case SDLK_KP_3: return KeyCode::Keypad3;
+    case SDLK_KP_4: return KeyCode::Keypad4;
+    case SDLK_KP_5: return KeyCode::Keypad5;
+    case SDLK_KP_6: return KeyCode::Keypad6;
+    case SDLK_KP_7: return KeyCode::Keypad7;
+    case SDLK_KP_8: return KeyCode::Keypad8;
+    case SDLK_KP_9: return KeyCode::Keypad9;
+    case SDLK_KP_PERIOD: return KeyCode::KeypadPeriod;
+    case SDLK_KP_DIVIDE: return KeyCode::KeypadDivide;
+    case SDLK_KP_MULTIPLY: return KeyCode::KeypadMultiply;
+    case SDLK_KP_MINUS: return KeyCode::KeypadMinus;
+    case SDLK_KP_PLUS: return KeyCode::KeypadPlus;
+    case SDLK_KP_ENTER: return KeyCode::KeypadEnter;
+    case SDLK_UP: return KeyCode::UpArrow;
+    case SDLK_DOWN: return KeyCode::DownArrow;
+    case SDLK_RIGHT: return KeyCode::RightArrow;
+    case SDLK_LEFT: return KeyCode::LeftArrow;
+    case SDLK_INSERT: return KeyCode::Insert;
+    case SDLK_HOME: return KeyCode::Home;
+    case SDLK_END: return KeyCode::End;
+    case SDLK_PAGEUP: return KeyCode::PageUp;
+    case SDLK_PAGEDOWN: return KeyCode::PageDown;
+    case SDLK_F1: return KeyCode::F1;
+    case SDLK_F2: return KeyCode::F2;
+    case SDLK_F3: return KeyCode::F3;
+    case SDLK_F4: return KeyCode::F4;
+    case SDLK_F5: return KeyCode::F5;
+    case SDLK_F6: return KeyCode::F6;
+    case SDLK_F7: return KeyCode::F7;
+    case SDLK_F8: return KeyCode::F8;
+    case SDLK_F9: return KeyCode::F9;
+    case SDLK_F10: return KeyCode::F10;
+    case SDLK_F11: return KeyCode::F11;
+    case SDLK_F12: return KeyCode::F12;
+    case SDLK_RSHIFT: return KeyCode::RightShift;
+    case SDLK_LSHIFT: return KeyCode::LeftShift;
+    case SDLK_RCTRL: return KeyCode::RightControl;
+    case SDLK_LCTRL: return KeyCode::LeftControl;
+    case SDLK_RALT: return KeyCode::RightAlt;
+    case SDLK_LALT: return KeyCode::LeftAlt;
+    default: return KeyCode::None;
+    }
+}
+
+void SdlApp::HandleEvent(const SDL_Event& e)
+{
+    InputSystem* input = world ? world->GetSystem<InputSystem>() : nullptr;
+    auto push = [&](InputEvent ev) {
+        if (input)
+            input->Push(ev);
+    };
+    switch (e.type) {
+    case SDL_QUIT:
+        quit = true;
+        break;
+    case SDL_MOUSEMOTION:
+        if (e.motion.which != SDL_TOUCH_MOUSEID) {
+            InputEvent ev;
+            ev.kind = InputEventKind::MouseMove;
+            ev.position = WindowToScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
+            push(ev);
+        }
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+        if (e.button.which != SDL_TOUCH_MOUSEID) {
+            InputEvent ev;
+            ev.kind = e.type == SDL_MOUSEBUTTONDOWN ? InputEventKind::MouseDown : InputEventKind::MouseUp;
+            ev.position = WindowToScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+            ev.button = e.button.button == SDL_BUTTON_LEFT ? 0 : e.button.button == SDL_BUTTON_RIGHT ? 1 : e.button.button == SDL_BUTTON_MIDDLE ? 2 : e.button.button - 1;
+            push(ev);
+        }
+        break;
+    case SDL_MOUSEWHEEL: {
+        InputEvent ev;
+        ev.kind = InputEventKind::MouseWheel;
+        ev.delta = Vec2{static_cast<float>(e.wheel.x), static_cast<float>(e.wheel.y)};
+        push(ev);
+        break;
+    }
+    case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_LEAVE) {
+            InputEvent ev;
+            ev.kind = InputEventKind::MouseLeave;
+            push(ev);
+        }
+        break;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+        int winW = 0, winH = 0;
+        SDL_GetWindowSize(window, &winW, &winH);
+        InputEvent ev;
+        ev.kind = e.type == SDL_FINGERDOWN ? InputEventKind::TouchBegin : e.type == SDL_FINGERUP ? InputEventKind::TouchEnd : InputEventKind::TouchMove;
+        ev.fingerId = static_cast<int>(e.tfinger.fingerId & 0x7fffffff);
+        ev.position = WindowToScreen(e.tfinger.x * winW, e.tfinger.y * winH);
+        push(ev);
+        break;
+    }
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+        if (e.key.repeat)
+            break;
+        const KeyCode key = TranslateKey(e.key.keysym.sym);
+        if (key == KeyCode::None)
+            break;
+        InputEvent ev;
+        ev.kind = e.type == SDL_KEYDOWN ? InputEventKind::KeyDown : InputEventKind::KeyUp;
+        ev.key = key;
+        push(ev);
+        break;
+    }
+    case SDL_TEXTINPUT: {
+        InputEvent ev;
+        ev.kind = InputEventKind::Text;
+        ev.text = e.text.text;
+        push(ev);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+bool SdlApp::PumpEvents()
+{
+    SDL_Event e;
+    while (SDL_PollEvent(&e))
+        HandleEvent(e);
+    return !quit;
+}
+
+void SdlApp::Present(const Bitmap& frame)
+{
+    if (!sdlRenderer || frame.Empty())
+        return;
+    if (!texture || textureWidth != frame.Width() || textureHeight != frame.Height()) {
+        if (texture)
+            SDL_DestroyTexture(texture);
+        texture = SDL_CreateTexture(sdlRenderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, frame.Width(), frame.Height());
+        textureWidth = frame.Width();
+        textureHeight = frame.Height();
+        if (!texture) {
+            Log::Error(std::string("Cannot create the frame texture: ") + SDL_GetError());
+            return;
+        }
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+    }
+    SDL_UpdateTexture(texture, nullptr, frame.Data(), frame.Width() * 4);
+    int outW = 0, outH = 0;
+    SDL_GetRendererOutputSize(sdlRenderer, &outW, &outH);
+    const Letterbox l = Fit(outW, outH, frame.Width(), frame.Height());
+    SDL_Rect dst{static_cast<int>(l.offsetX), static_cast<int>(l.offsetY), static_cast<int>(frame.Width() * l.scale + 0.5f),
+                 static_cast<int>(frame.Height() * l.scale + 0.5f)};
+    SDL_SetRenderDrawColor(sdlRenderer, 0, 0, 0, 255);
+    SDL_RenderClear(sdlRenderer);
+    SDL_RenderCopy(sdlRenderer, texture, nullptr, &dst);
+    SDL_RenderPresent(sdlRenderer);
+    ++framesPresented;
+}
+
+bool SdlApp::ReadWindowPixels(Bitmap& out) const
+{
+    if (!sdlRenderer)
+        return false;
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(sdlRenderer, &w, &h) != 0 || w <= 0 || h <= 0)
+        return false;
+    out.Reset(w, h);
+    return SDL_RenderReadPixels(sdlRenderer, nullptr, SDL_PIXELFORMAT_RGBA32, out.Data(), w * 4) == 0;
+}
+
+int SdlApp::Run()
+{
+    if (!world || !window)
+        return 0;
+    World& w = *world;
+    w.MakeCurrent();
+    Uint64 last = SDL_GetPerformanceCounter();
+    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    int frames = 0;
+    while (PumpEvents()) {
+        const Uint64 now = SDL_GetPerformanceCounter();
+        float dt = static_cast<float>((now - last) / frequency);
+        last = now;
+        dt = std::clamp(dt, 0.0f, 0.1f);
+        w.Step(dt, dt);
+        ++frames;
+        if (settings.maxFrames > 0 && frames >= settings.maxFrames)
+            break;
+        if (settings.maxFramesPerSecond > 0) {
+            const double spent = (SDL_GetPerformanceCounter() - now) / frequency;
+            const double budget = 1.0 / settings.maxFramesPerSecond;
+            if (spent < budget)
+                SDL_Delay(static_cast<Uint32>((budget - spent) * 1000.0));
+        }
+    }
+    if (quit)
+        w.Quit();
+    return frames;
+}
+
+} // namespace Engine

@@ -1,0 +1,90 @@
+#pragma once
+// The windowed backend: an SDL2 window showing the renderer's frame scaled to fit (letterboxed, resizable),
+// SDL events turned into the input system's events, and the SDL audio device.
+//
+// The frame is drawn by the same software renderer as headless runs and uploaded to a streaming texture,
+// so a window shows exactly the pixels a headless run writes.
+#include "engine/math/Vector.h"
+
+#include <memory>
+#include <string>
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Texture;
+struct SDL_Cursor;
+union SDL_Event;
+
+namespace Engine {
+
+class World;
+class Bitmap;
+enum class KeyCode;
+
+struct SdlAppSettings {
+    std::string title = "Storyloom";
+    /// Design resolution: the screen the game sees (used when the world has no renderer yet).
+    int width = 1280;
+    int height = 720;
+    /// Initial window size; 0 uses the design resolution.
+    int windowWidth = 0;
+    int windowHeight = 0;
+    bool resizable = true;
+    /// Full screen at the desktop's resolution (the frame is letterboxed into it).
+    bool fullscreen = false;
+    bool vsync = true;
+    /// Frame-rate ceiling when frames come faster (no vsync); 0 runs uncapped.
+    int maxFramesPerSecond = 60;
+    /// Opens the SDL audio device for the world (when it has no audio system yet).
+    bool audio = true;
+    /// Frames to run before returning from Run; 0 runs until quit.
+    int maxFrames = 0;
+    /// Present the left mouse button as touch 0.
+    bool touchFromMouse = true;
+};
+
+class SdlApp {
+public:
+    explicit SdlApp(SdlAppSettings settings = {});
+    ~SdlApp();
+    SdlApp(const SdlApp&) = delete;
+    SdlApp& operator=(const SdlApp&) = delete;
+
+    /// Opens the window and renderer, adds the world's renderer, input and audio systems when missing, and
+    /// routes quit, web-address and system-cursor requests to SDL. False with `error` set when no window can be opened.
+    bool Open(World& world, std::string* error = nullptr);
+    bool IsOpen() const { return window != nullptr; }
+    /// Delivers pending SDL events to the input system; false once a quit was asked for.
+    bool PumpEvents();
+    /// Shows an image (normally the finished frame) letterboxed in the window.
+    void Present(const Bitmap& frame);
+    /// Pump, step (real frame time, at most 0.1 s), present, until quit or `maxFrames`. Returns frames run.
+    int Run();
+    void Close();
+
+    /// Window pixels (origin top-left) → screen space of the design resolution (origin bottom-left).
+    Vec2 WindowToScreen(float windowX, float windowY) const;
+    /// The key code for an SDL key symbol (KeyCode::None when unmapped).
+    static KeyCode TranslateKey(int sdlKeycode);
+    /// Reads what the window shows (its drawable, after the last Present) into an image; false when unsupported.
+    bool ReadWindowPixels(Bitmap& out) const;
+    bool QuitRequested() const { return quit; }
+    int FramesPresented() const { return framesPresented; }
+
+private:
+    void HandleEvent(const SDL_Event& e);
+    void InstallCursorBackend();
+    SdlAppSettings settings;
+    World* world = nullptr;
+    SDL_Window* window = nullptr;
+    SDL_Renderer* sdlRenderer = nullptr;
+    SDL_Texture* texture = nullptr;
+    SDL_Cursor* cursor = nullptr;
+    int textureWidth = 0;
+    int textureHeight = 0;
+    bool quit = false;
+    bool ownsVideo = false;
+    int framesPresented = 0;
+};
+
+} // namespace Engine

@@ -1,0 +1,231 @@
+#include "engine/render/Font.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Resources.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+namespace Engine {
+
+namespace {
+
+bool EnsureTtf()
+{
+    static bool ready = TTF_WasInit() > 0 || TTF_Init() == 0;
+    return ready;
+}
+
+std::shared_ptr<Font> ReadFontFile(const std::string& path, std::string* error)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        if (error)
+            *error = "cannot open \"" + path + "\"";
+        return nullptr;
+    }
+    std::ostringstream buffer;
+    buffer << in.rdbuf();
+    auto font = std::make_shared<Font>();
+    font->bytes = buffer.str();
+    font->sourcePath = path;
+    if (font->bytes.empty()) {
+        if (error)
+            *error = "\"" + path + "\" is empty";
+        return nullptr;
+    }
+    return font;
+}
+
+std::string BaseName(const std::string& path)
+{
+    size_t slash = path.find_last_of('/');
+    std::string file = slash == std::string::npos ? path : path.substr(slash + 1);
+    size_t dot = file.find_last_of('.');
+    return dot == std::string::npos ? file : file.substr(0, dot);
+}
+
+} // namespace
+
+std::shared_ptr<Font> Font::LoadFile(const std::string& path, std::string* error)
+{
+    auto font = ReadFontFile(path, error);
+    if (font)
+        font->name = BaseName(path);
+    return font;
+}
+
+struct FontLibrary::Face {
+    // Faces read the font's bytes while rendering, so they keep the font alive (or a copy of its bytes).
+    std::shared_ptr<const Font> keepAlive;
+    std::string ownBytes;
+    TTF_Font* ttf = nullptr;
+    FaceMetrics metrics;
+    std::map<char32_t, GlyphBitmap> glyphs;
+    ~Face()
+    {
+        if (ttf && TTF_WasInit())
+            TTF_CloseFont(ttf);
+    }
+};
+
+FontLibrary::FontLibrary() = default;
+
+FontLibrary::~FontLibrary()
+{
+    Clear();
+}
+
+void FontLibrary::Clear()
+{
+    faces.clear();
+}
+
+std::shared_ptr<Font> FontLibrary::Find(std::string_view name)
+{
+    if (name.empty())
+        return DefaultFont();
+    if (auto it = byName.find(name); it != byName.end())
+        return it->second;
+    std::shared_ptr<Font> found;
+    if (resources) {
+        found = resources->Load<Font>("fonts/" + std::string(name), false);
+        if (!found)
+            found = resources->Load<Font>(name, false);
+    }
+    if (!found) {
+        const std::string path = "/usr/share/fonts/truetype/nanum/" + std::string(name) + ".ttf";
+        std::ifstream probe(path);
+        if (probe)
+            found = Font::LoadFile(path);
+    }
+    if (!found && !warned[std::string(name)]) {
+        warned[std::string(name)] = true;
+        Log::Warning("Font '" + std::string(name) + "' is missing: it is neither a content resource nor in /usr/share/fonts/truetype/nanum");
+    }
+    if (found)
+        byName[std::string(name)] = found;
+    return found;
+}
+
+std::shared_ptr<Font> FontLibrary::DefaultFont()
+{
+    if (defaultResolved)
+        return defaultFont;
+    defaultResolved = true;
+    if (resources) {
+        defaultFont = resources->Load<Font>(std::string("fonts/") + DefaultFontName, false);
+        if (!defaultFont)
+            defaultFont = resources->Load<Font>(DefaultFontName, false);
+    }
+    if (!defaultFont)
+        defaultFont = Font::LoadFile(SystemNanumPath);
+    if (!defaultFont) {
+        defaultFont = Font::LoadFile(SystemLatinFallbackPath);
+        if (defaultFont)
+            Log::Warning(std::string("Font '") + DefaultFontName + "' is missing (install fonts-nanum); using DejaVuSans, which has no Hangul");
+        else
+            Log::Warning(std::string("Font '") + DefaultFontName + "' is missing and no fallback font exists; text will not be drawn");
+    }
+    return defaultFont;
+}
+
+FontLibrary::Face* FontLibrary::GetFace(const Font* font, int pixelSize, FontStyle style)
+{
+    if (!font || font->bytes.empty() || !EnsureTtf())
+        return nullptr;
+    pixelSize = std::clamp(pixelSize, 1, 512);
+    auto key = std::make_tuple(font, pixelSize, static_cast<int>(style));
+    auto it = faces.find(key);
+    if (it != faces.end())
+        return it->second.get();
+    auto face = std::make_unique<Face>();
+    face->keepAlive = font->weak_from_this().lock();
+    if (!face->keepAlive)
+        face->ownBytes = font->bytes;
+    const std::string& data = face->keepAlive ? face->keepAlive->bytes : face->ownBytes;
+    SDL_RWops* rw = SDL_RWFromConstMem(data.data(), static_cast<int>(data.size()));
+    face->ttf = rw ? TTF_OpenFontRW(rw, 1, pixelSize) : nullptr;
+    if (!face->ttf) {
+        Log::Warning("Cannot open font '" + font->name + "': " + TTF_GetError());
+        faces[key] = nullptr;
+        return nullptr;
+    }
+    int ttfStyle = TTF_STYLE_NORMAL;
+    if (style == FontStyle::Bold || style == FontStyle::BoldAndItalic)
+        ttfStyle |= TTF_STYLE_BOLD;
+    if (style == FontStyle::Italic || style == FontStyle::BoldAndItalic)
+        ttfStyle |= TTF_STYLE_ITALIC;
+    TTF_SetFontStyle(face->ttf, ttfStyle);
+    TTF_SetFontHinting(face->ttf, TTF_HINTING_LIGHT);
+    face->metrics.ascent = TTF_FontAscent(face->ttf);
+    face->metrics.descent = TTF_FontDescent(face->ttf);
+    face->metrics.height = TTF_FontHeight(face->ttf);
+    face->metrics.lineSkip = TTF_FontLineSkip(face->ttf);
+    Face* raw = face.get();
+    faces[key] = std::move(face);
+    return raw;
+}
+
+const FaceMetrics* FontLibrary::Metrics(const Font* font, int pixelSize, FontStyle style)
+{
+    Face* face = GetFace(font, pixelSize, style);
+    return face ? &face->metrics : nullptr;
+}
+
+const GlyphBitmap* FontLibrary::Glyph(const Font* font, int pixelSize, FontStyle style, char32_t cp)
+{
+    Face* face = GetFace(font, pixelSize, style);
+    if (!face)
+        return nullptr;
+    auto it = face->glyphs.find(cp);
+    if (it != face->glyphs.end())
+        return &it->second;
+    GlyphBitmap g;
+    g.provided = TTF_GlyphIsProvided32(face->ttf, static_cast<Uint32>(cp)) != 0;
+    int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
+    if (TTF_GlyphMetrics32(face->ttf, static_cast<Uint32>(cp), &minx, &maxx, &miny, &maxy, &advance) == 0)
+        g.advance = advance;
+    const bool blank = cp == U' ' || cp == U'\t' || cp == U'\n' || cp == 0x3000;
+    if (!blank) {
+        SDL_Surface* s = TTF_RenderGlyph32_Blended(face->ttf, static_cast<Uint32>(cp), SDL_Color{255, 255, 255, 255});
+        if (s) {
+            SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
+            SDL_FreeSurface(s);
+            if (rgba) {
+                g.width = rgba->w;
+                g.height = rgba->h;
+                g.mask.resize(static_cast<size_t>(g.width) * g.height);
+                SDL_LockSurface(rgba);
+                for (int y = 0; y < g.height; ++y) {
+                    const uint8_t* row = static_cast<const uint8_t*>(rgba->pixels) + static_cast<size_t>(y) * rgba->pitch;
+                    for (int x = 0; x < g.width; ++x)
+                        g.mask[static_cast<size_t>(y) * g.width + x] = row[x * 4 + 3];
+                }
+                SDL_UnlockSurface(rgba);
+                SDL_FreeSurface(rgba);
+            }
+        }
+    }
+    return &(face->glyphs[cp] = std::move(g));
+}
+
+int FontLibrary::Kerning(const Font* font, int pixelSize, FontStyle style, char32_t left, char32_t right)
+{
+    Face* face = GetFace(font, pixelSize, style);
+    if (!face)
+        return 0;
+    return TTF_GetFontKerningSizeGlyphs32(face->ttf, static_cast<Uint32>(left), static_cast<Uint32>(right));
+}
+
+bool FontLibrary::HasGlyph(const Font* font, char32_t cp)
+{
+    Face* face = GetFace(font, 16, FontStyle::Normal);
+    return face && TTF_GlyphIsProvided32(face->ttf, static_cast<Uint32>(cp)) != 0;
+}
+
+} // namespace Engine

@@ -1,0 +1,294 @@
+#include "engine/render/Renderer.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Object.h"
+#include "engine/core/Resources.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Font.h"
+#include "engine/render/GuiPass.h"
+#include "engine/render/SortingLayers.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/Texture.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Engine {
+
+namespace {
+
+PixelRect ScreenRectToPixels(const Rect& r, int screenHeight)
+{
+    const int x0 = static_cast<int>(std::lround(r.x));
+    const int x1 = static_cast<int>(std::lround(r.x + r.width));
+    const int y0 = static_cast<int>(std::lround(screenHeight - (r.y + r.height)));
+    const int y1 = static_cast<int>(std::lround(screenHeight - r.y));
+    return PixelRect{x0, y0, x1, y1};
+}
+
+} // namespace
+
+Renderer::Renderer(int w, int h)
+    : width(std::max(1, w)), height(std::max(1, h)), fonts(std::make_unique<FontLibrary>()), sortingLayers(std::make_unique<SortingLayers>())
+{
+    gui = std::make_unique<GuiPass>(*fonts);
+    RegisterRenderTypes();
+}
+
+Renderer::~Renderer() = default;
+
+Renderer* Renderer::Current()
+{
+    World* world = World::Current();
+    return world ? world->GetSystem<Renderer>() : nullptr;
+}
+
+Renderer& Renderer::Install(World& world, int w, int h)
+{
+    RegisterRenderResources(world.GetResources());
+    Renderer* r = world.GetSystem<Renderer>();
+    if (!r)
+        r = world.AddSystem(std::make_unique<Renderer>(w, h));
+    r->Fonts().SetResources(&world.GetResources());
+    return *r;
+}
+
+void Renderer::SetScreenSize(int w, int h)
+{
+    w = std::max(1, w);
+    h = std::max(1, h);
+    if (w == width && h == height)
+        return;
+    width = w;
+    height = h;
+    // Copy: a listener may remove itself.
+    auto listeners = resizeListeners;
+    for (auto& l : listeners)
+        if (l.fn)
+            l.fn(width, height);
+}
+
+Rect Renderer::SafeArea() const
+{
+    return safeAreaSet ? safeArea : Rect{0, 0, static_cast<float>(width), static_cast<float>(height)};
+}
+
+void Renderer::SetSafeArea(const Rect& r)
+{
+    safeArea = r;
+    safeAreaSet = true;
+}
+
+int Renderer::AddResizeListener(std::function<void(int, int)> listener)
+{
+    resizeListeners.push_back({nextListenerId, std::move(listener)});
+    return nextListenerId++;
+}
+
+void Renderer::RemoveResizeListener(int id)
+{
+    resizeListeners.erase(std::remove_if(resizeListeners.begin(), resizeListeners.end(), [id](const ResizeListener& l) { return l.id == id; }),
+                          resizeListeners.end());
+}
+
+void Renderer::Render(World& world)
+{
+    if (!projectRead) {
+        projectRead = true;
+        fonts->SetResources(&world.GetResources());
+        sortingLayers->LoadProjectJson(world.GetResources().ProjectText());
+    }
+    frameOpen = true;
+    spriteDraws.clear();
+    cameraDraws.clear();
+    if (rasterize) {
+        if (frame.Width() != width || frame.Height() != height)
+            frame.Reset(width, height, Rgba8{0, 0, 0, 255});
+        else
+            frame.Fill(Rgba8{0, 0, 0, 255});
+        rasterizer.SetTarget(&frame);
+        rasterizer.ResetClip();
+    }
+
+    // Inactive ones too, so a renderer switched off reads as not visible.
+    std::vector<SpriteRenderer*> all = world.FindObjectsOfType<SpriteRenderer>(true);
+    for (SpriteRenderer* sr : all)
+        sr->isVisible = false;
+    candidates.clear();
+    for (SpriteRenderer* sr : all)
+        if (sr->IsActiveAndEnabled() && sr->sprite && (sr->mainTextureOverride || sr->sprite->texture))
+            candidates.push_back(sr);
+
+    std::vector<Camera*> cameras;
+    for (Camera* c : world.FindObjectsOfType<Camera>())
+        if (c->IsActiveAndEnabled())
+            cameras.push_back(c);
+    std::stable_sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    for (size_t i = 0; i < cameras.size(); ++i)
+        RenderCamera(*cameras[i], static_cast<int>(i));
+}
+
+void Renderer::RenderCamera(Camera& camera, int cameraIndex)
+{
+    const Rect pixelRect = camera.PixelRect();
+    CameraDrawRecord record;
+    record.camera = &camera;
+    record.objectName = camera.GetObject().name;
+    record.depth = camera.depth;
+    record.pixelRect = pixelRect;
+    record.backgroundColor = camera.backgroundColor;
+    record.clearedToColor = camera.clearFlags == CameraClearFlags::SolidColor;
+    const PixelRect clip = ScreenRectToPixels(pixelRect, height);
+    if (rasterize) {
+        rasterizer.SetClip(clip);
+        if (record.clearedToColor) {
+            Rgba8 bg = Bitmap::ToRgba8(camera.backgroundColor);
+            bg.a = 255;
+            rasterizer.Clear(clip, bg);
+        }
+    }
+
+    const Vec3 camPos = camera.GetObject().transform.GetPosition();
+    const Vec3 forward = camera.GetObject().transform.Forward();
+    struct Item {
+        SpriteRenderer* sr;
+        int layer;
+        float distance;
+        size_t index;
+        Vec2 gui[4];
+    };
+    std::vector<Item> items;
+    items.reserve(candidates.size());
+    const float vx0 = pixelRect.x, vx1 = pixelRect.x + pixelRect.width;
+    const float vy0 = pixelRect.y, vy1 = pixelRect.y + pixelRect.height;
+    for (size_t i = 0; i < candidates.size(); ++i) {
+        SpriteRenderer* sr = candidates[i];
+        if (!camera.SeesLayer(sr->GetObject().layer))
+            continue;
+        Vec3 corners[4];
+        if (!sr->GetWorldCorners(corners))
+            continue;
+        Item it{sr, sortingLayers->ValueOf(sr->sortingLayerName), 0, i, {}};
+        const Vec3 p = sr->GetObject().transform.GetPosition();
+        const Vec3 d = p - camPos;
+        it.distance = d.x * forward.x + d.y * forward.y + d.z * forward.z;
+        if (!camera.orthographic && it.distance <= camera.nearClipPlane * 0.5f)
+            continue;
+        float sx0 = 1e30f, sx1 = -1e30f, sy0 = 1e30f, sy1 = -1e30f;
+        for (int k = 0; k < 4; ++k) {
+            const Vec3 s = camera.WorldToScreenPoint(corners[k]);
+            sx0 = std::min(sx0, s.x);
+            sx1 = std::max(sx1, s.x);
+            sy0 = std::min(sy0, s.y);
+            sy1 = std::max(sy1, s.y);
+            it.gui[k] = Vec2{s.x, static_cast<float>(height) - s.y};
+        }
+        if (sx1 <= vx0 || sx0 >= vx1 || sy1 <= vy0 || sy0 >= vy1)
+            continue;
+        items.push_back(it);
+    }
+    std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+        if (a.layer != b.layer)
+            return a.layer < b.layer;
+        if (a.sr->sortingOrder != b.sr->sortingOrder)
+            return a.sr->sortingOrder < b.sr->sortingOrder;
+        if (a.distance != b.distance)
+            return a.distance > b.distance;
+        return a.index < b.index;
+    });
+
+    for (const Item& it : items) {
+        SpriteRenderer& sr = *it.sr;
+        sr.isVisible = true;
+        const Texture* texture = sr.mainTextureOverride ? sr.mainTextureOverride.get() : sr.sprite->texture.get();
+        if (rasterize && texture && !texture->GetImage().Empty()) {
+            const Rect tr = sr.sprite->TextureRect();
+            RasterQuad q;
+            // Bitmap top-left → top-right → bottom-left of the sprite, in GUI space.
+            q.p00x = it.gui[3].x;
+            q.p00y = it.gui[3].y;
+            q.p10x = it.gui[2].x;
+            q.p10y = it.gui[2].y;
+            q.p01x = it.gui[0].x;
+            q.p01y = it.gui[0].y;
+            q.source = &texture->GetImage();
+            q.srcX = tr.x;
+            q.srcY = static_cast<float>(texture->Height()) - (tr.y + tr.height);
+            q.srcW = tr.width;
+            q.srcH = tr.height;
+            q.tintR = sr.color.r;
+            q.tintG = sr.color.g;
+            q.tintB = sr.color.b;
+            q.tintA = sr.color.a;
+            q.filter = texture->filterMode == FilterMode::Point ? SampleFilter::Point : SampleFilter::Bilinear;
+            rasterizer.FillQuad(q);
+        }
+        ++record.spritesDrawn;
+        if (recordDraws) {
+            SpriteDrawRecord d;
+            d.renderer = &sr;
+            d.objectName = sr.GetObject().name;
+            d.spriteName = sr.sprite->name;
+            d.texture = texture;
+            d.cameraIndex = cameraIndex;
+            d.sortingLayer = it.layer;
+            d.sortingOrder = sr.sortingOrder;
+            d.distance = it.distance;
+            d.color = sr.color;
+            for (int k = 0; k < 4; ++k)
+                d.corners[k] = it.gui[k];
+            spriteDraws.push_back(std::move(d));
+        }
+    }
+    cameraDraws.push_back(record);
+    if (rasterize)
+        rasterizer.ResetClip();
+}
+
+void Renderer::BeginGui(World& world)
+{
+    if (!frameOpen)
+        Render(world);
+    gui->Begin(width, height);
+}
+
+void Renderer::EndGui(World&)
+{
+    gui->End(rasterize ? &rasterizer : nullptr);
+    if (recordDraws)
+        guiDraws = gui->TakeRecords();
+    else
+        guiDraws.clear();
+    frameOpen = false;
+    ++framesRendered;
+    if (onFrameFinished && rasterize)
+        onFrameFinished(frame);
+}
+
+std::shared_ptr<Texture> Renderer::CaptureScreen() const
+{
+    if (frame.Empty())
+        return nullptr;
+    Bitmap copy = frame;
+    for (int y = 0; y < copy.Height(); ++y) {
+        Rgba8* row = copy.Row(y);
+        for (int x = 0; x < copy.Width(); ++x)
+            row[x].a = 255;
+    }
+    auto texture = std::make_shared<Texture>(std::move(copy), "ScreenCapture");
+    texture->filterMode = FilterMode::Point;
+    return texture;
+}
+
+bool Renderer::SaveFramePng(const std::string& path, std::string* error) const
+{
+    if (frame.Empty()) {
+        if (error)
+            *error = "no frame has been rendered";
+        return false;
+    }
+    return frame.SavePng(path, error);
+}
+
+} // namespace Engine

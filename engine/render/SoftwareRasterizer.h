@@ -1,0 +1,64 @@
+#pragma once
+// Draws textured parallelograms and coverage masks into an Bitmap: the one drawing path shared by the
+// headless backend, the window backend (which shows the result) and screen capture.
+#include "engine/render/Bitmap.h"
+
+#include <cstdint>
+
+namespace Engine {
+
+/// Integer pixel rectangle in GUI space (origin top-left); x1 and y1 are exclusive.
+struct PixelRect {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    bool Empty() const { return x1 <= x0 || y1 <= y0; }
+    PixelRect Intersect(const PixelRect& o) const;
+    friend bool operator==(const PixelRect& a, const PixelRect& b) = default;
+};
+
+enum class SampleFilter { Point = 0, Bilinear = 1 };
+enum class BlendMode { Alpha = 0, Opaque = 1 };
+
+/// A parallelogram to fill. Corner p00 shows source point (srcX, srcY); moving to p10 walks the source
+/// rectangle's width, moving to p01 walks its height. All in pixels; the source is rows top to bottom.
+struct RasterQuad {
+    float p00x = 0, p00y = 0;
+    float p10x = 0, p10y = 0;
+    float p01x = 0, p01y = 0;
+    /// Null fills with the tint alone.
+    const Bitmap* source = nullptr;
+    float srcX = 0, srcY = 0, srcW = 0, srcH = 0;
+    /// Multiplies every sampled pixel, 0..1 straight alpha.
+    float tintR = 1, tintG = 1, tintB = 1, tintA = 1;
+    SampleFilter filter = SampleFilter::Point;
+    BlendMode blend = BlendMode::Alpha;
+};
+
+/// Rasterises into a target image it does not own.
+class SoftwareRasterizer {
+public:
+    explicit SoftwareRasterizer(Bitmap* target = nullptr);
+    void SetTarget(Bitmap* target);
+    Bitmap* Target() const { return target; }
+
+    /// Limits all drawing to this rectangle (intersected with the target).
+    void SetClip(const PixelRect& clip);
+    void ResetClip();
+    const PixelRect& Clip() const { return clip; }
+
+    /// Sets every pixel of the rectangle (within the clip) to the colour, without blending.
+    void Clear(const PixelRect& rect, Rgba8 color);
+    void FillQuad(const RasterQuad& quad);
+    /// Blends an 8-bit coverage mask (row 0 at the top) at (x, y) in the given colour.
+    void DrawMask(const uint8_t* mask, int width, int height, int pitch, int x, int y, float r, float g, float b, float a);
+
+    /// Pixels written since the counter was last reset (instrumentation for benchmarks).
+    uint64_t pixelsTouched = 0;
+
+private:
+    Bitmap* target = nullptr;
+    PixelRect clip;
+    bool clipSet = false;
+    PixelRect EffectiveClip() const;
+};
+
+} // namespace Engine

@@ -1,0 +1,132 @@
+#include "engine/render/Texture.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Resources.h"
+#include "engine/core/Serialize.h"
+#include "engine/render/Font.h"
+#include "engine/render/Sprite.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Engine {
+
+Texture::Texture(int w, int h, const Color& fill) : image(w, h, Bitmap::ToRgba8(fill)) {}
+
+Texture::Texture(Bitmap img, std::string n) : image(std::move(img))
+{
+    name = std::move(n);
+}
+
+Color Texture::GetPixel(int x, int y) const
+{
+    if (image.Empty())
+        return Color{0, 0, 0, 0};
+    x = std::clamp(x, 0, image.Width() - 1);
+    y = std::clamp(y, 0, image.Height() - 1);
+    return Bitmap::ToColor(image.At(x, image.Height() - 1 - y));
+}
+
+void Texture::SetPixel(int x, int y, const Color& c)
+{
+    if (x < 0 || y < 0 || x >= image.Width() || y >= image.Height())
+        return;
+    image.Set(x, image.Height() - 1 - y, Bitmap::ToRgba8(c));
+}
+
+Color Texture::GetPixelBilinear(float u, float v) const
+{
+    if (image.Empty())
+        return Color{0, 0, 0, 0};
+    const float fx = u * image.Width() - 0.5f;
+    const float fy = v * image.Height() - 0.5f;
+    const float x0f = std::floor(fx), y0f = std::floor(fy);
+    const float tx = fx - x0f, ty = fy - y0f;
+    const int x0 = static_cast<int>(x0f), y0 = static_cast<int>(y0f);
+    const Color a = GetPixel(x0, y0), b = GetPixel(x0 + 1, y0), c = GetPixel(x0, y0 + 1), d = GetPixel(x0 + 1, y0 + 1);
+    auto mix = [](float p, float q, float t) { return p + (q - p) * t; };
+    return Color{mix(mix(a.r, b.r, tx), mix(c.r, d.r, tx), ty), mix(mix(a.g, b.g, tx), mix(c.g, d.g, tx), ty),
+                 mix(mix(a.b, b.b, tx), mix(c.b, d.b, tx), ty), mix(mix(a.a, b.a, tx), mix(c.a, d.a, tx), ty)};
+}
+
+std::shared_ptr<Texture> Texture::Crop(int x, int y, int w, int h, std::string n) const
+{
+    const int x0 = std::clamp(x, 0, Width()), y0 = std::clamp(y, 0, Height());
+    const int x1 = std::clamp(x + std::max(0, w), x0, Width()), y1 = std::clamp(y + std::max(0, h), y0, Height());
+    Bitmap out(x1 - x0, y1 - y0);
+    // Bottom-left rows map to image rows counted from the bottom.
+    for (int row = 0; row < out.Height(); ++row) {
+        const int srcRow = Height() - 1 - (y0 + row);
+        const int dstRow = out.Height() - 1 - row;
+        for (int col = 0; col < out.Width(); ++col)
+            out.Set(col, dstRow, image.At(x0 + col, srcRow));
+    }
+    auto t = std::make_shared<Texture>(std::move(out), std::move(n));
+    t->filterMode = filterMode;
+    return t;
+}
+
+std::shared_ptr<Texture> Texture::LoadFile(const std::string& path, std::string* error)
+{
+    Bitmap img;
+    if (!img.LoadFile(path, error))
+        return nullptr;
+    return std::make_shared<Texture>(std::move(img));
+}
+
+std::shared_ptr<Texture> Texture::FromBytes(const std::string& bytes, std::string n, std::string* error)
+{
+    Bitmap img;
+    if (!img.LoadMemory(bytes.data(), bytes.size(), error))
+        return nullptr;
+    return std::make_shared<Texture>(std::move(img), std::move(n));
+}
+
+std::shared_ptr<Sprite> Texture::WholeSprite(float pixelsPerUnit)
+{
+    auto sprite = wholeSprite.lock();
+    if (sprite && sprite->pixelsPerUnit == pixelsPerUnit)
+        return sprite;
+    sprite = std::make_shared<Sprite>();
+    // The sprite owns its texture; the texture keeps the sprite only weakly, so neither leaks the other.
+    sprite->texture = weak_from_this().lock();
+    if (!sprite->texture)
+        sprite->texture = std::shared_ptr<Texture>(std::shared_ptr<Texture>{}, this);
+    sprite->rect = Rect{0, 0, static_cast<float>(Width()), static_cast<float>(Height())};
+    sprite->pixelsPerUnit = pixelsPerUnit;
+    sprite->name = name;
+    wholeSprite = sprite;
+    return sprite;
+}
+
+void RegisterRenderResources(Resources& resources)
+{
+    static bool typesRegistered = false;
+    if (!typesRegistered) {
+        TypeRegistry::Instance().Register<Sprite>();
+        typesRegistered = true;
+    }
+    auto loader = [](const std::string& name, const std::string& bytes, const std::string& label) -> std::shared_ptr<Asset> {
+        std::string error;
+        auto texture = Texture::FromBytes(bytes, name, &error);
+        if (!texture)
+            Log::Warning("Cannot load texture " + label + ": " + error);
+        return texture;
+    };
+    resources.RegisterLoader(".png", loader);
+    resources.RegisterLoader(".jpg", loader);
+    auto fontLoader = [](const std::string& name, const std::string& bytes, const std::string& label) -> std::shared_ptr<Asset> {
+        if (bytes.empty()) {
+            Log::Warning("Cannot load font " + label + ": the file is empty");
+            return nullptr;
+        }
+        auto font = std::make_shared<Font>();
+        font->name = name;
+        font->bytes = bytes;
+        return font;
+    };
+    resources.RegisterLoader(".ttf", fontLoader);
+    resources.RegisterLoader(".otf", fontLoader);
+}
+
+} // namespace Engine

@@ -1,0 +1,120 @@
+// Opens a real SDL window on a private Xvfb display, so the windowed path is exercised without a desktop.
+#include "engine/core/Headless.h"
+#include "engine/platform/SdlApp.h"
+#include "engine/core/Log.h"
+#include "engine/render/Bitmap.h"
+#include "engine/render/Cursor.h"
+#include "tests/engine/render/RenderFixture.h"
+
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+extern char** environ;
+
+using namespace Engine;
+using namespace RenderTest;
+
+namespace {
+
+/// A private X server for the life of the object; Running() is false when none could be started.
+class PrivateXvfb {
+public:
+    PrivateXvfb()
+    {
+        const char* candidates[] = {"/usr/bin/Xvfb", "/usr/local/bin/Xvfb"};
+        const char* exe = nullptr;
+        for (const char* c : candidates)
+            if (access(c, X_OK) == 0)
+                exe = c;
+        if (!exe)
+            return;
+        for (int n = 90 + getpid() % 40; n < 200 && !pid; ++n) {
+            const std::string socket = "/tmp/.X11-unix/X" + std::to_string(n);
+            if (std::filesystem::exists(socket) || std::filesystem::exists("/tmp/.X" + std::to_string(n) + "-lock"))
+                continue;
+            display = ":" + std::to_string(n);
+            const char* argv[] = {exe, display.c_str(), "-screen", "0", "640x480x24", "-nolisten", "tcp", nullptr};
+            pid_t child = 0;
+            if (posix_spawn(&child, exe, nullptr, nullptr, const_cast<char**>(argv), environ) != 0)
+                return;
+            pid = child;
+            for (int i = 0; i < 100 && !std::filesystem::exists(socket); ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            if (!std::filesystem::exists(socket)) {
+                Stop();
+                continue;
+            }
+        }
+    }
+    ~PrivateXvfb() { Stop(); }
+    bool Running() const { return pid != 0; }
+    const std::string& Display() const { return display; }
+
+private:
+    void Stop()
+    {
+        if (pid) {
+            kill(pid, SIGTERM);
+            waitpid(pid, nullptr, 0);
+            pid = 0;
+        }
+    }
+    pid_t pid = 0;
+    std::string display;
+};
+
+} // namespace
+
+TEST(SdlWindow, ShowsTheSoftwareFrameLetterboxedInARealWindow)
+{
+    PrivateXvfb xvfb;
+    if (!xvfb.Running())
+        GTEST_SKIP() << "Xvfb is not available, so no window can be opened; install xvfb to run this test";
+    setenv("DISPLAY", xvfb.Display().c_str(), 1);
+    setenv("SDL_VIDEODRIVER", "x11", 1);
+
+    HeadlessRunner runner;
+    World& world = runner.GetWorld();
+    world.MakeCurrent();
+    Renderer& renderer = Renderer::Install(world, 200, 100);
+    Object* cam = world.CreateObject("Camera");
+    cam->transform.localPosition = Vec3{0, 0, -10};
+    cam->AddComponent<Camera>()->backgroundColor = Color{1, 0, 0, 1};
+
+    SdlAppSettings settings;
+    settings.windowWidth = 400;
+    settings.windowHeight = 400; // taller than 2:1, so bars appear above and below
+    settings.audio = false;
+    settings.vsync = false;
+    settings.maxFrames = 3;
+    SdlApp app(settings);
+    std::string error;
+    ASSERT_TRUE(app.Open(world, &error)) << error;
+    ScopedLogCapture log;
+    Cursor::SetCursor(SolidTexture(8, 8, {1, 1, 0, 1}, "pointer"), Vec2{2, 2});
+    EXPECT_EQ(log->Count(LogLevel::Warning), 0u) << "the colour cursor is accepted by SDL";
+    EXPECT_EQ(app.Run(), 3);
+    EXPECT_EQ(app.FramesPresented(), 3);
+    EXPECT_EQ(renderer.FrameImage().Width(), 200);
+
+    Bitmap shown;
+    ASSERT_TRUE(app.ReadWindowPixels(shown));
+    ASSERT_EQ(shown.Width(), 400);
+    EXPECT_EQ(shown.At(200, 200), (Rgba8{255, 0, 0, 255})) << "the frame fills the middle";
+    EXPECT_EQ(shown.At(200, 10).r, 0) << "letterbox bar above the frame";
+    // Window pixels map to the design resolution's screen space (origin bottom-left).
+    const Vec2 centre = app.WindowToScreen(200, 200);
+    EXPECT_NEAR(centre.x, 100, 0.5);
+    EXPECT_NEAR(centre.y, 50, 0.5);
+    const Vec2 topLeftOfFrame = app.WindowToScreen(0, 100);
+    EXPECT_NEAR(topLeftOfFrame.y, 100, 0.5);
+    app.Close();
+    Cursor::Reset();
+}

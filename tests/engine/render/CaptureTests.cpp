@@ -1,0 +1,114 @@
+#include "engine/core/Log.h"
+#include "engine/render/Gui.h"
+#include "engine/render/Screen.h"
+#include "tests/engine/render/RenderFixture.h"
+
+#include <filesystem>
+
+using namespace Engine;
+using namespace RenderTest;
+
+namespace {
+
+std::filesystem::path TempDir(const std::string& name)
+{
+    auto dir = std::filesystem::temp_directory_path() / ("storyloom_render_" + name + "_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    return dir;
+}
+
+} // namespace
+
+TEST(RenderTexture, PixelsAreAddressedFromTheBottomLeftAndSurviveAPngRoundTrip)
+{
+    Texture t(3, 2, Color{0, 0, 0, 1});
+    t.SetPixel(0, 0, Color{1, 0, 0, 1}); // bottom-left
+    t.SetPixel(2, 1, Color{0, 0, 1, 0.5f}); // top-right
+    EXPECT_EQ(t.GetImage().At(0, 1), (Rgba8{255, 0, 0, 255})) << "bottom row is the last image row";
+    EXPECT_EQ(t.GetPixel(-5, -5).r, 1.0f) << "reads clamp to the edge";
+
+    const auto dir = TempDir("png");
+    const std::string path = (dir / "t.png").string();
+    std::string error;
+    ASSERT_TRUE(t.GetImage().SavePng(path, &error)) << error;
+    auto back = Texture::LoadFile(path, &error);
+    ASSERT_TRUE(back) << error;
+    EXPECT_EQ(back->GetImage().At(0, 1), (Rgba8{255, 0, 0, 255}));
+    EXPECT_EQ(back->GetImage().At(2, 0), (Rgba8{0, 0, 255, 128}));
+    EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
+
+    std::string bytes;
+    ASSERT_TRUE(t.GetImage().EncodePng(bytes, &error)) << error;
+    EXPECT_EQ(bytes.substr(1, 3), "PNG");
+    auto decoded = Texture::FromBytes(bytes, "decoded", &error);
+    ASSERT_TRUE(decoded) << error;
+    EXPECT_EQ(decoded->GetImage().At(2, 0), (Rgba8{0, 0, 255, 128}));
+
+    EXPECT_FALSE(t.GetImage().SavePng((dir / "missing" / "x.png").string(), &error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(Texture::LoadFile((dir / "nothing.png").string(), &error), nullptr);
+    std::filesystem::remove_all(dir);
+}
+
+TEST(RenderTexture, BilinearSamplesTexelCentresAndClampsEdges)
+{
+    Texture t(2, 1, Color{0, 0, 0, 1});
+    t.SetPixel(1, 0, Color{1, 1, 1, 1});
+    EXPECT_FLOAT_EQ(t.GetPixelBilinear(0.25f, 0.5f).r, 0) << "centre of texel 0";
+    EXPECT_FLOAT_EQ(t.GetPixelBilinear(0.75f, 0.5f).r, 1) << "centre of texel 1";
+    EXPECT_NEAR(t.GetPixelBilinear(0.5f, 0.5f).r, 0.5f, 1e-3);
+    EXPECT_FLOAT_EQ(t.GetPixelBilinear(0.0f, 0.0f).r, 0) << "edges clamp instead of wrapping";
+    EXPECT_FLOAT_EQ(t.GetPixelBilinear(1.0f, 1.0f).r, 1);
+}
+
+class RenderCapture : public RenderFixture {};
+
+TEST_F(RenderCapture, ScreenCaptureAtTheEndOfTheFrameHoldsSpritesAndGui)
+{
+    AddCamera("Camera", {0, 0, -10}, 5, 0, {0, 0, 1, 1});
+    auto* probe = world.CreateObject("Gui")->AddComponent<GuiProbe>();
+    probe->draw = [] { Gui::DrawRect(Rect{0, 0, 10, 10}, Color{1, 0, 0, 0.5f}); };
+    struct Capturer : Component {
+        std::shared_ptr<Texture> captured;
+        void Start() override { StartRoutine(Take()); }
+        Routine Take()
+        {
+            co_await WaitForEndOfFrame{};
+            captured = Renderer::Current()->CaptureScreen();
+        }
+    };
+    auto* capturer = world.CreateObject("Capturer")->AddComponent<Capturer>();
+    Frame();
+    ASSERT_TRUE(capturer->captured);
+    EXPECT_EQ(capturer->captured->Width(), 200);
+    EXPECT_EQ(capturer->captured->Height(), 100);
+    // GUI top-left is texture top-left: texture y = 99.
+    const Color gui = capturer->captured->GetPixel(2, 99);
+    EXPECT_NEAR(gui.r, 0.5f, 0.01f);
+    EXPECT_NEAR(gui.b, 0.5f, 0.01f);
+    EXPECT_EQ(gui.a, 1.0f) << "captures are opaque RGB";
+    EXPECT_EQ(capturer->captured->GetPixel(100, 50).b, 1.0f);
+    EXPECT_FALSE(Renderer::IsLinearColorSpace());
+}
+
+TEST_F(RenderCapture, ScreenSizeSafeAreaAndOrientationAreSettableAndResizeIsAnnounced)
+{
+    std::vector<std::pair<int, int>> heard;
+    const int id = renderer->AddResizeListener([&](int w, int h) { heard.emplace_back(w, h); });
+    EXPECT_EQ(Screen::SafeArea(), (Rect{0, 0, 200, 100}));
+    Screen::SetSize(300, 150);
+    Screen::SetSize(300, 150);
+    Screen::SetSafeArea(Rect{10, 0, 280, 150});
+    Screen::SetOrientation(ScreenOrientation::Portrait);
+    EXPECT_EQ(heard.size(), 1u) << "only a real change is announced";
+    EXPECT_EQ(Screen::Width(), 300);
+    EXPECT_EQ(Screen::SafeArea(), (Rect{10, 0, 280, 150}));
+    EXPECT_EQ(Screen::Orientation(), ScreenOrientation::Portrait);
+    AddCamera("Camera");
+    Frame();
+    EXPECT_EQ(renderer->FrameImage().Width(), 300);
+    renderer->RemoveResizeListener(id);
+    Screen::SetSize(10, 10);
+    EXPECT_EQ(heard.size(), 1u);
+}

@@ -1,0 +1,169 @@
+#include "engine/core/Log.h"
+#include "engine/core/Text.h"
+#include "engine/render/Font.h"
+#include "engine/render/Gui.h"
+#include "engine/render/TextLayout.h"
+#include "tests/engine/render/RenderFixture.h"
+
+using namespace Engine;
+using namespace RenderTest;
+
+namespace {
+
+/// The ink of one label drawn alone on a black frame, as a set of lit pixel positions.
+std::vector<int> InkOf(const Bitmap& img)
+{
+    std::vector<int> lit;
+    for (int y = 0; y < img.Height(); ++y)
+        for (int x = 0; x < img.Width(); ++x)
+            if (img.At(x, y).r > 128)
+                lit.push_back(y * img.Width() + x);
+    return lit;
+}
+
+} // namespace
+
+class RenderText : public RenderFixture {
+protected:
+    GuiProbe* probe = nullptr;
+    RenderText() { probe = world.CreateObject("Gui")->AddComponent<GuiProbe>(); }
+    std::vector<int> DrawLabel(const std::string& text, GuiStyle style = {})
+    {
+        probe->draw = [text, style] { Gui::Label(Rect{10, 10, 180, 80}, text, style); };
+        Frame();
+        return InkOf(renderer->FrameImage());
+    }
+    FontLibrary& Fonts() { return renderer->Fonts(); }
+};
+
+TEST_F(RenderText, HangulLabelsDrawRealGlyphsNotMissingGlyphBoxes)
+{
+    auto font = Fonts().DefaultFont();
+    ASSERT_TRUE(font) << "NanumGothic (fonts-nanum) is required";
+    ASSERT_TRUE(Fonts().HasGlyph(font.get(), U'가'));
+    GuiStyle style;
+    style.fontSize = 40;
+    const std::vector<int> ga = DrawLabel("가", style);
+    const std::vector<int> na = DrawLabel("나", style);
+    const std::vector<int> missing = DrawLabel("\xEE\x80\x80", style); // U+E000, which the font lacks
+    EXPECT_GT(ga.size(), 60u);
+    EXPECT_NE(ga, na) << "two syllables must not render the same shape";
+    EXPECT_NE(ga, missing) << "a Hangul syllable must not render as the missing-glyph box";
+    EXPECT_NE(na, missing);
+    // Latin and Hangul in one label both draw.
+    EXPECT_GT(DrawLabel("Hi 안녕", style).size(), DrawLabel("Hi", style).size());
+}
+
+TEST_F(RenderText, RichTextTagsStyleRunsAndMalformedTagsStayText)
+{
+    struct Case {
+        const char* text;
+        std::vector<std::string> runs;
+        std::vector<int> sizes;
+    };
+    const Case cases[] = {
+        {"plain", {"plain"}, {14}},
+        {"a<b>b</b>c", {"a", "b", "c"}, {14, 14, 14}},
+        {"x<size=30>big</size>y", {"x", "big", "y"}, {14, 30, 14}},
+        {"<color=#ff0000>red</color>", {"red"}, {14}},
+        {"<color=nonsense>t</color>", {"<color=nonsense>t</color>"}, {14}},
+        {"<size=abc>t", {"<size=abc>t"}, {14}},
+        {"stray </b> close", {"stray </b> close"}, {14}},
+        {"<b>unclosed", {"unclosed"}, {14}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        auto runs = ParseRichText(c.text, 14, FontStyle::Normal, Color{1, 1, 1, 1}, true);
+        ASSERT_EQ(runs.size(), c.runs.size());
+        for (size_t i = 0; i < runs.size(); ++i) {
+            EXPECT_EQ(Text::Encode(runs[i].text), c.runs[i]);
+            EXPECT_EQ(runs[i].size, c.sizes[i]);
+        }
+    }
+    auto nested = ParseRichText("<b><i><color=#00FF0080>x</color></i></b>", 14, FontStyle::Normal, Color{1, 1, 1, 1}, true);
+    ASSERT_EQ(nested.size(), 1u);
+    EXPECT_EQ(nested[0].style, FontStyle::BoldAndItalic);
+    EXPECT_TRUE(nested[0].colorTagged);
+    EXPECT_NEAR(nested[0].color.g, 1, 1e-6);
+    EXPECT_NEAR(nested[0].color.a, 128 / 255.0f, 1e-6);
+    auto off = ParseRichText("<b>x</b>", 14, FontStyle::Normal, Color{1, 1, 1, 1}, false);
+    EXPECT_EQ(Text::Encode(off[0].text), "<b>x</b>");
+    EXPECT_EQ(StripRichText("a<b>b</b><size=3>c</size>"), "abc");
+}
+
+TEST_F(RenderText, WrappingBreaksAtSpacesAndSplitsLongWords)
+{
+    auto font = Fonts().DefaultFont();
+    ASSERT_TRUE(font);
+    TextLayoutParams p;
+    p.font = font.get();
+    p.size = 20;
+    const TextLayoutResult one = LayoutText(Fonts(), "word word word", p);
+    ASSERT_EQ(one.lines.size(), 1u);
+    const float wordWidth = LayoutText(Fonts(), "word", p).size.x;
+    p.wrapWidth = wordWidth * 2.2f;
+    const TextLayoutResult wrapped = LayoutText(Fonts(), "word word word", p);
+    ASSERT_EQ(wrapped.lines.size(), 2u);
+    EXPECT_EQ(wrapped.lines[0].glyphCount, 9u) << "\"word word\" stays together, the space before the break is dropped";
+    EXPECT_EQ(wrapped.lines[1].glyphCount, 4u);
+    p.wrapWidth = wordWidth * 0.5f;
+    const TextLayoutResult split = LayoutText(Fonts(), "word", p);
+    EXPECT_GE(split.lines.size(), 2u) << "a word wider than the line is split";
+    for (const auto& line : split.lines)
+        EXPECT_GE(line.glyphCount, 1u);
+    p.wrapWidth = 0;
+    EXPECT_EQ(LayoutText(Fonts(), "a\nb\n", p).lines.size(), 3u);
+}
+
+TEST_F(RenderText, MeasurementMatchesWhatIsDrawn)
+{
+    GuiStyle style;
+    style.fontSize = 24;
+    const Vec2 size = Gui::CalcSize("Measure 측정", style);
+    EXPECT_GT(size.x, 60);
+    EXPECT_GT(size.y, 20);
+    style.wordWrap = true;
+    const float narrow = Gui::CalcHeight("one two three four five six", style, 60);
+    const float wide = Gui::CalcHeight("one two three four five six", style, 1000);
+    EXPECT_GT(narrow, wide * 2);
+
+    // Right alignment puts the ink against the rectangle's right edge.
+    style.wordWrap = false;
+    style.alignment = TextAnchor::MiddleRight;
+    probe->draw = [&] { Gui::Label(Rect{0, 0, 200, 100}, "Right", style); };
+    Frame();
+    EXPECT_GT(InkPixels(renderer->FrameImage(), Rgb(0, 0, 0), 150, 30, 200, 70), 30);
+    EXPECT_EQ(InkPixels(renderer->FrameImage(), Rgb(0, 0, 0), 0, 0, 100, 100), 0);
+}
+
+TEST_F(RenderText, OutlineAndShadowDrawInTheEffectColourAroundTheText)
+{
+    GuiStyle style;
+    style.fontSize = 30;
+    style.textColor = Color{1, 1, 1, 1};
+    probe->draw = [&] { Gui::Label(Rect{10, 10, 180, 80}, "Ab", style); };
+    Frame();
+    const int plain = InkPixels(renderer->FrameImage(), Rgb(0, 0, 0));
+    style.effect = TextEffect::Outline;
+    style.effectColor = Color{1, 0, 0, 1};
+    Frame();
+    const int outlined = InkPixels(renderer->FrameImage(), Rgb(0, 0, 0));
+    EXPECT_GT(outlined, plain + 50);
+    int red = 0;
+    const Bitmap& img = renderer->FrameImage();
+    for (int y = 0; y < img.Height(); ++y)
+        for (int x = 0; x < img.Width(); ++x)
+            red += img.At(x, y).r > 200 && img.At(x, y).g < 50;
+    EXPECT_GT(red, 50);
+}
+
+TEST_F(RenderText, AMissingFontIsReportedOnceAndFallsBackToNothing)
+{
+    ScopedLogCapture log;
+    EXPECT_EQ(Fonts().Find("NoSuchFont"), nullptr);
+    EXPECT_EQ(Fonts().Find("NoSuchFont"), nullptr);
+    EXPECT_EQ(log->Count(LogLevel::Warning), 1u);
+    EXPECT_TRUE(log->Contains("NoSuchFont"));
+    // A Nanum family member that is not a resource is found in the system folder.
+    EXPECT_NE(Fonts().Find("NanumGothicBold"), nullptr);
+}
