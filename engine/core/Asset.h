@@ -2,13 +2,21 @@
 #include "engine/core/Serialize.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 namespace Engine {
 
 /// Base of loadable, shared, read-only data (manager assets, textures, clips, fonts, templates, ...).
-class Asset : public Serializable {
+class Asset : public Serializable, public std::enable_shared_from_this<Asset> {
 public:
+    Asset();
+    ~Asset() override;
+    /// A copy is a new asset: same name, its own session ID.
+    Asset(const Asset& other);
+    Asset& operator=(const Asset& other);
+    /// A live asset by ID (named or not) while something holds it; null otherwise.
+    static std::shared_ptr<Asset> FindLive(int64_t assetID);
     /// Resource name it was loaded under ("" for assets made in code).
     std::string name;
     /// Stable per name (FNV-1a of the resource name), unique per session for unnamed assets.

@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
+#include "engine/core/Text.h"
 #include "engine/core/World.h"
 #include "engine/math/Color.h"
 #include "engine/math/Quaternion.h"
@@ -331,6 +332,23 @@ void JsonFieldReader::AssetRef(std::string_view name, std::shared_ptr<Asset>& v,
         return;
     }
     std::string resource = j->get<std::string>();
+    if (resource.size() > 1 && resource[0] == '#') {
+        // An asset made in code, referred to by its session ID (clones of live objects).
+        int64_t id = 0;
+        std::shared_ptr<Asset> live;
+        if (Text::ParseInt64(resource.substr(1), id))
+            live = Asset::FindLive(id);
+        if (!live) {
+            Error(path, "no live asset with id " + resource.substr(1));
+            return;
+        }
+        if (accepts && !accepts(*live)) {
+            Error(path, "asset " + resource + " is not the expected kind");
+            return;
+        }
+        v = live;
+        return;
+    }
     World* world = World::Current();
     if (!world) {
         Error(path, "no resources to load \"" + resource + "\" from");

@@ -278,8 +278,7 @@ void Resources::AddAsset(std::string name, std::shared_ptr<Asset> asset)
     if (!asset)
         return;
     asset->name = name;
-    if (asset->assetID == 0)
-        asset->assetID = Fnv1a(name);
+    asset->assetID = Fnv1a(name);
     cache[std::move(name)] = std::move(asset);
 }
 

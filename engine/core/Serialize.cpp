@@ -2,6 +2,7 @@
 #include "engine/core/Serialize.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 namespace Engine {
 
@@ -42,6 +43,38 @@ std::vector<std::string> TypeRegistry::Names() const
         out.push_back(i.name);
     std::sort(out.begin(), out.end());
     return out;
+}
+
+namespace {
+std::unordered_map<const Asset*, bool>& LiveAssets()
+{
+    static std::unordered_map<const Asset*, bool> live;
+    return live;
+}
+int64_t g_nextUnnamedId = int64_t(1) << 40; // beyond every 32-bit name hash
+} // namespace
+
+Asset::Asset() : assetID(g_nextUnnamedId++) { LiveAssets()[this] = true; }
+Asset::Asset(const Asset& other) : Serializable(other), std::enable_shared_from_this<Asset>(other), name(other.name), assetID(g_nextUnnamedId++)
+{
+    LiveAssets()[this] = true;
+}
+Asset& Asset::operator=(const Asset& other)
+{
+    name = other.name;
+    return *this;
+}
+Asset::~Asset() { LiveAssets().erase(this); }
+
+std::shared_ptr<Asset> Asset::FindLive(int64_t id)
+{
+    for (auto& [a, _] : LiveAssets())
+        if (a->assetID == id) {
+            auto shared = const_cast<Asset*>(a)->weak_from_this().lock();
+            if (shared)
+                return shared;
+        }
+    return nullptr;
 }
 
 namespace Detail {

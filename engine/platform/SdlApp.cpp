@@ -86,8 +86,8 @@ bool SdlApp::Open(World& w, std::string* error)
     }
     InputSystem& input = InputSystem::Install(w);
     input.touchFromMouse = settings.touchFromMouse;
-    if (settings.audio && !w.GetSystem<AudioSystem>())
-        w.AddSystem(std::make_unique<AudioSystem>(w, AudioBackendKind::Sdl));
+    if (settings.audio)
+        AudioSystem::Install(w, AudioBackendKind::Sdl); // reopens a simulated system on the real device
     renderer.onFrameFinished = [this](const Bitmap& frame) { Present(frame); };
     Application::SetQuitHandler([] {
         SDL_Event e{};

@@ -144,7 +144,7 @@ FontLibrary::Face* FontLibrary::GetFace(const Font* font, int pixelSize, FontSty
     if (it != faces.end())
         return it->second.get();
     auto face = std::make_unique<Face>();
-    face->keepAlive = font->weak_from_this().lock();
+    face->keepAlive = std::const_pointer_cast<Font>(std::static_pointer_cast<const Font>(font->weak_from_this().lock()));
     if (!face->keepAlive)
         face->ownBytes = font->bytes;
     const std::string& data = face->keepAlive ? face->keepAlive->bytes : face->ownBytes;

@@ -17,7 +17,7 @@ namespace Engine {
 class Resources;
 
 /// A TrueType or OpenType font file held in memory.
-class Font : public Asset, public std::enable_shared_from_this<Font> {
+class Font : public Asset {
     ENGINE_TYPE(Font)
 public:
     std::string bytes;

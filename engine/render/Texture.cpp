@@ -89,7 +89,7 @@ std::shared_ptr<Sprite> Texture::WholeSprite(float pixelsPerUnit)
         return sprite;
     sprite = std::make_shared<Sprite>();
     // The sprite owns its texture; the texture keeps the sprite only weakly, so neither leaks the other.
-    sprite->texture = weak_from_this().lock();
+    sprite->texture = std::static_pointer_cast<Texture>(weak_from_this().lock());
     if (!sprite->texture)
         sprite->texture = std::shared_ptr<Texture>(std::shared_ptr<Texture>{}, this);
     sprite->rect = Rect{0, 0, static_cast<float>(Width()), static_cast<float>(Height())};

@@ -15,7 +15,7 @@ class Sprite;
 enum class FilterMode { Point = 0, Bilinear = 1 };
 
 /// An image asset. Pixel coordinates have the origin at the bottom-left (row 0 is the bottom row).
-class Texture : public Asset, public std::enable_shared_from_this<Texture> {
+class Texture : public Asset {
     ENGINE_TYPE(Texture)
 public:
     Texture() = default;
