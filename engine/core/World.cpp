@@ -71,6 +71,16 @@ bool World::MountContent(const std::string& contentRoot)
 void World::SetFileSystem(std::shared_ptr<FileSystem> fs) { fileSystem = std::move(fs); }
 void World::SetKeyValueStore(std::shared_ptr<KeyValueStore> store) { keyValueStore = std::move(store); }
 
+std::vector<WorldSystem*> World::SystemSnapshot() const
+{
+    // Systems added while the world iterates (a collider waking installs physics) join the next pass.
+    std::vector<WorldSystem*> out;
+    out.reserve(systems.size());
+    for (auto& s : systems)
+        out.push_back(s.get());
+    return out;
+}
+
 void World::InsertSystem(std::unique_ptr<WorldSystem> system)
 {
     auto at = std::upper_bound(systems.begin(), systems.end(), system->Order(),
@@ -325,7 +335,7 @@ void World::DestroyComponentNow(Component& c)
 
 void World::DestroyNow(Object& object)
 {
-    for (auto& s : systems)
+    for (WorldSystem* s : SystemSnapshot())
         s->ObjectDestroyed(*this, object);
     bool wasActive = object.ActiveInHierarchy();
     if (wasActive)
@@ -716,7 +726,7 @@ void World::RunPhysics()
         time.fixedTime += time.fixedDeltaTime;
         time.inPhysicsStep = true;
         ForEachComponent([](Component& c) { c.PhysicsStep(); });
-        for (auto& s : systems)
+        for (WorldSystem* s : SystemSnapshot())
             s->PhysicsStep(*this, time.fixedDeltaTime);
         time.inPhysicsStep = false;
         // Routines waiting for a physics step.
@@ -799,7 +809,7 @@ void World::Step(float dt, float realDt)
     time.unscaledDeltaTime = dt;
     time.realDeltaTime = realDt;
     time.realtimeSinceStartup += realDt;
-    for (auto& s : systems)
+    for (WorldSystem* s : SystemSnapshot())
         s->BeginFrame(*this);
 
     // 2. Activation point.
@@ -816,7 +826,7 @@ void World::Step(float dt, float realDt)
 
     // 5. Update.
     phase = 5;
-    for (auto& s : systems)
+    for (WorldSystem* s : SystemSnapshot())
         s->PreUpdate(*this);
     ForEachComponent([](Component& c) { c.Update(); });
 
@@ -826,7 +836,7 @@ void World::Step(float dt, float realDt)
 
     // 7. Animators.
     phase = 7;
-    for (auto& s : systems)
+    for (WorldSystem* s : SystemSnapshot())
         s->Animate(*this);
 
     // 8. Late update.
@@ -835,21 +845,21 @@ void World::Step(float dt, float realDt)
 
     // 9. Render.
     phase = 9;
-    for (auto& s : systems)
+    for (WorldSystem* s : SystemSnapshot())
         s->Render(*this);
 
     // 10. GUI pass, once per frame.
     phase = 10;
-    for (auto& s : systems)
+    for (WorldSystem* s : SystemSnapshot())
         s->BeginGui(*this);
     ForEachComponent([](Component& c) { c.Gui(); });
-    for (auto& s : systems)
+    for (WorldSystem* s : SystemSnapshot())
         s->EndGui(*this);
 
     // 11. End of frame.
     phase = 11;
     RunEndOfFrame();
-    for (auto& s : systems)
+    for (WorldSystem* s : SystemSnapshot())
         s->EndOfFrame(*this);
 
     // 12. Deferred destroys.

@@ -251,6 +251,7 @@ private:
     };
 
     void InsertSystem(std::unique_ptr<WorldSystem> system);
+    std::vector<WorldSystem*> SystemSnapshot() const;
     bool Usable(const Object& o, bool includeInactive, const Scene* onlyScene) const;
     Object* NewObject(std::string name, Scene* scene);
     void WakeObjectTree(Object& root);

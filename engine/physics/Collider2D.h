@@ -1,0 +1,75 @@
+#pragma once
+// Base of the 2D colliders. A collider's world shape is its local shape moved by `offset` and then by the
+// object's full transform (rotation and scale included); it is rebuilt only when the pose or shape changes.
+#include "engine/core/Component.h"
+#include "engine/math/Rect.h"
+#include "engine/math/Quaternion.h"
+#include "engine/math/Vector.h"
+#include "engine/physics/Geometry2D.h"
+
+#include <cstdint>
+
+namespace Engine {
+
+class Rigidbody2D;
+struct RaycastHit2D;
+
+class Collider2D : public Component {
+public:
+    Collider2D();
+    std::string_view TypeName() const override { return "Collider2D"; }
+
+    /// Triggers report overlaps (enter/stay/exit) and never push bodies.
+    bool isTrigger = false;
+    /// Local offset of the shape, before the object's transform.
+    Vec2 offset;
+    /// Friction 0..1 used against dynamic bodies (the pair uses the geometric mean).
+    float friction = 0.4f;
+    /// Restitution 0..1 (the pair uses the larger).
+    float bounciness = 0.0f;
+
+    void VisitFields(FieldVisitor& v) override;
+
+    /// The body on this object or its nearest ancestor; null when static.
+    Rigidbody2D* AttachedRigidbody() const;
+    /// The physics layer (the object's layer, read at query time).
+    int Layer() const;
+    /// Enabled, on an active object, not destroyed.
+    bool IsUsable() const { return IsActiveAndEnabled(); }
+    /// The world shape for the current pose (valid until the pose or shape changes).
+    const Shape2D& WorldShape() const;
+    /// World bounds of the shape.
+    Rect Bounds() const { return WorldShape().Bounds(); }
+    /// Whether the world point lies in this collider (inside or on its boundary).
+    bool OverlapPoint(const Vec2& point) const;
+    /// Ray against this collider alone; a zero direction is a point query. Distance may be infinite.
+    bool Raycast(const Vec2& origin, const Vec2& direction, float distance, RaycastHit2D& hit) const;
+    /// Call after changing shape fields in code (sizes, radii, points, paths).
+    void MarkShapeDirty() { shapeDirty = true; }
+    /// Creation order, unique per run; later colliders have larger serials.
+    uint64_t Serial() const { return serial; }
+    /// World depth used to order overlapping colliders (smaller is nearer the camera).
+    float Depth() const;
+
+    void Awake() override;
+    void OnDestroy() override;
+
+protected:
+    /// Builds the world shape from the local shape; `ToWorld` maps a local point (offset applied) to world.
+    virtual void BuildShape(Shape2D& shape) const = 0;
+    Vec2 ToWorld(const Vec2& local) const;
+    /// Largest absolute world scale of x and y, for radii.
+    float RadiusScale() const;
+
+private:
+    uint64_t serial = 0;
+    bool registered = false;
+    mutable Shape2D shape;
+    mutable bool shapeDirty = true;
+    mutable Vec3 lastPosition;
+    mutable Quat lastRotation;
+    mutable Vec3 lastScale;
+    mutable Vec2 lastOffset;
+};
+
+} // namespace Engine

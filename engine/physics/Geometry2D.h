@@ -1,0 +1,130 @@
+#pragma once
+// Pure 2D geometry on world-space shapes: filled polygons (any number of paths, concave, even-odd fill so later
+// paths carve holes), circles and open edge chains. Large edge sets keep a uniform-grid index so queries visit
+// only the cells they touch.
+#include "engine/math/Rect.h"
+#include "engine/math/Vector.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace Engine {
+
+/// Where a ray met a shape: world point, unit surface normal facing the ray, distance along the ray.
+struct ShapeHit {
+    Vec2 point;
+    Vec2 normal;
+    float distance = 0;
+};
+
+/// Points within this distance (world units) of an edge count as on it: inside a filled shape.
+inline constexpr float kEdgeTolerance = 1e-5f;
+
+/// Closest point to p on segment ab.
+Vec2 ClosestPointOnSegment(const Vec2& p, const Vec2& a, const Vec2& b);
+/// Squared distance from p to segment ab.
+float SegmentDistanceSq(const Vec2& p, const Vec2& a, const Vec2& b);
+/// Ray o + t·d (d unit) against segment ab, 0 ≤ t ≤ maxDistance; the normal faces against d.
+bool RaySegment(const Vec2& o, const Vec2& d, float maxDistance, const Vec2& a, const Vec2& b, ShapeHit& hit);
+/// Whether segments ab and cd meet (touching counts).
+bool SegmentsIntersect(const Vec2& a, const Vec2& b, const Vec2& c, const Vec2& d);
+
+/// A set of segments with an optional grid index over them.
+class EdgeSet {
+public:
+    /// Queries use the grid when true (the default); false scans every edge (reference behaviour, benchmarks).
+    bool useIndex = true;
+
+    void Clear();
+    /// Adds a path's segments; a closed path also joins its last point to its first.
+    void AddPath(const std::vector<Vec2>& points, bool closed);
+    /// Builds the bounds and the index; call after the last AddPath.
+    void Build();
+
+    int EdgeCount() const { return static_cast<int>(starts.size()); }
+    const Rect& Bounds() const { return bounds; }
+    Vec2 EdgeStart(int i) const { return starts[i]; }
+    Vec2 EdgeEnd(int i) const { return ends[i]; }
+
+    /// Even-odd parity of the crossings of a ray from p towards +x (closed paths only).
+    bool InsideEvenOdd(const Vec2& p) const;
+    /// Whether any edge comes within r of c.
+    bool AnyEdgeWithin(const Vec2& c, float r) const;
+    /// Nearest edge crossing of the ray (d unit) within maxDistance (may be infinite).
+    bool Raycast(const Vec2& o, const Vec2& d, float maxDistance, ShapeHit& hit) const;
+    /// Whether segment ab meets any edge.
+    bool AnySegmentIntersects(const Vec2& a, const Vec2& b) const;
+    /// Nearest point on any edge to p; false when there are no edges.
+    bool ClosestPoint(const Vec2& p, Vec2& out) const;
+
+    /// Edges visited by queries since the last reset (instrumentation).
+    mutable uint64_t edgeTests = 0;
+
+private:
+    void CellRange(float minX, float minY, float maxX, float maxY, int& x0, int& y0, int& x1, int& y1) const;
+    template <class F>
+    void ForEdgesInBox(float minX, float minY, float maxX, float maxY, F&& f) const;
+    bool NewStamp() const;
+
+    std::vector<Vec2> starts, ends;
+    Rect bounds;
+    bool indexed = false;
+    int nx = 0, ny = 0;
+    float cellW = 1, cellH = 1;
+    std::vector<int> cellOffsets, cellEdges; ///< CSR lists of edges per grid cell
+    std::vector<int> bandOffsets, bandEdges; ///< CSR lists of edges per horizontal band (parity tests)
+    mutable std::vector<uint32_t> stamps;
+    mutable uint32_t stamp = 0;
+};
+
+enum class ShapeKind { None = 0, Polygon = 1, Circle = 2, Edges = 3 };
+
+/// A collider's shape in world space.
+class Shape2D {
+public:
+    ShapeKind kind = ShapeKind::None;
+    /// Circle: centre and radius (world units).
+    Vec2 center;
+    float radius = 0;
+    /// Polygon (closed, filled) or edge chains (open, no interior).
+    EdgeSet edges;
+    /// Polygon and edge chains: the points of each path, for vertex tests.
+    std::vector<std::vector<Vec2>> paths;
+
+    void SetCircle(const Vec2& c, float r);
+    /// Replaces the shape with filled paths (even-odd).
+    void SetPolygon(std::vector<std::vector<Vec2>> worldPaths);
+    /// Replaces the shape with open chains.
+    void SetEdges(std::vector<std::vector<Vec2>> worldChains);
+    Rect Bounds() const;
+
+    /// Inside the filled region or on its boundary (edge chains: on a segment).
+    bool ContainsPoint(const Vec2& p) const;
+    /// A disc overlaps when its centre is inside or an edge is within r of it.
+    bool OverlapsCircle(const Vec2& c, float r) const;
+    /// First hit along the ray (d unit); a ray starting inside hits at distance 0 with point = o.
+    bool Raycast(const Vec2& o, const Vec2& d, float maxDistance, ShapeHit& hit) const;
+    /// Whether two shapes share any point.
+    bool Overlaps(const Shape2D& other) const;
+    /// Nearest boundary point to p (the centre itself for an empty shape).
+    Vec2 ClosestBoundaryPoint(const Vec2& p) const;
+};
+
+/// Result of a contact test between a moving shape A and another shape B.
+struct Manifold {
+    /// Unit normal pointing from A into B: moving A by −normal × penetration separates them.
+    Vec2 normal;
+    float penetration = 0;
+    Vec2 point;
+};
+
+/// Contact of circle (ca, ra) against circle (cb, rb).
+bool CollideCircles(const Vec2& ca, float ra, const Vec2& cb, float rb, Manifold& m);
+/// Contact of a circle against a convex polygon (counter-clockwise or clockwise; 2 points = a segment).
+bool CollideCircleConvex(const Vec2& c, float r, const std::vector<Vec2>& poly, Manifold& m);
+/// Contact of convex polygon a against convex polygon b by separating axes (2 points = a segment).
+bool CollideConvex(const std::vector<Vec2>& a, const std::vector<Vec2>& b, Manifold& m);
+/// True when the closed path is convex (collinear points allowed).
+bool IsConvex(const std::vector<Vec2>& path);
+
+} // namespace Engine

@@ -1,0 +1,732 @@
+#include "engine/physics/Physics2D.h"
+
+#include "engine/core/Object.h"
+#include "engine/core/Serialize.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "engine/physics/ShapeColliders2D.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Engine {
+
+namespace {
+
+constexpr float kSlop = 0.005f;
+constexpr float kCorrection = 0.8f;
+
+bool BoundsTouch(const Rect& a, const Rect& b)
+{
+    return a.x <= b.XMax() && b.x <= a.XMax() && a.y <= b.YMax() && b.y <= a.YMax();
+}
+
+bool RayHitsBounds(const Vec2& o, const Vec2& d, float maxDistance, const Rect& r)
+{
+    float tMin = 0, tMax = maxDistance;
+    const float lo[2] = {r.x, r.y}, hi[2] = {r.XMax(), r.YMax()}, oo[2] = {o.x, o.y}, dd[2] = {d.x, d.y};
+    for (int i = 0; i < 2; ++i) {
+        if (std::fabs(dd[i]) < 1e-12f) {
+            if (oo[i] < lo[i] || oo[i] > hi[i])
+                return false;
+            continue;
+        }
+        float t1 = (lo[i] - oo[i]) / dd[i], t2 = (hi[i] - oo[i]) / dd[i];
+        if (t1 > t2)
+            std::swap(t1, t2);
+        tMin = std::max(tMin, t1);
+        tMax = std::min(tMax, t2);
+        if (tMin > tMax)
+            return false;
+    }
+    return true;
+}
+
+bool IsSolidBody(const Rigidbody2D* b) { return b && b->simulated && b->IsActiveAndEnabled(); }
+
+/// Contacts of collider a (on a dynamic body) against b; normals point from a into b.
+std::vector<Manifold> ComputeContacts(const Collider2D& a, const Collider2D& b)
+{
+    std::vector<Manifold> out;
+    const Shape2D& sa = a.WorldShape();
+    const Shape2D& sb = b.WorldShape();
+    if (sa.kind == ShapeKind::None || sb.kind == ShapeKind::None || sa.kind == ShapeKind::Edges)
+        return out;
+    if (!BoundsTouch(sa.Bounds(), sb.Bounds()))
+        return out;
+    Manifold m;
+    // Convex pieces of b: a single convex outline, else each edge as a segment.
+    auto forPiecesOfB = [&](auto&& fn) {
+        if (sb.kind == ShapeKind::Polygon && sb.paths.size() == 1 && IsConvex(sb.paths[0])) {
+            fn(sb.paths[0]);
+            return;
+        }
+        std::vector<Vec2> seg(2);
+        for (int e = 0; e < sb.edges.EdgeCount(); ++e) {
+            seg[0] = sb.edges.EdgeStart(e);
+            seg[1] = sb.edges.EdgeEnd(e);
+            fn(seg);
+        }
+    };
+    if (sa.kind == ShapeKind::Circle) {
+        if (sb.kind == ShapeKind::Circle) {
+            if (CollideCircles(sa.center, sa.radius, sb.center, sb.radius, m))
+                out.push_back(m);
+            return out;
+        }
+        forPiecesOfB([&](const std::vector<Vec2>& piece) {
+            if (CollideCircleConvex(sa.center, sa.radius, piece, m))
+                out.push_back(m);
+        });
+        return out;
+    }
+    if (sa.paths.empty())
+        return out;
+    const std::vector<Vec2>& polyA = sa.paths[0];
+    if (sb.kind == ShapeKind::Circle) {
+        if (CollideCircleConvex(sb.center, sb.radius, polyA, m)) {
+            m.normal = -m.normal; // the circle test gives circle → polygon
+            out.push_back(m);
+        }
+        return out;
+    }
+    forPiecesOfB([&](const std::vector<Vec2>& piece) {
+        if (CollideConvex(polyA, piece, m))
+            out.push_back(m);
+    });
+    return out;
+}
+
+template <class F>
+void SendToObjects(Collider2D* self, F&& call)
+{
+    if (!self || self->GetObject().IsDestroyed())
+        return;
+    std::vector<Object*> targets{&self->GetObject()};
+    if (Rigidbody2D* body = self->AttachedRigidbody())
+        if (&body->GetObject() != targets[0])
+            targets.push_back(&body->GetObject());
+    for (Object* o : targets) {
+        std::vector<Ref<Component>> comps;
+        for (auto& c : o->Components())
+            comps.emplace_back(c.get());
+        for (auto& r : comps)
+            if (Component* c = r.Get())
+                if (c->IsEnabled())
+                    call(*c);
+    }
+}
+
+} // namespace
+
+PhysicsWorld2D& PhysicsWorld2D::Of(World& world)
+{
+    if (auto* p = world.GetSystem<PhysicsWorld2D>())
+        return *p;
+    RegisterPhysicsTypes();
+    return *world.AddSystem(std::make_unique<PhysicsWorld2D>());
+}
+
+PhysicsWorld2D* PhysicsWorld2D::Current()
+{
+    World* w = World::Current();
+    return w ? w->GetSystem<PhysicsWorld2D>() : nullptr;
+}
+
+// ---- Registry ----
+
+void PhysicsWorld2D::Register(Collider2D* c)
+{
+    if (std::find(colliders.begin(), colliders.end(), c) == colliders.end())
+        colliders.push_back(c);
+}
+
+void PhysicsWorld2D::Unregister(Collider2D* c)
+{
+    colliders.erase(std::remove(colliders.begin(), colliders.end(), c), colliders.end());
+}
+
+void PhysicsWorld2D::Register(Rigidbody2D* b)
+{
+    if (std::find(bodies.begin(), bodies.end(), b) == bodies.end())
+        bodies.push_back(b);
+}
+
+void PhysicsWorld2D::Unregister(Rigidbody2D* b) { bodies.erase(std::remove(bodies.begin(), bodies.end(), b), bodies.end()); }
+
+PhysicsWorld2D::PairKey PhysicsWorld2D::KeyOf(const Collider2D* a, const Collider2D* b)
+{
+    uint64_t x = a->Serial(), y = b->Serial();
+    return x < y ? PairKey{x, y} : PairKey{y, x};
+}
+
+void PhysicsWorld2D::IgnoreCollision(Collider2D* a, Collider2D* b, bool ignore)
+{
+    if (!a || !b || a == b)
+        return;
+    if (ignore)
+        ignoredPairs.insert(KeyOf(a, b));
+    else
+        ignoredPairs.erase(KeyOf(a, b));
+}
+
+bool PhysicsWorld2D::GetIgnoreCollision(const Collider2D* a, const Collider2D* b) const
+{
+    return a && b && ignoredPairs.count(KeyOf(a, b)) > 0;
+}
+
+void PhysicsWorld2D::IgnoreLayerCollision(int la, int lb, bool ignore)
+{
+    if (la < 0 || la >= 32 || lb < 0 || lb >= 32)
+        return;
+    if (ignore) {
+        layerIgnore[la] |= 1u << lb;
+        layerIgnore[lb] |= 1u << la;
+    } else {
+        layerIgnore[la] &= ~(1u << lb);
+        layerIgnore[lb] &= ~(1u << la);
+    }
+}
+
+bool PhysicsWorld2D::GetIgnoreLayerCollision(int la, int lb) const
+{
+    return la >= 0 && la < 32 && lb >= 0 && lb < 32 && ((layerIgnore[la] >> lb) & 1u);
+}
+
+bool PhysicsWorld2D::Filtered(const Collider2D* a, const Collider2D* b) const
+{
+    return GetIgnoreCollision(a, b) || GetIgnoreLayerCollision(a->Layer(), b->Layer());
+}
+
+// ---- Queries ----
+
+void PhysicsWorld2D::Sort(std::vector<Collider2D*>& list) const
+{
+    std::vector<std::pair<float, Collider2D*>> keyed;
+    keyed.reserve(list.size());
+    for (auto* c : list)
+        keyed.emplace_back(c->Depth(), c);
+    std::stable_sort(keyed.begin(), keyed.end(), [](const auto& x, const auto& y) {
+        if (x.first != y.first)
+            return x.first < y.first;
+        return x.second->Serial() > y.second->Serial();
+    });
+    for (size_t i = 0; i < list.size(); ++i)
+        list[i] = keyed[i].second;
+}
+
+std::vector<Collider2D*> PhysicsWorld2D::ActiveColliders() const
+{
+    std::vector<Collider2D*> out;
+    for (auto* c : colliders)
+        if (c->IsUsable())
+            out.push_back(c);
+    Sort(out);
+    return out;
+}
+
+std::vector<Collider2D*> PhysicsWorld2D::OverlapPointAll(const Vec2& p, int mask)
+{
+    ++counters.overlapPoint;
+    const LayerMask m(mask);
+    std::vector<Collider2D*> out;
+    for (auto* c : colliders) {
+        if (!c->IsUsable() || !m.Contains(c->Layer()))
+            continue;
+        const Shape2D& s = c->WorldShape();
+        Rect b = s.Bounds();
+        if (p.x < b.x || p.x > b.XMax() || p.y < b.y || p.y > b.YMax())
+            continue;
+        if (s.ContainsPoint(p))
+            out.push_back(c);
+    }
+    Sort(out);
+    return out;
+}
+
+Collider2D* PhysicsWorld2D::OverlapPoint(const Vec2& p, int mask)
+{
+    auto all = OverlapPointAll(p, mask);
+    return all.empty() ? nullptr : all.front();
+}
+
+std::vector<Collider2D*> PhysicsWorld2D::OverlapCircleAll(const Vec2& center, float radius, int mask)
+{
+    ++counters.overlapCircle;
+    const LayerMask m(mask);
+    radius = std::fabs(radius);
+    const Rect query{center.x - radius, center.y - radius, radius * 2, radius * 2};
+    std::vector<Collider2D*> out;
+    for (auto* c : colliders) {
+        if (!c->IsUsable() || !m.Contains(c->Layer()))
+            continue;
+        const Shape2D& s = c->WorldShape();
+        if (!BoundsTouch(s.Bounds(), query))
+            continue;
+        if (s.OverlapsCircle(center, radius))
+            out.push_back(c);
+    }
+    Sort(out);
+    return out;
+}
+
+Collider2D* PhysicsWorld2D::OverlapCircle(const Vec2& center, float radius, int mask)
+{
+    auto all = OverlapCircleAll(center, radius, mask);
+    return all.empty() ? nullptr : all.front();
+}
+
+int PhysicsWorld2D::OverlapCircleNonAlloc(const Vec2& center, float radius, std::vector<Collider2D*>& results, int mask)
+{
+    if (results.empty())
+        return 0;
+    ++counters.overlapCircle;
+    const LayerMask m(mask);
+    radius = std::fabs(radius);
+    const Rect query{center.x - radius, center.y - radius, radius * 2, radius * 2};
+    // Keep the best ones in order without allocating: insertion into the fixed-size buffer.
+    int count = 0;
+    auto before = [](Collider2D* x, Collider2D* y) {
+        float dx = x->Depth(), dy = y->Depth();
+        return dx != dy ? dx < dy : x->Serial() > y->Serial();
+    };
+    for (auto* c : colliders) {
+        if (!c->IsUsable() || !m.Contains(c->Layer()))
+            continue;
+        const Shape2D& s = c->WorldShape();
+        if (!BoundsTouch(s.Bounds(), query) || !s.OverlapsCircle(center, radius))
+            continue;
+        int pos = count;
+        while (pos > 0 && before(c, results[static_cast<size_t>(pos - 1)]))
+            --pos;
+        if (pos >= static_cast<int>(results.size()))
+            continue;
+        int last = std::min(count, static_cast<int>(results.size()) - 1);
+        for (int i = last; i > pos; --i)
+            results[static_cast<size_t>(i)] = results[static_cast<size_t>(i - 1)];
+        results[static_cast<size_t>(pos)] = c;
+        count = std::min(count + 1, static_cast<int>(results.size()));
+    }
+    return count;
+}
+
+std::vector<RaycastHit2D> PhysicsWorld2D::RaycastAll(const Vec2& origin, const Vec2& direction, float distance, int mask)
+{
+    ++counters.raycast;
+    std::vector<RaycastHit2D> out;
+    if (!(distance >= 0))
+        distance = 0; // negative or NaN: only what is at the origin
+    Vec2 d = direction.Normalized();
+    const LayerMask m(mask);
+    if (d.SqrMagnitude() == 0) {
+        // A zero direction is a point query: every collider holding the origin, at distance 0.
+        std::vector<Collider2D*> holding;
+        for (auto* c : colliders)
+            if (c->IsUsable() && m.Contains(c->Layer()) && c->WorldShape().ContainsPoint(origin))
+                holding.push_back(c);
+        Sort(holding);
+        for (Collider2D* c : holding) {
+            RaycastHit2D h;
+            h.collider = c;
+            h.point = origin;
+            h.rigidbody = c->AttachedRigidbody();
+            out.push_back(h);
+        }
+        return out;
+    }
+    std::vector<std::pair<float, RaycastHit2D>> found;
+    for (auto* c : colliders) {
+        if (!c->IsUsable() || !m.Contains(c->Layer()))
+            continue;
+        const Shape2D& s = c->WorldShape();
+        if (!RayHitsBounds(origin, d, distance, s.Bounds()))
+            continue;
+        ShapeHit sh;
+        if (!s.Raycast(origin, d, distance, sh))
+            continue;
+        RaycastHit2D h;
+        h.collider = c;
+        h.point = sh.point;
+        h.normal = sh.normal;
+        h.distance = sh.distance;
+        h.fraction = std::isfinite(distance) && distance > 0 ? sh.distance / distance : 0.0f;
+        h.rigidbody = c->AttachedRigidbody();
+        found.emplace_back(c->Depth(), h);
+    }
+    std::stable_sort(found.begin(), found.end(), [](const auto& x, const auto& y) {
+        if (x.second.distance != y.second.distance)
+            return x.second.distance < y.second.distance;
+        if (x.first != y.first)
+            return x.first < y.first;
+        return x.second.collider->Serial() > y.second.collider->Serial();
+    });
+    for (auto& f : found)
+        out.push_back(f.second);
+    return out;
+}
+
+RaycastHit2D PhysicsWorld2D::Raycast(const Vec2& origin, const Vec2& direction, float distance, int mask)
+{
+    auto all = RaycastAll(origin, direction, distance, mask);
+    return all.empty() ? RaycastHit2D{} : all.front();
+}
+
+// ---- Simulation ----
+
+void PhysicsWorld2D::Integrate(float dt)
+{
+    for (Rigidbody2D* b : std::vector<Rigidbody2D*>(bodies)) {
+        if (!IsSolidBody(b) || b->bodyType == RigidbodyType2D::Static) {
+            if (b && b->requestedPosition && b->IsActiveAndEnabled())
+                b->SetPosition(*b->requestedPosition);
+            if (b) {
+                b->requestedPosition.reset();
+                b->requestedRotation.reset();
+                b->pendingForce = {};
+                b->pendingTorque = 0;
+            }
+            continue;
+        }
+        const Vec2 start = b->GetPosition();
+        Vec2 pos = start;
+        if (b->IsDynamic()) {
+            b->velocity += (gravity * b->gravityScale + b->pendingForce * b->InverseMass()) * dt;
+            if (b->drag > 0)
+                b->velocity *= 1.0f / (1.0f + b->drag * dt);
+            if (!b->freezeRotation) {
+                b->angularVelocity += b->pendingTorque * b->InverseMass() * dt;
+                if (b->angularDrag > 0)
+                    b->angularVelocity *= 1.0f / (1.0f + b->angularDrag * dt);
+            } else {
+                b->angularVelocity = 0;
+            }
+        }
+        if (b->requestedPosition)
+            pos = *b->requestedPosition;
+        else
+            pos += b->velocity * dt;
+        if (!(pos == start)) // a resting body is not rewritten, so parented bodies do not drift
+            b->SetPosition(pos);
+        if (b->requestedRotation)
+            b->SetRotation(*b->requestedRotation);
+        else if (b->angularVelocity != 0 && !b->freezeRotation)
+            b->SetRotation(b->GetRotation() + b->angularVelocity * dt);
+        b->requestedPosition.reset();
+        b->requestedRotation.reset();
+        b->pendingForce = {};
+        b->pendingTorque = 0;
+    }
+}
+
+void PhysicsWorld2D::SolveContacts(float dt, std::map<PairKey, Contact>& touching)
+{
+    std::vector<Collider2D*> solid;
+    std::vector<Collider2D*> moving;
+    for (auto* c : colliders) {
+        if (!c->IsUsable() || c->isTrigger)
+            continue;
+        solid.push_back(c);
+        Rigidbody2D* b = c->AttachedRigidbody();
+        if (IsSolidBody(b) && b->IsDynamic())
+            moving.push_back(c);
+    }
+    if (moving.empty())
+        return;
+    for (int iter = 0; iter < std::max(1, iterations); ++iter) {
+        for (Collider2D* a : moving) {
+            Rigidbody2D* ba = a->AttachedRigidbody();
+            for (Collider2D* b : solid) {
+                if (a == b || &a->GetObject() == &b->GetObject())
+                    continue;
+                Rigidbody2D* bb = b->AttachedRigidbody();
+                if (bb == ba || Filtered(a, b))
+                    continue;
+                if (bb && !IsSolidBody(bb))
+                    bb = nullptr;
+                auto manifolds = ComputeContacts(*a, *b);
+                if (manifolds.empty())
+                    continue;
+                const float invA = ba->InverseMass();
+                const float invB = bb ? bb->InverseMass() : 0.0f;
+                const float total = invA + invB;
+                if (total <= 0)
+                    continue;
+                const float mu = std::sqrt(std::max(0.0f, a->friction) * std::max(0.0f, b->friction));
+                const float e = std::max(a->bounciness, b->bounciness);
+                Contact& rec = touching[KeyOf(a, b)];
+                rec.a = a;
+                rec.b = b;
+                rec.trigger = false;
+                for (const Manifold& m : manifolds) {
+                    // Push apart, by inverse mass.
+                    float corr = std::max(m.penetration - kSlop, 0.0f) * kCorrection / total;
+                    if (corr > 0) {
+                        ba->SetPosition(ba->GetPosition() - m.normal * (corr * invA));
+                        if (invB > 0)
+                            bb->SetPosition(bb->GetPosition() + m.normal * (corr * invB));
+                    }
+                    Vec2 vb = bb ? bb->velocity : Vec2{};
+                    Vec2 rv = vb - ba->velocity;
+                    float vn = Dot(rv, m.normal);
+                    rec.point = m.point;
+                    rec.normal = -m.normal;
+                    rec.relativeVelocity = rv;
+                    if (vn >= 0)
+                        continue; // already separating
+                    float j = -(1.0f + e) * vn / total;
+                    Vec2 impulse = m.normal * j;
+                    ba->velocity -= impulse * invA;
+                    if (invB > 0)
+                        bb->velocity += impulse * invB;
+                    // Coulomb friction along the surface.
+                    vb = bb ? bb->velocity : Vec2{};
+                    rv = vb - ba->velocity;
+                    Vec2 t = rv - m.normal * Dot(rv, m.normal);
+                    float tl = t.Magnitude();
+                    if (tl > 1e-6f) {
+                        t = t / tl;
+                        float jt = -Dot(rv, t) / total;
+                        float maxF = j * mu;
+                        jt = std::clamp(jt, -maxF, maxF);
+                        ba->velocity -= t * (jt * invA);
+                        if (invB > 0)
+                            bb->velocity += t * (jt * invB);
+                    }
+                }
+            }
+        }
+    }
+    (void)dt;
+}
+
+void PhysicsWorld2D::FindTriggers(std::map<PairKey, Contact>& touching)
+{
+    std::vector<Collider2D*> live;
+    for (auto* c : colliders)
+        if (c->IsUsable() && c->WorldShape().kind != ShapeKind::None)
+            live.push_back(c);
+    for (size_t i = 0; i < live.size(); ++i) {
+        for (size_t j = i + 1; j < live.size(); ++j) {
+            Collider2D* a = live[i];
+            Collider2D* b = live[j];
+            if (!a->isTrigger && !b->isTrigger)
+                continue;
+            if (&a->GetObject() == &b->GetObject())
+                continue;
+            Rigidbody2D* ra = a->AttachedRigidbody();
+            if (ra && ra == b->AttachedRigidbody())
+                continue;
+            if (!BoundsTouch(a->Bounds(), b->Bounds()) || !a->WorldShape().Overlaps(b->WorldShape()))
+                continue;
+            Contact& rec = touching[KeyOf(a, b)];
+            rec.a = a;
+            rec.b = b;
+            rec.trigger = true;
+        }
+    }
+}
+
+void PhysicsWorld2D::DeliverEvents(std::map<PairKey, Contact>& current)
+{
+    enum class Phase { Enter, Stay, Exit };
+    struct Event {
+        Phase phase;
+        Contact contact;
+    };
+    std::vector<Event> events;
+    for (auto& [key, c] : previous)
+        if (!current.count(key))
+            events.push_back({Phase::Exit, c});
+    for (auto& [key, c] : current) {
+        auto it = previous.find(key);
+        // A pair that turned from trigger to solid contact (or back) ends one kind and starts the other.
+        if (it != previous.end() && it->second.trigger != c.trigger) {
+            events.push_back({Phase::Exit, it->second});
+            events.push_back({Phase::Enter, c});
+        } else {
+            events.push_back({it == previous.end() ? Phase::Enter : Phase::Stay, c});
+        }
+    }
+    previous = current;
+
+    auto collisionFor = [](Collider2D* self, Collider2D* other, const Contact& c, bool selfIsA) {
+        Collision2D col;
+        col.collider = other;
+        col.otherCollider = self;
+        col.rigidbody = other ? other->AttachedRigidbody() : nullptr;
+        col.otherRigidbody = self->AttachedRigidbody();
+        col.relativeVelocity = selfIsA ? c.relativeVelocity : -c.relativeVelocity;
+        ContactPoint2D p;
+        p.point = c.point;
+        p.normal = selfIsA ? c.normal : -c.normal;
+        col.contacts.push_back(p);
+        return col;
+    };
+    for (Event& ev : events) {
+        Collider2D* a = ev.contact.a.Get();
+        Collider2D* b = ev.contact.b.Get();
+        if (!a || !b)
+            continue; // a destroyed side already sent its exits
+        for (int side = 0; side < 2; ++side) {
+            Collider2D* self = side == 0 ? a : b;
+            Collider2D* other = side == 0 ? b : a;
+            if (ev.contact.trigger) {
+                SendToObjects(self, [&](Component& comp) {
+                    if (ev.phase == Phase::Enter)
+                        comp.OnTriggerEnter2D(*other);
+                    else if (ev.phase == Phase::Stay)
+                        comp.OnTriggerStay2D(*other);
+                    else
+                        comp.OnTriggerExit2D(*other);
+                });
+            } else {
+                Collision2D col = collisionFor(self, other, ev.contact, side == 0);
+                SendToObjects(self, [&](Component& comp) {
+                    if (ev.phase == Phase::Enter)
+                        comp.OnCollisionEnter2D(col);
+                    else if (ev.phase == Phase::Stay)
+                        comp.OnCollisionStay2D(col);
+                    else
+                        comp.OnCollisionExit2D(col);
+                });
+            }
+            // A callback may have destroyed either side.
+            if (!ev.contact.a.Get() || !ev.contact.b.Get())
+                break;
+        }
+    }
+}
+
+void PhysicsWorld2D::ColliderDestroyed(Collider2D* gone)
+{
+    const uint64_t s = gone->Serial();
+    std::vector<Contact> ended;
+    for (auto it = previous.begin(); it != previous.end();) {
+        if (it->first.a == s || it->first.b == s) {
+            ended.push_back(it->second);
+            it = previous.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto it = ignoredPairs.begin(); it != ignoredPairs.end();)
+        it = (it->a == s || it->b == s) ? ignoredPairs.erase(it) : std::next(it);
+    for (Contact& c : ended) {
+        Collider2D* other = c.a.Get() == gone ? c.b.Get() : c.a.Get();
+        if (!other || other == gone || other->IsDestroyed())
+            continue;
+        if (c.trigger) {
+            SendToObjects(other, [&](Component& comp) { comp.OnTriggerExit2D(*gone); });
+        } else {
+            Collision2D col;
+            col.collider = gone;
+            col.otherCollider = other;
+            col.otherRigidbody = other->AttachedRigidbody();
+            SendToObjects(other, [&](Component& comp) { comp.OnCollisionExit2D(col); });
+        }
+    }
+}
+
+void PhysicsWorld2D::PhysicsStep(World&, float dt)
+{
+    if (dt <= 0)
+        return;
+    std::map<PairKey, Contact> touching;
+    Integrate(dt);
+    SolveContacts(dt, touching);
+    FindTriggers(touching);
+    DeliverEvents(touching);
+}
+
+// ---- Facade ----
+
+namespace {
+// A world without a physics system has no colliders, so the facade never installs one (which could happen
+// while the world iterates its systems).
+PhysicsWorld2D* CurrentPhysics() { return PhysicsWorld2D::Current(); }
+} // namespace
+
+Collider2D* Physics2D::OverlapPoint(const Vec2& p, int mask)
+{
+    auto* w = CurrentPhysics();
+    return w ? w->OverlapPoint(p, mask) : nullptr;
+}
+std::vector<Collider2D*> Physics2D::OverlapPointAll(const Vec2& p, int mask)
+{
+    auto* w = CurrentPhysics();
+    return w ? w->OverlapPointAll(p, mask) : std::vector<Collider2D*>{};
+}
+Collider2D* Physics2D::OverlapCircle(const Vec2& c, float r, int mask)
+{
+    auto* w = CurrentPhysics();
+    return w ? w->OverlapCircle(c, r, mask) : nullptr;
+}
+std::vector<Collider2D*> Physics2D::OverlapCircleAll(const Vec2& c, float r, int mask)
+{
+    auto* w = CurrentPhysics();
+    return w ? w->OverlapCircleAll(c, r, mask) : std::vector<Collider2D*>{};
+}
+int Physics2D::OverlapCircleNonAlloc(const Vec2& c, float r, std::vector<Collider2D*>& results, int mask)
+{
+    auto* w = CurrentPhysics();
+    return w ? w->OverlapCircleNonAlloc(c, r, results, mask) : 0;
+}
+RaycastHit2D Physics2D::Raycast(const Vec2& o, const Vec2& d, float distance, int mask)
+{
+    auto* w = CurrentPhysics();
+    return w ? w->Raycast(o, d, distance, mask) : RaycastHit2D{};
+}
+std::vector<RaycastHit2D> Physics2D::RaycastAll(const Vec2& o, const Vec2& d, float distance, int mask)
+{
+    auto* w = CurrentPhysics();
+    return w ? w->RaycastAll(o, d, distance, mask) : std::vector<RaycastHit2D>{};
+}
+void Physics2D::IgnoreCollision(Collider2D* a, Collider2D* b, bool ignore)
+{
+    if (auto* w = CurrentPhysics())
+        w->IgnoreCollision(a, b, ignore);
+}
+bool Physics2D::GetIgnoreCollision(const Collider2D* a, const Collider2D* b)
+{
+    auto* w = CurrentPhysics();
+    return w && w->GetIgnoreCollision(a, b);
+}
+void Physics2D::IgnoreLayerCollision(int la, int lb, bool ignore)
+{
+    if (auto* w = CurrentPhysics())
+        w->IgnoreLayerCollision(la, lb, ignore);
+}
+Vec2 Physics2D::Gravity()
+{
+    auto* w = CurrentPhysics();
+    return w ? w->gravity : Vec2{0, -9.81f};
+}
+void Physics2D::SetGravity(const Vec2& g)
+{
+    if (World* w = World::Current())
+        PhysicsWorld2D::Of(*w).gravity = g;
+}
+
+void RegisterPhysicsTypes()
+{
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    auto& r = TypeRegistry::Instance();
+    r.Register<BoxCollider2D>();
+    r.Register<CircleCollider2D>();
+    r.Register<EdgeCollider2D>();
+    r.Register<PolygonCollider2D>();
+    r.Register<CapsuleCollider2D>();
+    r.Register<Rigidbody2D>();
+    r.Register<BoxCollider>();
+}
+
+namespace {
+// Scenes name physics components before any code touches the physics world.
+const bool physicsTypesRegistered = (RegisterPhysicsTypes(), true);
+} // namespace
+
+} // namespace Engine

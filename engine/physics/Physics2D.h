@@ -1,0 +1,131 @@
+#pragma once
+// The 2D physics world of a World: the collider registry, queries, the body solver and contact events.
+//
+// Order among overlapping colliders is fixed: nearest the camera first (smallest world z), then the most
+// recently created. Single-result queries return the first in that order; ray hits are ordered by distance,
+// ties by the same rule. Queries include triggers; disabled colliders and inactive objects are left out.
+//
+// Each fixed step: bodies integrate (gravity, forces, velocity), dynamic bodies are pushed out of the
+// non-trigger colliders they touch (simple impulses, no torque from contacts), then trigger and collision
+// enter/stay/exit events go to the enabled components of both objects. Trigger events fire for every
+// overlapping pair in which at least one collider is a trigger, with or without bodies; colliders of the same
+// object or body never pair. A collider that is disabled ends its contacts with an exit at the next step; one
+// that is destroyed ends them at once (the other side hears the exit while the collider still exists).
+#include "engine/core/World.h"
+#include "engine/physics/PhysicsTypes2D.h"
+
+#include <cstdint>
+#include <limits>
+#include <map>
+#include <set>
+#include <utility>
+#include <vector>
+
+namespace Engine {
+
+class Collider2D;
+class Rigidbody2D;
+
+/// Counters of queries issued, for tests and benchmarks.
+struct PhysicsQueryCounters {
+    uint64_t overlapPoint = 0;
+    uint64_t overlapCircle = 0;
+    uint64_t raycast = 0;
+};
+
+class PhysicsWorld2D : public WorldSystem {
+public:
+    /// The world's physics, installing it (and registering the physics types) when absent.
+    static PhysicsWorld2D& Of(World& world);
+    /// The current world's physics, or null.
+    static PhysicsWorld2D* Current();
+
+    /// World units per second².
+    Vec2 gravity{0, -9.81f};
+    /// Contact passes per step.
+    int iterations = 4;
+    PhysicsQueryCounters counters;
+
+    int Order() const override { return -50; }
+    void PhysicsStep(World& world, float dt) override;
+
+    // ---- Queries (mask: layer bits; depth range on world z) ----
+    Collider2D* OverlapPoint(const Vec2& point, int mask = LayerMask::AllLayers);
+    std::vector<Collider2D*> OverlapPointAll(const Vec2& point, int mask = LayerMask::AllLayers);
+    Collider2D* OverlapCircle(const Vec2& center, float radius, int mask = LayerMask::AllLayers);
+    std::vector<Collider2D*> OverlapCircleAll(const Vec2& center, float radius, int mask = LayerMask::AllLayers);
+    /// Writes up to results.size() colliders into results (no allocation); returns how many.
+    int OverlapCircleNonAlloc(const Vec2& center, float radius, std::vector<Collider2D*>& results, int mask = LayerMask::AllLayers);
+    /// Nearest hit within distance (infinite by default); a zero direction is a point query at the origin.
+    RaycastHit2D Raycast(const Vec2& origin, const Vec2& direction, float distance = std::numeric_limits<float>::infinity(),
+                         int mask = LayerMask::AllLayers);
+    std::vector<RaycastHit2D> RaycastAll(const Vec2& origin, const Vec2& direction,
+                                         float distance = std::numeric_limits<float>::infinity(), int mask = LayerMask::AllLayers);
+
+    // ---- Pair and layer filters (contacts only; queries ignore them) ----
+    void IgnoreCollision(Collider2D* a, Collider2D* b, bool ignore = true);
+    bool GetIgnoreCollision(const Collider2D* a, const Collider2D* b) const;
+    void IgnoreLayerCollision(int layerA, int layerB, bool ignore = true);
+    bool GetIgnoreLayerCollision(int layerA, int layerB) const;
+
+    /// Usable colliders in the fixed overlap order.
+    std::vector<Collider2D*> ActiveColliders() const;
+
+    // ---- Registry (used by the components) ----
+    void Register(Collider2D* collider);
+    void Unregister(Collider2D* collider);
+    void Register(Rigidbody2D* body);
+    void Unregister(Rigidbody2D* body);
+
+private:
+    struct PairKey {
+        uint64_t a, b;
+        bool operator<(const PairKey& o) const { return a != o.a ? a < o.a : b < o.b; }
+    };
+    struct Contact {
+        Ref<Collider2D> a, b;
+        bool trigger = false;
+        Vec2 point, normal; ///< normal from b towards a
+        Vec2 relativeVelocity; ///< velocity of b relative to a
+    };
+    static PairKey KeyOf(const Collider2D* a, const Collider2D* b);
+    bool Filtered(const Collider2D* a, const Collider2D* b) const;
+    void Integrate(float dt);
+    void SolveContacts(float dt, std::map<PairKey, Contact>& touching);
+    void FindTriggers(std::map<PairKey, Contact>& touching);
+    void DeliverEvents(std::map<PairKey, Contact>& current);
+    void Sort(std::vector<Collider2D*>& list) const;
+
+    std::vector<Collider2D*> colliders;
+    std::vector<Rigidbody2D*> bodies;
+    std::set<PairKey> ignoredPairs;
+    uint32_t layerIgnore[32] = {};
+    std::map<PairKey, Contact> previous;
+    friend class Collider2D;
+    void ColliderDestroyed(Collider2D* collider);
+};
+
+/// The current world's 2D physics (see PhysicsWorld2D). Without a current world or physics, queries find nothing.
+class Physics2D {
+public:
+    static Collider2D* OverlapPoint(const Vec2& point, int mask = LayerMask::AllLayers);
+    static std::vector<Collider2D*> OverlapPointAll(const Vec2& point, int mask = LayerMask::AllLayers);
+    static Collider2D* OverlapCircle(const Vec2& center, float radius, int mask = LayerMask::AllLayers);
+    static std::vector<Collider2D*> OverlapCircleAll(const Vec2& center, float radius, int mask = LayerMask::AllLayers);
+    static int OverlapCircleNonAlloc(const Vec2& center, float radius, std::vector<Collider2D*>& results, int mask = LayerMask::AllLayers);
+    static RaycastHit2D Raycast(const Vec2& origin, const Vec2& direction, float distance = std::numeric_limits<float>::infinity(),
+                                int mask = LayerMask::AllLayers);
+    static std::vector<RaycastHit2D> RaycastAll(const Vec2& origin, const Vec2& direction,
+                                                float distance = std::numeric_limits<float>::infinity(), int mask = LayerMask::AllLayers);
+    static void IgnoreCollision(Collider2D* a, Collider2D* b, bool ignore = true);
+    static bool GetIgnoreCollision(const Collider2D* a, const Collider2D* b);
+    static void IgnoreLayerCollision(int layerA, int layerB, bool ignore = true);
+    static Vec2 Gravity();
+    /// Applies to the current world's physics (installing it when absent).
+    static void SetGravity(const Vec2& g);
+};
+
+/// Registers the physics component types with the type registry (idempotent).
+void RegisterPhysicsTypes();
+
+} // namespace Engine
