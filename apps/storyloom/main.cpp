@@ -1,1 +1,262 @@
-int main() { return 0; }
+// storyloom: plays a content folder in a window (or headless), or checks it for authoring errors.
+#include "engine/core/FileSystem.h"
+#include "engine/core/KeyValueStore.h"
+#include "engine/core/Log.h"
+#include "engine/core/Project.h"
+#include "engine/core/Resources.h"
+#include "engine/core/Text.h"
+#include "engine/core/World.h"
+#include "engine/input/InputRecorder.h"
+#include "engine/input/InputSystem.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/EngineSetup.h"
+#include "engine/platform/HeadlessApp.h"
+#include "engine/platform/SdlApp.h"
+#include "framework/core/FrameworkTypes.h"
+#include "game/GameTypes.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+const char* kUsage = R"(usage:
+  storyloom play [CONTENT] [options]   play a content folder (default: the bundled demo)
+  storyloom check [CONTENT]            load every scene, template and asset without running them and
+                                       list every problem; exit status 1 when anything is wrong
+  storyloom --help
+
+play options:
+  --fullscreen             full-screen window
+  --lang EN|KO             language of this run
+  --data-dir DIR           folder for saves and options (default: the user's data folder)
+  --headless               no window: run a fixed number of frames
+  --frames N               frames to run (headless: default 600; windowed: default until closed)
+  --input FILE             play scripted input (see engine/input/InputScript.h for the format)
+  --record FILE            write this session's input in the same format, for exact replays
+  --screenshot-dir DIR     write every frame as a PNG (headless)
+  --screenshot-every N     write only every N-th frame
+)";
+
+struct Options {
+    std::string command;
+    std::string content;
+    std::string dataDir;
+    std::string lang;
+    std::string input;
+    std::string record;
+    std::string screenshotDir;
+    int frames = -1;
+    int screenshotEvery = 1;
+    bool headless = false;
+    bool fullscreen = false;
+};
+
+std::string DefaultContent(const char* argv0)
+{
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::path exe = fs::weakly_canonical(fs::path(argv0), ec);
+    for (fs::path p = exe.parent_path(); !p.empty() && p != p.root_path(); p = p.parent_path())
+        if (fs::is_directory(p / "content" / "demo", ec))
+            return (p / "content" / "demo").string();
+    return "content/demo";
+}
+
+bool ParseArgs(int argc, char** argv, Options& o, std::string& error)
+{
+    std::vector<std::string> args(argv + 1, argv + argc);
+    size_t i = 0;
+    if (i < args.size() && (args[i] == "play" || args[i] == "check"))
+        o.command = args[i++];
+    else
+        o.command = "play";
+    auto value = [&](const std::string& flag) -> std::string {
+        if (i + 1 >= args.size()) {
+            error = flag + " needs a value";
+            return {};
+        }
+        return args[++i];
+    };
+    for (; i < args.size() && error.empty(); ++i) {
+        const std::string& a = args[i];
+        if (a == "--help" || a == "-h") {
+            o.command = "help";
+        } else if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--fullscreen") {
+            o.fullscreen = true;
+        } else if (a == "--lang") {
+            o.lang = Engine::Text::ToUpper(value(a));
+            if (error.empty() && o.lang != "EN" && o.lang != "KO")
+                error = "--lang takes EN or KO";
+        } else if (a == "--data-dir") {
+            o.dataDir = value(a);
+        } else if (a == "--input") {
+            o.input = value(a);
+        } else if (a == "--record") {
+            o.record = value(a);
+        } else if (a == "--screenshot-dir") {
+            o.screenshotDir = value(a);
+        } else if (a == "--frames" || a == "--screenshot-every") {
+            std::string v = value(a);
+            int n = 0;
+            if (error.empty() && (!Engine::Text::ParseInt(v, n) || n < 1))
+                error = a + " takes a positive whole number";
+            (a == "--frames" ? o.frames : o.screenshotEvery) = n;
+        } else if (!a.empty() && a[0] == '-') {
+            error = "unknown option " + a;
+        } else if (o.content.empty()) {
+            o.content = a;
+        } else {
+            error = "unexpected argument " + a;
+        }
+    }
+    return error.empty();
+}
+
+bool HasDisplay()
+{
+    const char* d = std::getenv("DISPLAY");
+    const char* w = std::getenv("WAYLAND_DISPLAY");
+    return (d && *d) || (w && *w);
+}
+
+/// Sets up a world for a content folder: types, content, storage and the engine's systems.
+bool PrepareWorld(Engine::World& world, const Options& o)
+{
+    Engine::RegisterEngineTypes();
+    Vask::RegisterFrameworkTypes();
+    RegisterGameTypes();
+    if (!world.MountContent(o.content))
+        return false;
+    std::string dataDir = o.dataDir.empty() ? Engine::DiskFileSystem::DefaultDataPath() : o.dataDir;
+    auto fs = std::make_shared<Engine::DiskFileSystem>(dataDir);
+    fs->CreateDirectories(dataDir);
+    world.SetFileSystem(fs);
+    world.SetKeyValueStore(std::make_shared<Engine::KeyValueStore>(fs, Engine::FileSystem::Join(dataDir, "options.json")));
+    if (!o.lang.empty())
+        world.GetKeyValueStore().SetString("Storyloom_LanguageOverride", o.lang);
+    return true;
+}
+
+int RunCheck(const Options& o)
+{
+    Engine::World world;
+    Engine::RegisterEngineTypes();
+    Vask::RegisterFrameworkTypes();
+    RegisterGameTypes();
+    if (!world.MountContent(o.content))
+        return 1;
+    Engine::InstallEngineSystems(world);
+    int problems = Engine::CheckContent(world);
+    if (problems == 0) {
+        std::printf("%s: no problems found\n", o.content.c_str());
+        return 0;
+    }
+    std::printf("%s: %d problem%s found\n", o.content.c_str(), problems, problems == 1 ? "" : "s");
+    return 1;
+}
+
+int RunPlay(Options o)
+{
+    Engine::World world;
+    if (!PrepareWorld(world, o))
+        return 1;
+    bool headless = o.headless;
+    if (!headless && !HasDisplay()) {
+        headless = true;
+        if (o.screenshotDir.empty())
+            o.screenshotDir = "storyloom-frames";
+        if (o.screenshotEvery == 1)
+            o.screenshotEvery = 30;
+        std::printf("No display available: running headless and writing every %d. frame to %s/\n", o.screenshotEvery,
+                    o.screenshotDir.c_str());
+    }
+
+    Engine::InstallEngineSystems(world);
+    auto& input = Engine::InputSystem::Install(world);
+    input.touchFromMouse = true;
+    if (!o.input.empty()) {
+        std::string error;
+        if (!input.PlayScriptFile(o.input, &error)) {
+            std::fprintf(stderr, "storyloom: %s\n", error.c_str());
+            return 2;
+        }
+    }
+    Engine::InputRecorder recorder;
+    if (!o.record.empty())
+        recorder.Start(input);
+
+    if (world.BuildList().empty()) {
+        std::fprintf(stderr, "storyloom: %s/project.json lists no scenes\n", o.content.c_str());
+        return 1;
+    }
+    world.LoadScene(0);
+
+    int framesRun = 0;
+    if (headless) {
+        Engine::HeadlessAppSettings hs;
+        hs.frames = o.frames > 0 ? o.frames : 600;
+        hs.width = world.project.designWidth;
+        hs.height = world.project.designHeight;
+        hs.screenshotDir = o.screenshotDir;
+        hs.screenshotEvery = o.screenshotEvery;
+        Engine::HeadlessApp app(hs);
+        Engine::HeadlessAppResult r = app.Run(world);
+        framesRun = r.framesRun;
+        if (!r.ok) {
+            std::fprintf(stderr, "storyloom: %s\n", r.error.c_str());
+            return 1;
+        }
+        std::printf("Ran %d frames headless", r.framesRun);
+        if (!o.screenshotDir.empty())
+            std::printf(", wrote %d PNG frames to %s", r.framesWritten, o.screenshotDir.c_str());
+        std::printf("; active scene: %s\n", world.GetActiveScene() ? world.GetActiveScene()->name.c_str() : "(none)");
+    } else {
+        Engine::SdlAppSettings ss;
+        ss.title = world.project.name;
+        ss.width = world.project.designWidth;
+        ss.height = world.project.designHeight;
+        ss.maxFrames = o.frames > 0 ? o.frames : 0;
+        ss.fullscreen = o.fullscreen;
+        Engine::SdlApp app(ss);
+        std::string error;
+        if (!app.Open(world, &error)) {
+            std::fprintf(stderr, "storyloom: no window (%s); run with --headless\n", error.c_str());
+            return 1;
+        }
+        framesRun = app.Run();
+    }
+    world.Quit();
+    if (!o.record.empty()) {
+        std::string error;
+        if (!recorder.WriteFile(o.record, &error))
+            std::fprintf(stderr, "storyloom: %s\n", error.c_str());
+    }
+    (void)framesRun;
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    Options o;
+    std::string error;
+    if (!ParseArgs(argc, argv, o, error)) {
+        std::fprintf(stderr, "storyloom: %s\n\n%s", error.c_str(), kUsage);
+        return 2;
+    }
+    if (o.command == "help") {
+        std::printf("%s", kUsage);
+        return 0;
+    }
+    if (o.content.empty())
+        o.content = DefaultContent(argv[0]);
+    return o.command == "check" ? RunCheck(o) : RunPlay(o);
+}

@@ -1,0 +1,104 @@
+#include "framework/core/SettingsManager.h"
+
+#include "engine/core/Scene.h"
+#include "engine/core/World.h"
+#include "framework/actions/ActionListAsset.h"
+
+namespace Vask {
+
+void PlayerTemplate::VisitFields(Engine::FieldVisitor& v)
+{
+    v.Field("playerOb", playerOb);
+    v.Field("ID", ID);
+    v.Field("isDefault", isDefault);
+}
+
+void SettingsManager::VisitFields(Engine::FieldVisitor& v)
+{
+    v.Field("actionListOnStart", actionListOnStart);
+    v.Field("movementMethod", movementMethod);
+    v.Field("inputMethod", inputMethod);
+    v.Field("interactionMethod", interactionMethod);
+    v.Field("hideUnhandledHotspots", hideUnhandledHotspots);
+    v.Field("hotspotDetection", hotspotDetection);
+    v.Field("placeDistantHotspotsOnSeparateLayer", placeDistantHotspotsOnSeparateLayer);
+    v.Field("hotspotIconDisplay", hotspotIconDisplay);
+    v.Field("hotspotDrawing", hotspotDrawing);
+    v.Field("scaleHighlightWithMouseProximity", scaleHighlightWithMouseProximity);
+    v.Field("allowGameplayDuringConversations", allowGameplayDuringConversations);
+    v.Field("useFPCamDuringConversations", useFPCamDuringConversations);
+    v.Field("activeInputs", activeInputs);
+    v.Field("useLoadingScreen", useLoadingScreen);
+    v.Field("loadingSceneIs", loadingSceneIs);
+    v.Field("loadingScene", loadingScene);
+    v.Field("loadingSceneName", loadingSceneName);
+    v.Field("playerSwitching", playerSwitching);
+    v.Field("shareInventory", shareInventory);
+    v.Field("showDebugLogs", showDebugLogs);
+    v.Field("printActionCommentsInConsole", printActionCommentsInConsole);
+    v.Field("blackOutWhenSkipping", blackOutWhenSkipping);
+    v.Field("player", player);
+    v.Field("players", players);
+    v.Field("hotspotLayer", hotspotLayer);
+    v.Field("deactivatedLayer", deactivatedLayer);
+    v.Field("navMeshLayer", navMeshLayer);
+    v.Field("saveFileName", saveFileName);
+    v.Field("maxSaves", maxSaves);
+    v.Field("useProfiles", useProfiles);
+    v.Field("useJsonSerialization", useJsonSerialization);
+    v.Field("saveTimeDisplay", saveTimeDisplay);
+    v.Field("customSaveFormat", customSaveFormat);
+    v.Field("orderSavesByUpdateTime", orderSavesByUpdateTime);
+    v.Field("takeSaveScreenshots", takeSaveScreenshots);
+    v.Field("reloadSceneWhenLoading", reloadSceneWhenLoading);
+    v.Field("emptyPlayerID", emptyPlayerID);
+    v.Field("defaultLanguage", defaultLanguage);
+    v.Field("defaultShowSubtitles", defaultShowSubtitles);
+    v.Field("defaultSfxVolume", defaultSfxVolume);
+    v.Field("defaultMusicVolume", defaultMusicVolume);
+    v.Field("defaultSpeechVolume", defaultSpeechVolume);
+    v.Field("hideLockedCursor", hideLockedCursor);
+    v.Field("runConversationsWithKeys", runConversationsWithKeys);
+    v.Field("autoHideInteractionIcons", autoHideInteractionIcons);
+    v.Field("allowDefaultinteractions", allowDefaultinteractions);
+    v.Field("directTouchScreen", directTouchScreen);
+    v.Field("firstPersonTouchScreen", firstPersonTouchScreen);
+    v.Field("rightClickInventory", rightClickInventory);
+}
+
+bool SettingsManager::IsInLoadingScene() const
+{
+    if (!useLoadingScreen)
+        return false;
+    Engine::World* world = Engine::World::Current();
+    Engine::Scene* scene = world ? world->GetActiveScene() : nullptr;
+    if (!scene)
+        return false;
+    if (loadingSceneIs == ChooseSceneBy::Number)
+        return scene->buildIndex == loadingScene;
+    return !loadingSceneName.empty() && scene->name == loadingSceneName;
+}
+
+std::string SettingsManager::GetDefaultPlayer() const
+{
+    if (playerSwitching == PlayerSwitching::Allow) {
+        for (auto& p : players)
+            if (p.isDefault)
+                return p.playerOb;
+        return players.empty() ? std::string() : players.front().playerOb;
+    }
+    return player;
+}
+
+int SettingsManager::GetDefaultPlayerID() const
+{
+    if (playerSwitching == PlayerSwitching::Allow) {
+        for (auto& p : players)
+            if (p.isDefault)
+                return p.ID;
+        return players.empty() ? 0 : players.front().ID;
+    }
+    return 0;
+}
+
+} // namespace Vask

@@ -1,0 +1,110 @@
+#pragma once
+// The framework's settings asset. Values come from the authored asset; defaults leave behaviour plain.
+#include "engine/core/Asset.h"
+#include "framework/input/ActiveInput.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Engine {
+class ObjectTemplate;
+}
+
+namespace Vask {
+
+class ActionListAsset;
+
+enum class MovementMethod { PointAndClick = 0, Direct = 1, FirstPerson = 2, Drag = 3, None = 4, StraightToCursor = 5 };
+enum class InputMethod { MouseAndKeyboard = 0, KeyboardOrController = 1, TouchScreen = 2 };
+enum class Vask_InteractionMethod { ContextSensitive = 0, ChooseInteractionThenHotspot = 1, ChooseHotspotThenInteraction = 2, CustomScript = 3 };
+enum class HotspotDetection { MouseOver = 0, PlayerVicinity = 1, CustomScript = 2 };
+enum class HotspotIconDisplay { Never = 0, Always = 1, OnlyWhenHighlighting = 2, OnlyWhenFlashing = 3, ViaScriptOnly = 4 };
+enum class ScreenWorld { ScreenSpace = 0, WorldSpace = 1 };
+enum class ChooseSceneBy { Number = 0, Name = 1 };
+enum class PlayerSwitching { Allow = 0, DoNotAllow = 1 };
+enum class ShowDebugLogs { Always = 0, OnlyWarningsOrErrors = 1, Never = 2 };
+enum class SaveTimeDisplaySetting { DateOnly = 0, TimeAndDate = 1, None = 2, CustomFormat = 3 };
+enum class RightClickInventory { DeselectsItem = 0, ExaminesItem = 1 };
+enum class DirectTouchScreen { DragBased = 0, CustomInput = 1 };
+
+/// A player character the game can use.
+class PlayerTemplate {
+public:
+    /// Resource name of the player's object template.
+    std::string playerOb;
+    int ID = 0;
+    bool isDefault = false;
+    void VisitFields(Engine::FieldVisitor& v);
+};
+
+class SettingsManager : public Engine::Asset {
+    ENGINE_TYPE(SettingsManager)
+public:
+    std::shared_ptr<ActionListAsset> actionListOnStart;
+    MovementMethod movementMethod = MovementMethod::PointAndClick;
+    InputMethod inputMethod = InputMethod::MouseAndKeyboard;
+    Vask_InteractionMethod interactionMethod = Vask_InteractionMethod::ContextSensitive;
+    bool hideUnhandledHotspots = false;
+    HotspotDetection hotspotDetection = HotspotDetection::MouseOver;
+    bool placeDistantHotspotsOnSeparateLayer = false;
+    HotspotIconDisplay hotspotIconDisplay = HotspotIconDisplay::Never;
+    ScreenWorld hotspotDrawing = ScreenWorld::ScreenSpace;
+    bool scaleHighlightWithMouseProximity = false;
+    bool allowGameplayDuringConversations = false;
+    bool useFPCamDuringConversations = false;
+    std::vector<ActiveInput> activeInputs;
+    bool useLoadingScreen = false;
+    ChooseSceneBy loadingSceneIs = ChooseSceneBy::Number;
+    int loadingScene = 0;
+    std::string loadingSceneName;
+    PlayerSwitching playerSwitching = PlayerSwitching::DoNotAllow;
+    bool shareInventory = false;
+    ShowDebugLogs showDebugLogs = ShowDebugLogs::Always;
+    bool printActionCommentsInConsole = false;
+    bool blackOutWhenSkipping = false;
+    /// The player template when players are not switched.
+    std::string player;
+    /// The player templates when they are.
+    std::vector<PlayerTemplate> players;
+    /// Layer names of clickable and switched-off objects.
+    std::string hotspotLayer = "Default";
+    std::string deactivatedLayer = "Ignore Raycast";
+    std::string navMeshLayer = "NavMesh";
+
+    // Saving.
+    std::string saveFileName;
+    int maxSaves = 50;
+    bool useProfiles = false;
+    bool useJsonSerialization = false;
+    SaveTimeDisplaySetting saveTimeDisplay = SaveTimeDisplaySetting::DateOnly;
+    std::string customSaveFormat;
+    bool orderSavesByUpdateTime = false;
+    bool takeSaveScreenshots = false;
+    bool reloadSceneWhenLoading = false;
+    int emptyPlayerID = -1;
+    int defaultLanguage = 0;
+    bool defaultShowSubtitles = false;
+    float defaultSfxVolume = 0.9f;
+    float defaultMusicVolume = 0.6f;
+    float defaultSpeechVolume = 1.0f;
+
+    // Input and interaction switches.
+    bool hideLockedCursor = false;
+    bool runConversationsWithKeys = false;
+    bool autoHideInteractionIcons = false;
+    bool allowDefaultinteractions = false;
+    DirectTouchScreen directTouchScreen = DirectTouchScreen::DragBased;
+    bool firstPersonTouchScreen = false;
+    RightClickInventory rightClickInventory = RightClickInventory::DeselectsItem;
+
+    void VisitFields(Engine::FieldVisitor& v) override;
+
+    /// The loading scene is the current one (useLoadingScreen set; by number or by non-empty name).
+    bool IsInLoadingScene() const;
+    /// Resource name of the default player's template ("" when none).
+    std::string GetDefaultPlayer() const;
+    int GetDefaultPlayerID() const;
+};
+
+} // namespace Vask

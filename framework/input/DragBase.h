@@ -1,0 +1,36 @@
+#pragma once
+#include "engine/core/Component.h"
+
+namespace Vask {
+
+/// Something the player can move; a draggable object stops and reports not moving until built.
+class Moveable : public Engine::Component {
+    ENGINE_TYPE(Moveable)
+public:
+    virtual void StopMoving() {}
+    virtual bool IsMoving() const { return false; }
+};
+
+/// A draggable object.
+class DragBase : public Moveable {
+    ENGINE_TYPE(DragBase)
+public:
+    void OnEnable() override;
+    void Start() override { OnEnable(); }
+    void OnDisable() override;
+    virtual void UpdateMovement() {}
+    /// Grab icon in the GUI pass.
+    virtual void DrawGrabIcon() {}
+};
+
+/// On-screen arrows that run lists; draws nothing until built.
+class ArrowPrompt : public Engine::Component {
+    ENGINE_TYPE(ArrowPrompt)
+public:
+    void OnEnable() override;
+    void Start() override { OnEnable(); }
+    void OnDisable() override;
+    virtual void DrawArrows() {}
+};
+
+} // namespace Vask

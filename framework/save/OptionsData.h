@@ -1,0 +1,64 @@
+#pragma once
+// One profile's options, stored as text in the key-value store.
+#include "framework/save/RecordKind.h"
+
+#include <string>
+
+namespace Vask {
+
+struct OptionsData {
+    VASK_SAVE_RECORD(OptionsData)
+
+    int language = 0;
+    bool showSubtitles = false;
+    float sfxVolume = 0.9f;
+    float musicVolume = 0.6f;
+    float speechVolume = 1.0f;
+    std::string linkedVariables;
+    std::string saveFileNames; ///< per slot: ID ":" escaped label, joined by "|"
+    int lastSaveID = -1;
+    std::string label = "Profile 1";
+    int ID = 0;
+
+    /// Defaults for profile 0.
+    OptionsData() = default;
+    /// Defaults for the given profile.
+    explicit OptionsData(int profileID) : label(DefaultLabel(profileID)), ID(profileID) {}
+    /// The given language, subtitles and volumes (0..1) for a profile; other fields default.
+    OptionsData(int language, bool showSubtitles, float sfxVolume, float musicVolume, float speechVolume, int profileID)
+        : language(language), showSubtitles(showSubtitles), sfxVolume(sfxVolume), musicVolume(musicVolume),
+          speechVolume(speechVolume), label(DefaultLabel(profileID)), ID(profileID)
+    {
+    }
+    /// Another profile's language, subtitles, volumes, linked variables and save labels under a new ID,
+    /// with no last save and the default label.
+    OptionsData(const OptionsData& from, int newID)
+        : language(from.language), showSubtitles(from.showSubtitles), sfxVolume(from.sfxVolume),
+          musicVolume(from.musicVolume), speechVolume(from.speechVolume), linkedVariables(from.linkedVariables),
+          saveFileNames(from.saveFileNames), label(DefaultLabel(newID)), ID(newID)
+    {
+    }
+    OptionsData(const OptionsData&) = default;
+    OptionsData& operator=(const OptionsData&) = default;
+
+    /// "Profile " followed by ID + 1.
+    static std::string DefaultLabel(int profileID) { return "Profile " + std::to_string(profileID + 1); }
+
+    template <class V>
+    void VisitFields(V& v)
+    {
+        v.Field("language", language);
+        v.Field("showSubtitles", showSubtitles);
+        v.Field("sfxVolume", sfxVolume);
+        v.Field("musicVolume", musicVolume);
+        v.Field("speechVolume", speechVolume);
+        v.Field("linkedVariables", linkedVariables);
+        v.Field("saveFileNames", saveFileNames);
+        v.Field("lastSaveID", lastSaveID);
+        v.Field("label", label);
+        v.Field("ID", ID);
+    }
+    bool operator==(const OptionsData&) const = default;
+};
+
+} // namespace Vask

@@ -1,0 +1,79 @@
+#pragma once
+// Remember components for hotspots, colliders, triggers and visibility. Each puts its object into its start
+// state when it wakes with no record applied, so a record applied before a late wake is not undone.
+#include "framework/save/Remember.h"
+
+namespace Vask {
+
+/// Whether an object starts on or off.
+enum class Vask_OnOff { On = 0, Off = 1 };
+
+/// Shared start-state handling.
+class RememberWithStartState : public Remember {
+    ENGINE_TYPE(RememberWithStartState)
+public:
+    Vask_OnOff startState = Vask_OnOff::On;
+    /// A record has been applied.
+    bool loadedData = false;
+
+    void Awake() override;
+    void VisitFields(Engine::FieldVisitor& v) override;
+
+protected:
+    /// Puts the object on or off; fromStartState is set when waking without a record.
+    virtual void ApplyOnOff(bool isOn, bool fromStartState) = 0;
+};
+
+/// The object's hotspot: on/off (with its layer), name and line ID.
+class RememberHotspot : public RememberWithStartState {
+    ENGINE_TYPE(RememberHotspot)
+public:
+    using ConstantID::LoadData;
+    std::string SaveData() override;
+    void LoadData(const std::string& stringData) override;
+
+protected:
+    void ApplyOnOff(bool isOn, bool fromStartState) override;
+};
+
+/// The object's 2D collider's enabled flag.
+class RememberCollider : public RememberWithStartState {
+    ENGINE_TYPE(RememberCollider)
+public:
+    using ConstantID::LoadData;
+    std::string SaveData() override;
+    void LoadData(const std::string& stringData) override;
+
+protected:
+    void ApplyOnOff(bool isOn, bool fromStartState) override;
+};
+
+/// A trigger's collider's enabled flag.
+class RememberTrigger : public RememberWithStartState {
+    ENGINE_TYPE(RememberTrigger)
+public:
+    using ConstantID::LoadData;
+    std::string SaveData() override;
+    void LoadData(const std::string& stringData) override;
+
+protected:
+    void ApplyOnOff(bool isOn, bool fromStartState) override;
+};
+
+/// A sprite renderer's enabled flag and, with saveColour, its colour.
+class RememberVisibility : public RememberWithStartState {
+    ENGINE_TYPE(RememberVisibility)
+public:
+    bool affectChildren = false;
+    bool saveColour = false;
+
+    void VisitFields(Engine::FieldVisitor& v) override;
+    using ConstantID::LoadData;
+    std::string SaveData() override;
+    void LoadData(const std::string& stringData) override;
+
+protected:
+    void ApplyOnOff(bool isOn, bool fromStartState) override;
+};
+
+} // namespace Vask

@@ -1,0 +1,658 @@
+#include "framework/save/SaveSystem.h"
+
+#include "engine/core/Object.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Text.h"
+#include "engine/core/World.h"
+#include "framework/actions/ActionListAssetManager.h"
+#include "framework/audio/Sound.h"
+#include "framework/characters/Player.h"
+#include "framework/core/KickStarter.h"
+#include "framework/core/SettingsManager.h"
+#include "framework/core/StateHandler.h"
+#include "framework/core/VaskDebug.h"
+#include "framework/save/LevelStorage.h"
+#include "framework/save/Options.h"
+#include "framework/save/SaveEvents.h"
+#include "framework/save/SaveHooks.h"
+#include "framework/save/SaveSettings.h"
+#include "framework/save/SaveText.h"
+#include "framework/save/Serializer.h"
+#include "framework/variables/RuntimeVariables.h"
+#include "framework/variables/VariablesData.h"
+
+#include <algorithm>
+
+namespace Vask {
+
+std::shared_ptr<iSaveFileHandler> SaveSystem::saveFileHandlerOverride;
+std::shared_ptr<iFileFormatHandler> SaveSystem::fileFormatHandlerOverride;
+
+namespace {
+
+bool SameRequest(const std::optional<SaveFile>& requested, const SaveFile& answer)
+{
+    return requested && requested->saveID == answer.saveID && requested->profileID == answer.profileID;
+}
+
+Engine::Scene* ActiveScene()
+{
+    Engine::World* world = Engine::World::Current();
+    return world ? world->GetActiveScene() : nullptr;
+}
+
+int CurrentSceneNumber()
+{
+    Engine::Scene* scene = ActiveScene();
+    return scene ? scene->buildIndex : -1;
+}
+
+} // namespace
+
+iFileFormatHandler& SaveSystem::GetFileFormatHandler()
+{
+    if (fileFormatHandlerOverride)
+        return *fileFormatHandlerOverride;
+    return SaveSettings::Current().useJsonSerialization ? Serializer::JsonHandler() : Serializer::BinaryHandler();
+}
+
+iSaveFileHandler& SaveSystem::GetSaveFileHandler()
+{
+    static SaveFileHandler_SystemFile systemFiles;
+    return saveFileHandlerOverride ? *saveFileHandlerOverride : systemFiles;
+}
+
+void SaveSystem::OnEnable()
+{
+    Engine::World& world = GetWorld();
+    int enabledFrame = world.time.frameCount;
+    sceneLoadedSubscription = world.OnSceneLoaded([this, enabledFrame](Engine::Scene&, Engine::LoadSceneMode mode) {
+        if (mode != Engine::LoadSceneMode::Single)
+            return;
+        // The scene whose start-up created the save system is the program's first: no after-load steps.
+        if (!loadedInitialScene && GetWorld().time.frameCount == enabledFrame) {
+            loadedInitialScene = true;
+            return;
+        }
+        loadedInitialScene = true;
+        OnAfterSceneLoad();
+    });
+}
+
+void SaveSystem::OnDisable()
+{
+    if (sceneLoadedSubscription >= 0)
+        GetWorld().RemoveCallback(sceneLoadedSubscription);
+    sceneLoadedSubscription = -1;
+}
+
+// ---------------------------------------------------------------- slots
+
+void SaveSystem::GatherSaveFiles()
+{
+    foundSaveFiles = GetSaveFileHandler().GatherSaveFiles(Options::GetActiveProfileID());
+    if (SaveSettings::Current().orderSavesByUpdateTime) {
+        // Autosave first, then newest first; equal times keep the handler's ID order.
+        std::stable_sort(foundSaveFiles.begin(), foundSaveFiles.end(), [](const SaveFile& a, const SaveFile& b) {
+            if (a.isAutoSave != b.isAutoSave)
+                return a.isAutoSave;
+            return a.updatedTime > b.updatedTime;
+        });
+    }
+    if (!Options::optionsData || Options::optionsData->saveFileNames.empty())
+        return;
+    for (const std::string& entry : Engine::Text::Split(Options::optionsData->saveFileNames, '|')) {
+        size_t colon = entry.find(':');
+        int id = 0;
+        if (colon == std::string::npos || !Engine::Text::ParseInt(std::string_view(entry).substr(0, colon), id))
+            continue;
+        size_t limit = std::min<size_t>(foundSaveFiles.size(), maxSaveSlots);
+        for (size_t i = 0; i < limit; ++i)
+            if (foundSaveFiles[i].saveID == id)
+                foundSaveFiles[i].SetLabel(std::string_view(entry).substr(colon + 1));
+    }
+}
+
+int SaveSystem::GetNumSaves(bool includeAutoSaves) const
+{
+    int n = 0;
+    for (const SaveFile& file : foundSaveFiles)
+        if (includeAutoSaves || !file.isAutoSave)
+            ++n;
+    return n;
+}
+
+const SaveFile* SaveSystem::FindSlot(int saveID) const
+{
+    for (const SaveFile& file : foundSaveFiles)
+        if (file.saveID == saveID)
+            return &file;
+    return nullptr;
+}
+
+const SaveFile* SaveSystem::FindSlot(int elementSlot, int saveID, bool useSaveID) const
+{
+    if (useSaveID)
+        return FindSlot(saveID);
+    if (elementSlot < 0 || elementSlot >= static_cast<int>(foundSaveFiles.size()))
+        return nullptr;
+    return &foundSaveFiles[elementSlot];
+}
+
+bool SaveSystem::DoesSaveExist(int saveID) const
+{
+    return FindSlot(saveID) != nullptr;
+}
+
+bool SaveSystem::DoesSaveExist(int elementSlot, int saveID, bool useSaveID) const
+{
+    return FindSlot(elementSlot, saveID, useSaveID) != nullptr;
+}
+
+std::string SaveSystem::GetSaveSlotLabel(int elementSlot, int saveID, bool useSaveID) const
+{
+    const SaveFile* file = FindSlot(elementSlot, saveID, useSaveID);
+    return file ? file->label : std::string();
+}
+
+void SaveSystem::RenameSave(const std::string& newLabel, int saveIndex)
+{
+    if (newLabel.empty())
+        return;
+    GatherSaveFiles();
+    if (saveIndex < 0 || saveIndex >= static_cast<int>(foundSaveFiles.size())) {
+        VaskDebug::LogWarning("Cannot rename save: slot " + std::to_string(saveIndex) + " does not exist.");
+        return;
+    }
+    foundSaveFiles[saveIndex].label = newLabel;
+    Options::UpdateSaveLabels(foundSaveFiles);
+}
+
+void SaveSystem::DeleteSave(int saveID)
+{
+    iSaveFileHandler& handler = GetSaveFileHandler();
+    for (const SaveFile& file : std::vector<SaveFile>(foundSaveFiles))
+        if (file.saveID == saveID)
+            handler.Delete(file);
+    GatherSaveFiles();
+    auto it = std::find_if(foundSaveFiles.begin(), foundSaveFiles.end(), [&](const SaveFile& f) { return f.saveID == saveID; });
+    if (it != foundSaveFiles.end())
+        foundSaveFiles.erase(it);
+    // Rewritten even when the slot is gone, so a later save in that slot does not inherit the old label.
+    Options::UpdateSaveLabels(foundSaveFiles);
+    if (Options::optionsData && Options::optionsData->lastSaveID == saveID) {
+        Options::optionsData->lastSaveID = -1;
+        Options::SavePrefs(false);
+    }
+}
+
+void SaveSystem::DeleteSave(int elementSlot, int saveID, bool useSaveID)
+{
+    const SaveFile* file = FindSlot(elementSlot, saveID, useSaveID);
+    if (!file) {
+        VaskDebug::LogWarning("Cannot delete save: file with ID " + std::to_string(useSaveID ? saveID : elementSlot) +
+                              " does not exist.");
+        return;
+    }
+    DeleteSave(file->saveID);
+}
+
+void SaveSystem::DeleteProfile(int profileIndex, bool includeActive)
+{
+    if (!SaveSettings::Current().useProfiles)
+        return;
+    int id = profileIndex == -2 ? Options::GetActiveProfileID() : Options::ProfileIndexToID(profileIndex, includeActive);
+    if (id < 0) {
+        VaskDebug::LogWarning("Invalid profile index: " + std::to_string(profileIndex) + " - nothing to delete!");
+        return;
+    }
+    DeleteProfileID(id);
+}
+
+void SaveSystem::DeleteProfileID(int profileID)
+{
+    Options::DeleteProfilePrefs(profileID);
+}
+
+// ---------------------------------------------------------------- saving
+
+int SaveSystem::FindNewSaveID() const
+{
+    // Walk the IDs in order even when the list is sorted by time, so an existing slot is never chosen.
+    std::vector<int> ids;
+    for (const SaveFile& file : foundSaveFiles)
+        ids.push_back(file.saveID);
+    std::sort(ids.begin(), ids.end());
+    ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+    if (ids.empty())
+        return 1;
+    int expected = ids.front() + 1;
+    for (size_t i = 1; i < ids.size(); ++i) {
+        if (ids[i] != expected)
+            return expected;
+        expected = ids[i] + 1;
+    }
+    return expected;
+}
+
+void SaveSystem::SaveAutoSave()
+{
+    SaveSaveGame(0, true, "");
+}
+
+void SaveSystem::SaveNewGame(bool overwriteLabel, const std::string& newLabel)
+{
+    SaveSaveGame(FindNewSaveID(), overwriteLabel, newLabel);
+}
+
+void SaveSystem::SaveGame(int saveID, bool overwriteLabel, const std::string& newLabel)
+{
+    if (saveID == -1)
+        SaveNewGame(overwriteLabel, newLabel);
+    else
+        SaveSaveGame(saveID, overwriteLabel, newLabel);
+}
+
+void SaveSystem::SaveGame(int elementSlot, int saveID, bool useSaveID, bool overwriteLabel, const std::string& newLabel)
+{
+    if (!useSaveID) {
+        if (elementSlot >= 0 && elementSlot < static_cast<int>(foundSaveFiles.size()))
+            saveID = foundSaveFiles[elementSlot].saveID;
+        else
+            saveID = -1;
+    }
+    SaveGame(saveID, overwriteLabel, newLabel);
+}
+
+int SaveSystem::CurrentPlayerIDOrEmpty() const
+{
+    if (hooks.currentPlayerID) {
+        if (std::optional<int> id = hooks.currentPlayerID())
+            return *id;
+    } else if (Player* player = KickStarter::player()) {
+        return player->ID;
+    }
+    return SaveSettings::Current().emptyPlayerID;
+}
+
+PlayerData* SaveSystem::FindPlayerRecord(int playerID)
+{
+    if (!saveData)
+        return nullptr;
+    for (PlayerData& p : saveData->playerData)
+        if (p.playerID == playerID)
+            return &p;
+    return nullptr;
+}
+
+PlayerData SaveSystem::BuildPlayerRecord()
+{
+    PlayerData record;
+    if (Engine::Scene* scene = ActiveScene()) {
+        record.currentScene = scene->buildIndex;
+        record.currentSceneName = scene->name;
+    }
+    if (hooks.savePlayerData)
+        hooks.savePlayerData(record);
+    record.playerID = CurrentPlayerIDOrEmpty();
+    return record;
+}
+
+void SaveSystem::SaveCurrentPlayerData()
+{
+    if (!saveData)
+        saveData = SaveData{};
+    int id = CurrentPlayerIDOrEmpty();
+    std::erase_if(saveData->playerData, [&](const PlayerData& p) { return p.playerID == id; });
+    saveData->playerData.push_back(BuildPlayerRecord());
+}
+
+void SaveSystem::RunSaveHooks(bool preSave)
+{
+    for (ISave* hook : GetObject().GetComponents<ISave>()) {
+        if (preSave)
+            hook->PreSave();
+        else
+            hook->PostLoad();
+    }
+}
+
+void SaveSystem::SaveSaveGame(int saveID, bool overwriteLabel, const std::string& newLabel)
+{
+    if (saveID < 0 || saveID >= maxSaveSlots) {
+        // Such a file would be written but never listed again.
+        VaskDebug::LogWarning("Cannot save - save ID " + std::to_string(saveID) + " is outside the slots 0 to " +
+                              std::to_string(maxSaveSlots - 1) + ".");
+        SaveEvents::Save(FileAccessState::Fail, saveID);
+        return;
+    }
+    if (GetNumSlots() >= SaveSettings::Current().maxSaves && !DoesSaveExist(saveID)) {
+        VaskDebug::LogWarning("Cannot save - maximum number of save files has already been reached.");
+        SaveEvents::Save(FileAccessState::Fail, saveID);
+        return;
+    }
+
+    SaveEvents::Save(FileAccessState::Before, saveID);
+    RunSaveHooks(true);
+
+    if (LevelStorage* levelStorage = KickStarter::levelStorage())
+        levelStorage->StoreAllOpenLevelData();
+
+    if (hooks.missingComponents) {
+        std::vector<std::string> missing = hooks.missingComponents(false);
+        if (!missing.empty()) {
+            for (const std::string& warning : missing)
+                VaskDebug::LogWarning(warning);
+            SaveEvents::Save(FileAccessState::Fail, saveID);
+            return;
+        }
+    }
+    if (hooks.onSaved)
+        hooks.onSaved();
+
+    SaveCurrentPlayerData();
+
+    MainData& main = saveData->mainData;
+    if (StateHandler* stateHandler = KickStarter::stateHandler())
+        stateHandler->SaveMainData(main); // system locks, music and ambience
+    if (SettingsManager* settingsManager = KickStarter::settingsManager())
+        main.movementMethod = static_cast<int>(settingsManager->movementMethod);
+    if (hooks.saveMainData)
+        hooks.saveMainData(main);
+    if (ActionListAssetManager* assetLists = KickStarter::actionListAssetManager())
+        main.activeAssetLists = assetLists->GetSaveData();
+    main.currentPlayerID = CurrentPlayerIDOrEmpty();
+    if (RuntimeVariables* runtimeVariables = KickStarter::runtimeVariables())
+        runtimeVariables->SaveMainData(main.runtimeVariablesData, main.customTokenData);
+
+    std::vector<SingleLevelData> rooms;
+    if (LevelStorage* levelStorage = KickStarter::levelStorage())
+        rooms = levelStorage->allLevelData;
+    std::string saveString = Serializer::CreateSaveString(*saveData, rooms);
+
+    std::string label;
+    if (overwriteLabel)
+        label = newLabel.empty() ? GetSaveFileHandler().GetDefaultSaveLabel(saveID) : newLabel;
+    SaveFile saveFile(saveID, Options::GetActiveProfileID(), label, "", false, 0);
+
+    // Screenshots are not stored on this platform, so the write happens in this frame.
+    requestedSave = saveFile;
+    iSaveFileHandler& handler = GetSaveFileHandler();
+    handler.answerTo = this;
+    handler.Save(*requestedSave, saveString);
+}
+
+void SaveSystem::OnFinishSaveRequest(const SaveFile& saveFile, bool wasSuccesful)
+{
+    if (!SameRequest(requestedSave, saveFile))
+        return;
+    requestedSave.reset();
+    if (!wasSuccesful) {
+        SaveEvents::Save(FileAccessState::Fail, saveFile.saveID);
+        return;
+    }
+    GatherSaveFiles();
+    if (!saveFile.label.empty()) {
+        size_t limit = std::min<size_t>(foundSaveFiles.size(), maxSaveSlots);
+        for (size_t i = 0; i < limit; ++i)
+            if (foundSaveFiles[i].saveID == saveFile.saveID)
+                foundSaveFiles[i].label = saveFile.label;
+    }
+    if (Options::optionsData)
+        Options::optionsData->lastSaveID = saveFile.saveID;
+    Options::UpdateSaveLabels(foundSaveFiles);
+    GatherSaveFiles();
+    SaveFile finished = saveFile;
+    if (const SaveFile* listed = FindSlot(saveFile.saveID))
+        finished = *listed;
+    SaveEvents::Save(FileAccessState::After, saveFile.saveID, &finished);
+}
+
+// ---------------------------------------------------------------- loading
+
+void SaveSystem::LoadAutoSave()
+{
+    if (const SaveFile* file = FindSlot(0)) {
+        LoadSaveGame(*file);
+        return;
+    }
+    VaskDebug::LogWarning("Could not load autosave - file does not exist.");
+    SaveEvents::Load(FileAccessState::Fail, 0);
+}
+
+void SaveSystem::LoadGame(int saveID)
+{
+    LoadGame(-1, saveID, true);
+}
+
+void SaveSystem::LoadGame(int elementSlot, int saveID, bool useSaveID)
+{
+    const SaveFile* file = FindSlot(elementSlot, saveID, useSaveID);
+    if (!file) {
+        int id = useSaveID ? saveID : elementSlot;
+        VaskDebug::LogWarning("Could not load game: file with ID " + std::to_string(id) + " does not exist.");
+        SaveEvents::Load(FileAccessState::Fail, id);
+        return;
+    }
+    LoadSaveGame(*file);
+}
+
+void SaveSystem::ContinueGame()
+{
+    int last = Options::optionsData ? Options::optionsData->lastSaveID : -1;
+    if (last < 0) {
+        // Nothing to continue: answer the request so a waiting action ends.
+        SaveEvents::Load(FileAccessState::Fail, last);
+        return;
+    }
+    LoadGame(last);
+}
+
+void SaveSystem::LoadSaveGame(const SaveFile& saveFile)
+{
+    requestedLoad = saveFile;
+    iSaveFileHandler& handler = GetSaveFileHandler();
+    handler.answerTo = this;
+    handler.Load(saveFile, true);
+}
+
+void SaveSystem::ReceiveDataToImport(const SaveFile& saveFile, const std::string& saveFileContents)
+{
+    if (!SameRequest(requestedImport, saveFile))
+        return;
+    requestedImport.reset();
+    SaveEvents::Load(FileAccessState::Fail, saveFile.saveID);
+}
+
+void SaveSystem::ReceiveDataToLoad(const SaveFile& saveFile, const std::string& saveFileContents)
+{
+    if (!SameRequest(requestedLoad, saveFile))
+        return;
+    requestedLoad.reset();
+    if (saveFileContents.empty()) {
+        SaveEvents::Load(FileAccessState::Fail, saveFile.saveID);
+        return;
+    }
+
+    // Both parts are parsed and checked before anything changes; a bad file leaves the game as it was.
+    std::string error;
+    std::optional<SaveParts> parts = Serializer::ParseSaveString(saveFileContents, &error);
+    if (!parts) {
+        VaskDebug::LogWarning("Could not load save " + std::to_string(saveFile.saveID) + ": " + error);
+        SaveEvents::Load(FileAccessState::Fail, saveFile.saveID);
+        return;
+    }
+    const SaveSettings& settings = SaveSettings::Current();
+    const MainData& main = parts->saveData.mainData;
+    int recordID = main.currentPlayerID;
+    if (!settings.playerSwitching && recordID > 0)
+        recordID = 0;
+    int sceneToLoad = CurrentSceneNumber();
+    for (const PlayerData& p : parts->saveData.playerData) {
+        if (p.playerID == recordID) {
+            sceneToLoad = p.currentScene;
+            break;
+        }
+    }
+    Engine::World* world = Engine::World::Current();
+    if (world && sceneToLoad != CurrentSceneNumber() && world->SceneNameAt(sceneToLoad).empty()) {
+        VaskDebug::LogWarning("Could not load save " + std::to_string(saveFile.saveID) + ": scene " +
+                              std::to_string(sceneToLoad) + " is not in the build.");
+        SaveEvents::Load(FileAccessState::Fail, saveFile.saveID);
+        return;
+    }
+
+    SaveFile loading = saveFile;
+    SaveEvents::Load(FileAccessState::Before, saveFile.saveID, &loading);
+    saveData = std::move(parts->saveData);
+    if (activeSelectiveLoad.loadSceneObjects)
+        if (LevelStorage* levelStorage = KickStarter::levelStorage())
+            levelStorage->allLevelData = std::move(parts->rooms);
+
+    if (hooks.beforeLoad)
+        hooks.beforeLoad();
+    if (settings.playerSwitching && hooks.switchPlayer) {
+        std::optional<int> present;
+        if (hooks.currentPlayerID)
+            present = hooks.currentPlayerID();
+        else if (Player* player = KickStarter::player())
+            present = player->ID;
+        int saved = saveData->mainData.currentPlayerID;
+        if ((present && *present != saved) || (!present && saved != settings.emptyPlayerID))
+            hooks.switchPlayer(saved);
+    }
+
+    auto change = [&](int scene, bool force) {
+        if (hooks.changeScene)
+            hooks.changeScene(scene, force);
+        else if (world)
+            world->LoadScene(scene);
+    };
+    if (settings.reloadSceneWhenLoading) {
+        loadingGame = LoadingGame::InNewScene;
+        change(sceneToLoad, true);
+    } else if (sceneToLoad != CurrentSceneNumber() && activeSelectiveLoad.loadScene) {
+        loadingGame = LoadingGame::InNewScene;
+        change(sceneToLoad, false);
+    } else {
+        loadingGame = LoadingGame::InSameScene;
+        if (hooks.stopOneShotSounds) {
+            hooks.stopOneShotSounds();
+        } else if (world) {
+            // Looping sounds and music play on through a load into the same scene.
+            for (Sound* sound : world->FindObjectsOfType<Sound>())
+                if (sound->soundType != SoundType::Music && !sound->IsLooping())
+                    sound->Stop();
+        }
+        OnAfterSceneLoad();
+    }
+}
+
+void SaveSystem::OnAfterSceneLoad()
+{
+    if (hooks.afterLoadRefresh)
+        hooks.afterLoadRefresh();
+    LoadingGame loading = loadingGame;
+    if (loading == LoadingGame::InSameScene || loading == LoadingGame::InNewScene) {
+        ReturnMainData();
+        if (LevelStorage* levelStorage = KickStarter::levelStorage())
+            levelStorage->ReturnCurrentLevelData(true);
+        RunSaveHooks(false);
+        SaveEvents::Load(FileAccessState::After, -1);
+    }
+    if (loading == LoadingGame::JustSwitchingPlayer) {
+        if (saveData && hooks.applyPlayerExtras)
+            if (PlayerData* record = FindPlayerRecord(CurrentPlayerIDOrEmpty()))
+                hooks.applyPlayerExtras(*record);
+    } else {
+        activeSelectiveLoad = SelectiveLoad{};
+    }
+    StopRoutine("ReturnToGameplay");
+    StartRoutine(ReturnToGameplay(loading), "ReturnToGameplay");
+}
+
+Engine::Routine SaveSystem::ReturnToGameplay(LoadingGame loading)
+{
+    co_await Engine::WaitForEndOfFrame{};
+    co_await Engine::WaitSeconds{gameplayInvokeTime};
+    if (loading != LoadingGame::No && hooks.returnToGameplay)
+        hooks.returnToGameplay(loading);
+    SaveEvents::AfterChangeScene(loading);
+    loadingGame = LoadingGame::No;
+}
+
+void SaveSystem::ReturnMainData()
+{
+    if (!saveData)
+        return;
+    if (hooks.missingComponents) {
+        std::vector<std::string> missing = hooks.missingComponents(true);
+        if (!missing.empty()) {
+            for (const std::string& warning : missing)
+                VaskDebug::LogWarning(warning);
+            return;
+        }
+    }
+    MainData& main = saveData->mainData;
+    PlayerData* record = FindPlayerRecord(CurrentPlayerIDOrEmpty());
+    if (StateHandler* stateHandler = KickStarter::stateHandler())
+        stateHandler->LoadMainData(main);
+    if (ActionListAssetManager* assetLists = KickStarter::actionListAssetManager())
+        assetLists->LoadData(main.activeAssetLists);
+    if (hooks.loadMainData)
+        hooks.loadMainData(main, record, activeSelectiveLoad);
+    if (activeSelectiveLoad.loadVariables) {
+        VariablesData::AssignVariables(std::string_view(main.runtimeVariablesData), false);
+        if (RuntimeVariables* runtimeVariables = KickStarter::runtimeVariables())
+            runtimeVariables->AssignCustomTokensFromString(main.customTokenData);
+    }
+}
+
+void SaveSystem::GatherImportFiles(int boolID, const std::string& separateProductName, const std::string& separateFilePrefix)
+{
+    foundImportFiles = GetSaveFileHandler().GatherImportFiles(Options::GetActiveProfileID(), boolID, separateProductName,
+                                                              separateFilePrefix);
+}
+
+void SaveSystem::ImportGame(int elementSlot)
+{
+    EventManager::OnFailImporting.Raise();
+}
+
+// ---------------------------------------------------------------- player records
+
+bool SaveSystem::DoesPlayerDataExist(int playerID) const
+{
+    return const_cast<SaveSystem*>(this)->FindPlayerRecord(playerID) != nullptr;
+}
+
+void SaveSystem::AssignPlayerData(int playerID, bool loadInventory, bool apply)
+{
+    PlayerData* record = FindPlayerRecord(playerID);
+    if (!record)
+        return;
+    if (apply && hooks.applyPlayerData)
+        hooks.applyPlayerData(*record, false);
+    if (loadInventory && hooks.applyInventory)
+        hooks.applyInventory(*record);
+}
+
+void SaveSystem::AssignPlayerAllData(int playerID)
+{
+    PlayerData* record = FindPlayerRecord(playerID);
+    if (!record)
+        return;
+    if (hooks.applyPlayerData)
+        hooks.applyPlayerData(*record, false);
+    if (hooks.applyPlayerExtras)
+        hooks.applyPlayerExtras(*record);
+}
+
+void SaveSystem::AssignPlayerAnimData(int playerID)
+{
+    if (PlayerData* record = FindPlayerRecord(playerID))
+        if (hooks.applyPlayerData)
+            hooks.applyPlayerData(*record, true);
+}
+
+} // namespace Vask
