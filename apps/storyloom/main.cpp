@@ -13,6 +13,8 @@
 #include "engine/platform/HeadlessApp.h"
 #include "engine/platform/SdlApp.h"
 #include "framework/core/FrameworkTypes.h"
+#include "framework/save/Options.h"
+#include "game/GameLauncher.h"
 #include "game/GameTypes.h"
 
 #include <cstdio>
@@ -126,24 +128,6 @@ bool HasDisplay()
     return (d && *d) || (w && *w);
 }
 
-/// Sets up a world for a content folder: types, content, storage and the engine's systems.
-bool PrepareWorld(Engine::World& world, const Options& o)
-{
-    Engine::RegisterEngineTypes();
-    Vask::RegisterFrameworkTypes();
-    RegisterGameTypes();
-    if (!world.MountContent(o.content))
-        return false;
-    std::string dataDir = o.dataDir.empty() ? Engine::DiskFileSystem::DefaultDataPath() : o.dataDir;
-    auto fs = std::make_shared<Engine::DiskFileSystem>(dataDir);
-    fs->CreateDirectories(dataDir);
-    world.SetFileSystem(fs);
-    world.SetKeyValueStore(std::make_shared<Engine::KeyValueStore>(fs, Engine::FileSystem::Join(dataDir, "options.json")));
-    if (!o.lang.empty())
-        world.GetKeyValueStore().SetString("Storyloom_LanguageOverride", o.lang);
-    return true;
-}
-
 int RunCheck(const Options& o)
 {
     Engine::World world;
@@ -165,7 +149,8 @@ int RunCheck(const Options& o)
 int RunPlay(Options o)
 {
     Engine::World world;
-    if (!PrepareWorld(world, o))
+    GameLaunchOptions launch{.content = o.content, .dataDir = o.dataDir, .language = o.lang};
+    if (!PrepareGameWorld(world, launch))
         return 1;
     bool headless = o.headless;
     if (!headless && !HasDisplay()) {
@@ -176,9 +161,16 @@ int RunPlay(Options o)
             o.screenshotEvery = 30;
         std::printf("No display available: running headless and writing every %d. frame to %s/\n", o.screenshotEvery,
                     o.screenshotDir.c_str());
+        // Without a player at the controls, the content's own demo script plays it.
+        std::string autoplay = o.content + "/autoplay.input";
+        if (o.input.empty() && std::filesystem::exists(autoplay)) {
+            o.input = autoplay;
+            if (o.frames < 0)
+                o.frames = 900;
+            std::printf("Playing the demo's scripted input %s\n", autoplay.c_str());
+        }
     }
 
-    Engine::InstallEngineSystems(world);
     auto& input = Engine::InputSystem::Install(world);
     input.touchFromMouse = true;
     if (!o.input.empty()) {
@@ -192,11 +184,8 @@ int RunPlay(Options o)
     if (!o.record.empty())
         recorder.Start(input);
 
-    if (world.BuildList().empty()) {
-        std::fprintf(stderr, "storyloom: %s/project.json lists no scenes\n", o.content.c_str());
+    if (!StartGame(world, launch))
         return 1;
-    }
-    world.LoadScene(0);
 
     int framesRun = 0;
     if (headless) {

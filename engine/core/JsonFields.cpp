@@ -443,7 +443,13 @@ bool JsonFieldReader::BeginTyped(std::string_view name, std::string& typeName)
     return true;
 }
 
-void JsonFieldReader::EndTyped() { EndStruct(); }
+void JsonFieldReader::EndTyped()
+{
+    // A value whose type could not be made visits nothing; its fields were already reported with the type.
+    if (stack.back().visited.empty())
+        stack.back().node = nullptr;
+    EndStruct();
+}
 
 // ---- Writer ----
 

@@ -12,6 +12,7 @@
 #include "framework/actions/library/LogicActions.h"
 #include "framework/audio/Sound.h"
 #include "framework/audio/Soundtrack.h"
+#include "framework/camera/ActionFade.h"
 #include "framework/camera/MainCamera.h"
 #include "framework/camera/_Camera.h"
 #include "framework/characters/NPC.h"
@@ -46,12 +47,15 @@
 #include "framework/save/ConstantID.h"
 #include "framework/save/LevelStorage.h"
 #include "framework/save/Options.h"
+#include "framework/save/SaveActions.h"
 #include "framework/save/SaveSystem.h"
+#include "framework/save/SaveTypes.h"
 #include "framework/scenes/MultiSceneChecker.h"
 #include "framework/scenes/PlayerStart.h"
 #include "framework/scenes/SceneChanger.h"
 #include "framework/scenes/SceneManager.h"
 #include "framework/scenes/SceneSettings.h"
+#include "framework/scenes/SceneTypes.h"
 #include "framework/variables/LocalVariables.h"
 #include "framework/variables/RuntimeVariables.h"
 #include "framework/variables/VariablesManager.h"
@@ -80,6 +84,7 @@ void RegisterFrameworkTypes()
     r.Register<ActionsManager>();
     RegisterAction<ActionPause>();
     RegisterLogicActions();
+    RegisterSceneTypes();
     // Scenes and saving.
     r.Register<SceneSettings>();
     r.Register<SceneChanger>();
@@ -137,6 +142,9 @@ void RegisterFrameworkTypes()
     r.Register<Music>();
     r.Register<Ambience>();
     r.Register<RuntimeLanguages>();
+    RegisterCameraTypes();
+    RegisterSaveTypes();
+    RegisterSaveActions();
 
     // Running lists are part of each scene's stored record.
     LevelStorage::hooks.saveActiveLists = [](Engine::Scene* scene) -> std::string {

@@ -193,7 +193,7 @@ void KickStarter::Awake()
 
 void KickStarter::OnDestroy()
 {
-    if (StateHandler* s = C().stateHandler.Get())
+    if (StateHandler* s = stateHandler())
         s->UnregisterWithGameEngine();
 }
 

@@ -32,6 +32,11 @@ void SettingsManager::VisitFields(Engine::FieldVisitor& v)
     v.Field("loadingSceneIs", loadingSceneIs);
     v.Field("loadingScene", loadingScene);
     v.Field("loadingSceneName", loadingSceneName);
+    v.Field("useAsyncLoading", useAsyncLoading);
+    v.Field("loadingDelay", loadingDelay);
+    v.Field("verticalReductionFactor", verticalReductionFactor);
+    v.Field("cameraPerspective", cameraPerspective);
+    v.Field("movingTurning", movingTurning);
     v.Field("playerSwitching", playerSwitching);
     v.Field("shareInventory", shareInventory);
     v.Field("showDebugLogs", showDebugLogs);

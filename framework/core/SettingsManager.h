@@ -2,6 +2,7 @@
 // The framework's settings asset. Values come from the authored asset; defaults leave behaviour plain.
 #include "engine/core/Asset.h"
 #include "framework/input/ActiveInput.h"
+#include "framework/scenes/CameraPerspective.h"
 
 #include <memory>
 #include <string>
@@ -58,6 +59,14 @@ public:
     ChooseSceneBy loadingSceneIs = ChooseSceneBy::Number;
     int loadingScene = 0;
     std::string loadingSceneName;
+    /// Scenes load in the background (needed for preloading and loading progress).
+    bool useAsyncLoading = false;
+    /// Real seconds the loading scene shows before and after an asynchronous load.
+    float loadingDelay = 0.0f;
+    /// Vertical movement is slowed by this factor (scenes may replace it).
+    float verticalReductionFactor = 0.7f;
+    CameraPerspective cameraPerspective = CameraPerspective::TwoD;
+    MovingTurning movingTurning = MovingTurning::Native2D;
     PlayerSwitching playerSwitching = PlayerSwitching::DoNotAllow;
     bool shareInventory = false;
     ShowDebugLogs showDebugLogs = ShowDebugLogs::Always;

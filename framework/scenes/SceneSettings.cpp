@@ -1,6 +1,11 @@
 #include "framework/scenes/SceneSettings.h"
 
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Object.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
 #include "engine/core/Time.h"
 #include "framework/actions/ActionList.h"
 #include "framework/actions/ActionListAsset.h"
@@ -10,9 +15,14 @@
 #include "framework/scenes/PlayerStart.h"
 #include "framework/core/EventManager.h"
 #include "framework/core/KickStarter.h"
+#include "framework/core/References.h"
 #include "framework/core/SaveLink.h"
 #include "framework/core/SettingsManager.h"
 #include "framework/core/StateHandler.h"
+#include "framework/core/VaskDebug.h"
+#include "framework/camera/MainCamera.h"
+#include "framework/save/LevelStorage.h"
+#include "framework/scenes/SceneChanger.h"
 #include "framework/menus/PlayerMenus.h"
 #include "framework/navigation/NavigationManager.h"
 
@@ -28,18 +38,40 @@ void SceneSettings::VisitFields(Engine::FieldVisitor& v)
     v.Field("actionListAssetOnLoad", actionListAssetOnLoad);
     v.Field("actionListAssetOnVarChange", actionListAssetOnVarChange);
     v.Field("defaultPlayerStart", defaultPlayerStart);
+    v.Field("navigationMethod", navigationMethod);
+    v.Field("customNavigationClass", customNavigationClass);
+    v.Field("navMesh", navMesh);
     v.Field("sortingMap", sortingMap);
     v.Field("defaultSound", defaultSound);
+    v.Field("tintMap", tintMap);
+    v.Field("attributes", attributes);
+    v.Field("requiredManagerPackage", requiredManagerPackage);
+    v.Field("overrideVerticalReductionFactor", overrideVerticalReductionFactor);
+    v.Field("verticalReductionFactor", verticalReductionFactor);
+    v.Field("sharedLayerSeparationDistance", sharedLayerSeparationDistance);
+    v.Field("overrideCameraPerspective", overrideCameraPerspective);
+    v.Field("cameraPerspective", cameraPerspective);
+    v.Field("movingTurning", movingTurning);
 }
 
 void SceneSettings::OnAwake()
 {
     if (NavigationManager* nav = KickStarter::navigationManager())
         nav->OnAwake();
+    // Only the chosen walkable area is on.
+    Engine::Scene* scene = GetObject().GetScene();
+    for (NavMeshBase* mesh : GetWorld().FindObjectsOfType<NavMeshBase>(true, scene))
+        if (mesh != navMesh.Get())
+            mesh->SetEnabled(false);
+    if (NavMeshBase* mesh = navMesh.Get())
+        mesh->SetEnabled(true);
     stateChangeHooks.clear();
     for (auto& c : GetObject().Components())
         if (!c->IsDestroyed() && dynamic_cast<IStateChange*>(c.get()))
             stateChangeHooks.emplace_back(c.get());
+    defaultAudioSource = defaultSound ? defaultSound->GetObject().GetComponent<Engine::AudioSource>() : nullptr;
+    if (SceneChanger* changer = KickStarter::sceneChanger())
+        changer->AssignThisSceneInfo();
 }
 
 void SceneSettings::OnStart()
@@ -47,7 +79,15 @@ void SceneSettings::OnStart()
     SettingsManager* settings = KickStarter::settingsManager();
     if (!settings || settings->IsInLoadingScene())
         return;
-    if (SaveLink::GetLoadingGame() == LoadingGame::No)
+    const LoadingGame loading = SaveLink::GetLoadingGame();
+    // 1.
+    if (loading == LoadingGame::No || loading == LoadingGame::JustSwitchingPlayer)
+        if (LevelStorage* storage = KickStarter::levelStorage())
+            storage->ReturnCurrentLevelData(false);
+    if (loading == LoadingGame::No)
+        FindPlayerStart();
+    // 2.
+    if (loading == LoadingGame::No)
         PlayStartCutscene();
 }
 
@@ -118,6 +158,77 @@ void SceneSettings::RunVarChangeList()
     } else if (actionListAssetOnVarChange) {
         AdvGame::RunActionListAsset(actionListAssetOnVarChange, 0, true);
     }
+}
+
+float SceneSettings::GetVerticalReductionFactor() const
+{
+    if (overrideVerticalReductionFactor)
+        return verticalReductionFactor;
+    SettingsManager* settings = KickStarter::settingsManager();
+    return settings ? settings->verticalReductionFactor : verticalReductionFactor;
+}
+
+GVar* SceneSettings::GetAttribute(int ID)
+{
+    if (ID < 0)
+        return nullptr;
+    for (GVar& attribute : attributes)
+        if (attribute.id == ID)
+            return &attribute;
+    return nullptr;
+}
+
+void SceneSettings::UpdateAllSortingMaps()
+{
+    for (SortingMap* map : GetWorld().FindObjectsOfType<SortingMap>(false, GetObject().GetScene()))
+        map->UpdateSimilarFollowers();
+}
+
+void SceneSettings::PlayDefaultSound(const std::shared_ptr<Engine::AudioClip>& clip, bool doLoop)
+{
+    Engine::AudioSource* source = defaultAudioSource.Get();
+    if (!source && defaultSound)
+        source = defaultSound->GetObject().GetComponent<Engine::AudioSource>();
+    if (!defaultSound || !source) {
+        VaskDebug::Log("Cannot play sound since no Default Sound is defined in the scene - please assign one in the Scene Manager.");
+        return;
+    }
+    source->SetClip(clip);
+    source->SetLoop(doLoop);
+    source->SetVolume(1.0f);
+    source->Stop();
+    source->Play();
+}
+
+CameraPerspective SceneSettings::GetCameraPerspective()
+{
+    if (SceneSettings* scene = KickStarter::sceneSettings(); scene && scene->overrideCameraPerspective)
+        return scene->cameraPerspective;
+    SettingsManager* settings = KickStarter::settingsManager();
+    return settings ? settings->cameraPerspective : CameraPerspective::TwoD;
+}
+
+MovingTurning SceneSettings::GetMovingTurning()
+{
+    if (SceneSettings* scene = KickStarter::sceneSettings(); scene && scene->overrideCameraPerspective)
+        return scene->movingTurning;
+    SettingsManager* settings = KickStarter::settingsManager();
+    return settings ? settings->movingTurning : MovingTurning::Native2D;
+}
+
+bool SceneSettings::ActInScreenSpace()
+{
+    return GetCameraPerspective() == CameraPerspective::TwoD && GetMovingTurning() == MovingTurning::ScreenSpace;
+}
+
+bool SceneSettings::IsNative2D()
+{
+    return GetCameraPerspective() == CameraPerspective::TwoD && GetMovingTurning() == MovingTurning::Native2D;
+}
+
+bool SceneSettings::IsTopDown()
+{
+    return GetCameraPerspective() == CameraPerspective::TwoD && GetMovingTurning() == MovingTurning::TopDown;
 }
 
 } // namespace Vask

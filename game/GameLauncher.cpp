@@ -1,0 +1,59 @@
+#include "game/GameLauncher.h"
+
+#include "engine/core/FileSystem.h"
+#include "engine/core/KeyValueStore.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/platform/EngineSetup.h"
+#include "framework/core/FrameworkTypes.h"
+#include "framework/save/Options.h"
+#include "game/GameTypes.h"
+#include "game/shell/CustomGameController.h"
+#include "game/shell/InGameUI.h"
+#include "game/shell/InitialLoading.h"
+#include "framework/core/EventManager.h"
+#include "framework/core/KickStarter.h"
+
+bool PrepareGameWorld(Engine::World& world, const GameLaunchOptions& o)
+{
+    Engine::RegisterEngineTypes();
+    Vask::RegisterFrameworkTypes();
+    RegisterGameTypes();
+    world.MakeCurrent();
+    // A new world starts from no framework or game state (several worlds can run in one process, as in tests).
+    Vask::KickStarter::ResetAll();
+    Vask::EventManager::ClearAll();
+    Vask::Options::Reset();
+    CustomGameController::instance = nullptr;
+    InGameUI::instance = nullptr;
+    InitialLoading::instance = nullptr;
+    if (!world.MountContent(o.content))
+        return false;
+    std::shared_ptr<Engine::FileSystem> fs = o.fileSystem;
+    if (!fs) {
+        std::string dataDir = o.dataDir.empty() ? Engine::DiskFileSystem::DefaultDataPath() : o.dataDir;
+        auto disk = std::make_shared<Engine::DiskFileSystem>(dataDir);
+        if (!disk->CreateDirectories(dataDir).ok)
+            Engine::Log::Warning("Cannot create the data folder " + dataDir + "; saves and options will fail");
+        fs = disk;
+    }
+    world.SetFileSystem(fs);
+    world.SetKeyValueStore(std::make_shared<Engine::KeyValueStore>(fs, Engine::FileSystem::Join(fs->PersistentDataPath(), "options.json")));
+    Engine::InstallEngineSystems(world);
+    return true;
+}
+
+bool StartGame(Engine::World& world, const GameLaunchOptions& o, float frameSeconds)
+{
+    if (world.BuildList().empty()) {
+        Engine::Log::Error(o.content + "/project.json lists no scenes");
+        return false;
+    }
+    Vask::Options::Reset();
+    world.LoadScene(0);
+    // The first frame creates the persistent engine and reads the options; the language choice applies after it.
+    world.Step(frameSeconds);
+    if (!o.language.empty())
+        Vask::Options::SetLanguage(o.language == "KO" ? 1 : 0);
+    return true;
+}

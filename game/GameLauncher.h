@@ -1,0 +1,28 @@
+#pragma once
+// Setting up a world to play a content folder: shared by the storyloom player and the playthrough tests.
+#include <memory>
+#include <string>
+
+namespace Engine {
+class World;
+class FileSystem;
+} // namespace Engine
+
+struct GameLaunchOptions {
+    /// Content folder (project.json, scenes/, resources/).
+    std::string content;
+    /// Folder for saves and options; "" uses the user's data folder.
+    std::string dataDir;
+    /// Injected file system (tests); when set, dataDir is ignored.
+    std::shared_ptr<Engine::FileSystem> fileSystem;
+    /// "EN" or "KO"; "" keeps the stored choice.
+    std::string language;
+};
+
+/// Registers every type, mounts the content, opens storage and installs the engine's systems. False (with a
+/// logged error) when the content folder cannot be mounted.
+bool PrepareGameWorld(Engine::World& world, const GameLaunchOptions& options);
+
+/// Loads the first scene of the build list and runs its first frame, then applies the language choice.
+/// False when the project lists no scenes.
+bool StartGame(Engine::World& world, const GameLaunchOptions& options, float frameSeconds = 1.0f / 60.0f);

@@ -1,0 +1,168 @@
+// The shipped demo, played headless through the real content: boot to the ranch, languages, saves, checker.
+#include "engine/core/FileSystem.h"
+#include "engine/core/Log.h"
+#include "engine/core/Project.h"
+#include "engine/core/World.h"
+#include "engine/input/InputSystem.h"
+#include "engine/input/InputScript.h"
+#include "engine/render/Renderer.h"
+#include "framework/variables/GVar.h"
+#include "framework/variables/GlobalVariables.h"
+#include "game/GameLauncher.h"
+#include "game/shell/CustomGameController.h"
+#include "game/shell/CustomText.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+
+using namespace Engine;
+
+namespace {
+
+const std::string kDemo = std::string(STORYLOOM_SOURCE_DIR) + "/content/demo";
+constexpr float kFrame = 1.0f / 60.0f;
+
+struct Session {
+    World world;
+    std::shared_ptr<MemoryFileSystem> fs;
+    ScopedLogCapture log;
+    std::vector<std::string> popups;
+
+    explicit Session(std::shared_ptr<MemoryFileSystem> files, const std::string& language, bool autoplay = true)
+        : fs(std::move(files))
+    {
+        GameLaunchOptions o{.content = kDemo, .fileSystem = fs, .language = language};
+        EXPECT_TRUE(PrepareGameWorld(world, o));
+        if (autoplay) {
+            std::string error;
+            EXPECT_TRUE(InputSystem::Install(world).PlayScriptFile(kDemo + "/autoplay.input", &error)) << error;
+        }
+        // Pixels are only drawn where a test looks at them.
+        if (Renderer* r = world.GetSystem<Renderer>())
+            r->rasterize = false;
+        EXPECT_TRUE(StartGame(world, o, kFrame));
+    }
+    std::string Scene() const { return world.GetActiveScene() ? world.GetActiveScene()->name : ""; }
+    /// Steps until the predicate holds, collecting the floating texts shown on the way.
+    bool RunUntil(const std::function<bool()>& done, int maxFrames)
+    {
+        for (int i = 0; i < maxFrames; ++i) {
+            world.Step(kFrame);
+            for (CustomText* t : world.FindObjectsOfType<CustomText>())
+                if (!t->textString.empty() && (popups.empty() || popups.back() != t->textString))
+                    popups.push_back(t->textString);
+            if (done())
+                return true;
+        }
+        return false;
+    }
+    bool HasSave(int slot) const { return fs->Exists(FileSystem::Join(fs->PersistentDataPath(), "Storyloom_" + std::to_string(slot) + ".savj")); }
+};
+
+bool BoolVariable(int id)
+{
+    Vask::GVar* v = Vask::GlobalVariables::GetVariable(id);
+    return v && v->BooleanValue();
+}
+
+constexpr int kRanchIntroSeen = 11;
+
+} // namespace
+
+TEST(DemoPlaythrough, BootToRanchInEachLanguage)
+{
+    struct Case {
+        const char* language;
+        const char* greeting;
+    };
+    for (const Case& c : {Case{"EN", "Welcome to the ranch!"}, Case{"KO", "목장에 온 걸 환영해!"}}) {
+        SCOPED_TRACE(c.language);
+        Session s(std::make_shared<MemoryFileSystem>(), c.language);
+        std::vector<std::string> visited;
+        ASSERT_TRUE(s.RunUntil([&] {
+            if (visited.empty() || visited.back() != s.Scene())
+                visited.push_back(s.Scene());
+            return s.Scene() == "Ranch" && s.HasSave(0);
+        }, 2400)) << "scene reached: " << s.Scene();
+        EXPECT_EQ(visited, (std::vector<std::string>{"Boot", "Disclaimer", "Loading", "Intro", "Prologue", "Ranch"}));
+        EXPECT_TRUE(BoolVariable(kRanchIntroSeen));
+        ASSERT_FALSE(s.popups.empty());
+        EXPECT_EQ(s.popups.back(), c.greeting);
+        EXPECT_EQ(s.log->Count(LogLevel::Error), 0u) << s.log->entries.front().text;
+        ASSERT_NE(CustomGameController::instance, nullptr);
+
+        // The last frame shows the room, faded in: many colours, and not a dark screen.
+        Renderer* r = s.world.GetSystem<Renderer>();
+        ASSERT_NE(r, nullptr);
+        r->rasterize = true;
+        s.RunUntil([] { return false; }, 90);
+        const Bitmap& frame = r->FrameImage();
+        std::set<uint32_t> colours;
+        double luminance = 0;
+        for (int y = 0; y < frame.Height(); y += 8)
+            for (int x = 0; x < frame.Width(); x += 8) {
+                Rgba8 px = frame.At(x, y);
+                colours.insert((uint32_t(px.r) << 16) | (uint32_t(px.g) << 8) | uint32_t(px.b));
+                luminance += (0.3 * px.r + 0.59 * px.g + 0.11 * px.b) / 255.0;
+            }
+        luminance /= (frame.Width() / 8) * (frame.Height() / 8);
+        EXPECT_GT(colours.size(), 200u);
+        EXPECT_GT(luminance, 0.25);
+    }
+}
+
+TEST(DemoPlaythrough, AutosaveCanBeContinuedAfterRestart)
+{
+    auto fs = std::make_shared<MemoryFileSystem>();
+    {
+        Session first(fs, "EN");
+        ASSERT_TRUE(first.RunUntil([&] { return first.Scene() == "Ranch" && first.HasSave(0); }, 2400));
+    }
+    // A new run on the same data: past the disclaimer to the title, then Continue instead of Start.
+    Session second(fs, "EN", false);
+    std::string error;
+    auto script = std::make_shared<InputScript>();
+    ASSERT_TRUE(script->Parse("220 tap 640 360\n300 tap 1126 50\n", "continue.input", &error)) << error;
+    InputSystem::Install(second.world).PlayScript(script);
+    ASSERT_TRUE(second.RunUntil([&] { return second.Scene() == "Intro"; }, 600)) << second.Scene();
+    EXPECT_FALSE(BoolVariable(kRanchIntroSeen));
+    ASSERT_TRUE(second.RunUntil([&] { return second.Scene() == "Ranch"; }, 600)) << second.Scene();
+    EXPECT_TRUE(BoolVariable(kRanchIntroSeen));
+}
+
+TEST(DemoContent, CheckerIsCleanOnTheDemoAndReportsPlantedFaults)
+{
+    {
+        World world;
+        ScopedLogCapture log;
+        ASSERT_TRUE(PrepareGameWorld(world, {.content = kDemo, .fileSystem = std::make_shared<MemoryFileSystem>()}));
+        EXPECT_EQ(CheckContent(world), 0) << (log->entries.empty() ? "" : log->entries.front().text);
+    }
+    namespace fs = std::filesystem;
+    fs::path broken = fs::path(::testing::TempDir()) / "storyloom-broken-demo";
+    fs::remove_all(broken);
+    fs::create_directories(broken);
+    fs::copy(kDemo, broken, fs::copy_options::recursive);
+    {
+        std::ifstream in(broken / "scenes" / "Ranch.scene.json");
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        in.close();
+        auto replace = [&](const std::string& from, const std::string& to) {
+            size_t at = text.find(from);
+            ASSERT_NE(at, std::string::npos) << from;
+            text.replace(at, from.size(), to);
+        };
+        replace("\"TextPopupAnimation\"", "\"TextPopupAnimaton\"");
+        replace("\"art/drawer_closed\"", "\"art/drawer_missing\"");
+        std::ofstream(broken / "scenes" / "Ranch.scene.json") << text;
+    }
+    World world;
+    ScopedLogCapture log;
+    ASSERT_TRUE(PrepareGameWorld(world, {.content = broken.string(), .fileSystem = std::make_shared<MemoryFileSystem>()}));
+    EXPECT_GE(CheckContent(world), 2);
+    EXPECT_TRUE(log->Contains("scenes/Ranch.scene.json: objects[6].components[0](Cutscene).actions[2](TextPopupAnimaton): unknown type", LogLevel::Error));
+    EXPECT_TRUE(log->Contains("art/drawer_missing"));
+}
