@@ -95,6 +95,7 @@ private:
     bool started = false;
     bool onEnabledCalled = false;
     uint64_t creationIndex = 0;
+    int routineCount = 0; ///< routines this component owns that have not ended
 };
 
 namespace Detail {

@@ -33,7 +33,7 @@ World::World(WorldSettings s) : settings(s)
 World::~World()
 {
     // Tear down without callbacks into systems that may already be gone.
-    for (auto& r : allRoutines)
+    for (auto& [_, r] : allRoutines)
         if (r->handle) {
             r->handle.destroy();
             r->handle = {};
@@ -450,7 +450,8 @@ RoutineHandle World::StartRoutine(Component& owner, Routine routine, std::string
     state->name = std::move(name);
     state->world = this;
     h.promise().state = state;
-    allRoutines.push_back(state);
+    allRoutines[state.get()] = state;
+    ++owner.routineCount;
     ResumeRoutine(state);
     return RoutineHandle(state);
 }
@@ -471,9 +472,7 @@ void World::ResumeRoutine(const std::shared_ptr<RoutineState>& state)
         state->handle.destroy();
         state->handle = {};
         state->finished = true;
-        auto it = std::find(allRoutines.begin(), allRoutines.end(), state);
-        if (it != allRoutines.end())
-            allRoutines.erase(it);
+        ForgetRoutine(*state);
     }
 }
 
@@ -485,14 +484,10 @@ void World::Suspend(RoutineState& state, WaitKind kind, double amount, std::func
     state.waitSequence = ++waitSequence;
     state.predicate = std::move(predicate);
     state.waitFrame = time.frameCount;
-    std::shared_ptr<RoutineState> shared;
-    for (auto& r : allRoutines)
-        if (r.get() == &state) {
-            shared = r;
-            break;
-        }
-    if (!shared)
+    auto found = allRoutines.find(&state);
+    if (found == allRoutines.end())
         return;
+    std::shared_ptr<RoutineState> shared = found->second;
     switch (kind) {
     case WaitKind::ScaledSeconds:
         state.waitUntil = time.time + amount;
@@ -519,30 +514,41 @@ void World::Suspend(RoutineState& state, WaitKind kind, double amount, std::func
     }
 }
 
+void World::ForgetRoutine(RoutineState& state)
+{
+    auto it = allRoutines.find(&state);
+    if (it == allRoutines.end())
+        return;
+    if (state.owner && state.owner->routineCount > 0)
+        --state.owner->routineCount;
+    allRoutines.erase(it);
+}
+
 void World::KillRoutinesOf(Component& owner)
 {
-    for (size_t i = 0; i < allRoutines.size();) {
-        auto r = allRoutines[i];
-        if (r->owner != &owner) {
-            ++i;
-            continue;
-        }
+    if (owner.routineCount == 0)
+        return;
+    std::vector<std::shared_ptr<RoutineState>> mine;
+    for (auto& [_, r] : allRoutines)
+        if (r->owner == &owner)
+            mine.push_back(r);
+    for (auto& r : mine) {
         r->stopRequested = true;
-        if (!r->running) {
-            if (r->handle)
-                r->handle.destroy();
-            r->handle = {};
-            r->finished = true;
-            allRoutines.erase(allRoutines.begin() + static_cast<long>(i));
-        } else {
-            ++i;
-        }
+        if (r->running)
+            continue; // ends when control returns to the scheduler
+        if (r->handle)
+            r->handle.destroy();
+        r->handle = {};
+        r->finished = true;
+        ForgetRoutine(*r);
     }
 }
 
 void World::StopRoutines(Component& owner, std::string_view name, bool all)
 {
-    for (auto& r : allRoutines)
+    if (owner.routineCount == 0)
+        return;
+    for (auto& [_, r] : allRoutines)
         if (r->owner == &owner && (all || r->name == name))
             r->stopRequested = true;
 }
@@ -563,9 +569,7 @@ void World::RunRoutines()
                 r->handle = {};
             }
             r->finished = true;
-            auto it = std::find(allRoutines.begin(), allRoutines.end(), r);
-            if (it != allRoutines.end())
-                allRoutines.erase(it);
+            ForgetRoutine(*r);
             continue;
         }
         bool ready = false;
@@ -627,9 +631,7 @@ void World::RunEndOfFrame()
                 r->handle = {};
             }
             r->finished = true;
-            auto it = std::find(allRoutines.begin(), allRoutines.end(), r);
-            if (it != allRoutines.end())
-                allRoutines.erase(it);
+            ForgetRoutine(*r);
             continue;
         }
         if (r->waitFrame < time.frameCount)
@@ -742,9 +744,7 @@ void World::RunPhysics()
                     r->handle = {};
                 }
                 r->finished = true;
-                auto it = std::find(allRoutines.begin(), allRoutines.end(), r);
-                if (it != allRoutines.end())
-                    allRoutines.erase(it);
+                ForgetRoutine(*r);
                 continue;
             }
             bool stepped = time.fixedTime > r->waitUntil + 1e-9;

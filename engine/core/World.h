@@ -272,6 +272,7 @@ private:
     void ForEachComponent(F&& f);
     void ResumeRoutine(const std::shared_ptr<RoutineState>& state);
     void KillRoutinesOf(Component& owner);
+    void ForgetRoutine(RoutineState& state);
     Object* BuildFromData(const void* objectJson, std::string_view label, Scene* scene, Object* parent, bool wake,
                           std::vector<Object*>* created);
     std::shared_ptr<AsyncOperation> QueueLoad(int buildIndex, LoadSceneMode mode, bool async);
@@ -311,7 +312,7 @@ private:
     std::vector<Callback> callbacks;
     int nextCallbackId = 1;
 
-    std::vector<std::shared_ptr<RoutineState>> allRoutines;
+    std::unordered_map<RoutineState*, std::shared_ptr<RoutineState>> allRoutines;
     std::vector<std::shared_ptr<RoutineState>> frameWaiters;
     std::vector<std::shared_ptr<RoutineState>> endOfFrameWaiters;
     std::vector<std::shared_ptr<RoutineState>> physicsWaiters;
