@@ -6,6 +6,10 @@
 #include "engine/input/InputSystem.h"
 #include "engine/input/InputScript.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/SpriteRenderer.h"
+#include "framework/core/KickStarter.h"
+#include "framework/scenes/SceneChanger.h"
+#include "framework/scenes/SceneInfo.h"
 #include "framework/variables/GVar.h"
 #include "framework/variables/GlobalVariables.h"
 #include "game/GameLauncher.h"
@@ -131,6 +135,34 @@ TEST(DemoPlaythrough, AutosaveCanBeContinuedAfterRestart)
     EXPECT_FALSE(BoolVariable(kRanchIntroSeen));
     ASSERT_TRUE(second.RunUntil([&] { return second.Scene() == "Ranch"; }, 600)) << second.Scene();
     EXPECT_TRUE(BoolVariable(kRanchIntroSeen));
+}
+
+TEST(DemoPlaythrough, LeavingAndComingBackRestoresRememberedObjects)
+{
+    Session s(std::make_shared<MemoryFileSystem>(), "EN");
+    ASSERT_TRUE(s.RunUntil([&] { return s.Scene() == "Ranch" && s.HasSave(0); }, 2400));
+    Object* drawer = s.world.Find("Drawer");
+    Object* door = s.world.Find("BarnDoor");
+    ASSERT_TRUE(drawer && door);
+    drawer->transform.SetPosition(Vec3{2.5f, -1.0f, -0.1f});
+    door->GetComponent<SpriteRenderer>()->SetEnabled(false);
+
+    Vask::SceneChanger* changer = Vask::KickStarter::sceneChanger();
+    ASSERT_NE(changer, nullptr);
+    changer->ChangeScene(Vask::SceneInfo(std::string("Intro")), true);
+    ASSERT_TRUE(s.RunUntil([&] { return s.Scene() == "Intro" && !changer->IsLoading(); }, 600)) << s.Scene();
+    EXPECT_EQ(s.world.Find("Drawer"), nullptr);
+    changer->ChangeScene(Vask::SceneInfo(std::string("Ranch")), true);
+    ASSERT_TRUE(s.RunUntil([&] { return s.Scene() == "Ranch" && !changer->IsLoading(); }, 600)) << s.Scene();
+    s.RunUntil([] { return false; }, 5);
+
+    drawer = s.world.Find("Drawer");
+    door = s.world.Find("BarnDoor");
+    ASSERT_TRUE(drawer && door);
+    EXPECT_NEAR(drawer->transform.GetPosition().x, 2.5f, 1e-4);
+    EXPECT_NEAR(drawer->transform.GetPosition().y, -1.0f, 1e-4);
+    EXPECT_FALSE(door->GetComponent<SpriteRenderer>()->IsEnabled());
+    EXPECT_EQ(changer->GetPreviousSceneInfo(true).name, "Intro");
 }
 
 TEST(DemoContent, CheckerIsCleanOnTheDemoAndReportsPlantedFaults)
