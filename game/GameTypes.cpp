@@ -2,6 +2,7 @@
 
 #include "engine/core/Serialize.h"
 #include "framework/actions/Action.h"
+#include "framework/save/SaveSystem.h"
 #include "game/actions/TextPopupAnimation.h"
 #include "game/shell/CustomGameController.h"
 #include "game/shell/CustomText.h"
@@ -22,4 +23,13 @@ void RegisterGameTypes()
     r.Register<InGameUI>();
     r.Register<CustomText>();
     Vask::RegisterAction<TextPopupAnimation>();
+
+    // The framework reaches the game only through the hooks the game registers.
+    auto previousSaved = Vask::SaveSystem::hooks.onSaved;
+    Vask::SaveSystem::hooks.onSaved = [previousSaved] {
+        if (previousSaved)
+            previousSaved();
+        if (CustomGameController::instance)
+            CustomGameController::instance->Save();
+    };
 }

@@ -20,6 +20,7 @@
 #include "framework/characters/Player.h"
 #include "framework/characters/SortingMap.h"
 #include "framework/core/EventManager.h"
+#include "framework/core/FrameworkHooks.h"
 #include "framework/core/KickStarter.h"
 #include "framework/core/References.h"
 #include "framework/core/SettingsManager.h"
@@ -160,6 +161,12 @@ void RegisterFrameworkTypes()
         if (lists && world)
             lists->LoadData(data, scene == world->GetActiveScene() ? nullptr : scene);
     };
+
+    static bool hooksConnected = false;
+    if (!hooksConnected) {
+        hooksConnected = true;
+        ConnectFrameworkHooks();
+    }
 }
 
 } // namespace Vask

@@ -382,10 +382,12 @@ void SaveSystem::SaveSaveGame(int saveID, bool overwriteLabel, const std::string
     handler.Save(*requestedSave, saveString);
 }
 
-void SaveSystem::OnFinishSaveRequest(const SaveFile& saveFile, bool wasSuccesful)
+void SaveSystem::OnFinishSaveRequest(const SaveFile& request, bool wasSuccesful)
 {
-    if (!SameRequest(requestedSave, saveFile))
+    if (!SameRequest(requestedSave, request))
         return;
+    // A copy: the caller may pass the request itself, which is cleared here.
+    const SaveFile saveFile = request;
     requestedSave.reset();
     if (!wasSuccesful) {
         SaveEvents::Save(FileAccessState::Fail, saveFile.saveID);
@@ -456,18 +458,20 @@ void SaveSystem::LoadSaveGame(const SaveFile& saveFile)
     handler.Load(saveFile, true);
 }
 
-void SaveSystem::ReceiveDataToImport(const SaveFile& saveFile, const std::string& saveFileContents)
+void SaveSystem::ReceiveDataToImport(const SaveFile& received, const std::string& saveFileContents)
 {
-    if (!SameRequest(requestedImport, saveFile))
+    if (!SameRequest(requestedImport, received))
         return;
+    const SaveFile saveFile = received; // the caller may pass the request itself, which is cleared here
     requestedImport.reset();
     SaveEvents::Load(FileAccessState::Fail, saveFile.saveID);
 }
 
-void SaveSystem::ReceiveDataToLoad(const SaveFile& saveFile, const std::string& saveFileContents)
+void SaveSystem::ReceiveDataToLoad(const SaveFile& received, const std::string& saveFileContents)
 {
-    if (!SameRequest(requestedLoad, saveFile))
+    if (!SameRequest(requestedLoad, received))
         return;
+    const SaveFile saveFile = received; // the caller may pass the request itself, which is cleared here
     requestedLoad.reset();
     if (saveFileContents.empty()) {
         SaveEvents::Load(FileAccessState::Fail, saveFile.saveID);

@@ -98,6 +98,24 @@ TEST_F(SceneActions, PreloadOnlyNeedsAsynchronousLoading)
     EXPECT_EQ(Active(), "Hall");
 }
 
+TEST_F(SceneActions, PreloadWithRelativePositionIsAnOrdinaryChange)
+{
+    AddRoom("Hall", "", ScenesTest::PlayerObject(6, 2) + R"(, {"name": "Door", "position": [4, 0, 0]})");
+    Open("Hall");
+    w.settings->useAsyncLoading = true;
+    Vask::ActionScene action;
+    action.sceneNumber = 1;
+    action.onlyPreload = true;
+    action.relativePosition = true;
+    action.relativeMarker = Find("Door");
+    action.Run();
+    EXPECT_TRUE(Changer().IsChangeInFlight());
+    EXPECT_TRUE(Changer().preloadSceneInfo.IsNull());
+    EXPECT_FLOAT_EQ(Changer().relativePosition.x, 2.0f);
+    EXPECT_FLOAT_EQ(Changer().relativePosition.y, 2.0f);
+    EXPECT_EQ(action.End({}).resultAction, ResultAction::Stop);
+}
+
 TEST_F(SceneActions, SwitchPreviousAtTheStartWarnsAndStartsNoOverlay)
 {
     Open("Hall");

@@ -23,15 +23,16 @@
 
 namespace ScenesTest {
 
-/// The game engine object (id 1) with the SceneSettings fields given as JSON members.
-inline std::string GameEngine(const std::string& settingsFields = "")
+/// The game engine object (id 1) with the SceneSettings and LocalVariables fields given as JSON members.
+inline std::string GameEngine(const std::string& settingsFields = "", const std::string& localsFields = "")
 {
     return R"({"id": 1, "name": "GameEngine", "components": [
         {"$type": "MenuSystem"}, {"$type": "Dialog"}, {"$type": "PlayerInput"}, {"$type": "PlayerInteraction"},
         {"$type": "PlayerMovement"}, {"$type": "PlayerCursor"}, {"$type": "PlayerQTE"},
         {"$type": "SceneSettings")" +
            (settingsFields.empty() ? std::string() : ", " + settingsFields) + R"(},
-        {"$type": "NavigationManager"}, {"$type": "ActionListManager"}, {"$type": "LocalVariables"}, {"$type": "MenuPreview"},
+        {"$type": "NavigationManager"}, {"$type": "ActionListManager"}, {"$type": "LocalVariables")" +
+           (localsFields.empty() ? std::string() : ", " + localsFields) + R"(}, {"$type": "MenuPreview"},
         {"$type": "EventManager"}, {"$type": "KickStarter"}, {"$type": "MultiSceneChecker"}]})";
 }
 
@@ -55,9 +56,10 @@ protected:
     void TearDown() override { Vask::SceneChanger::hooks = {}; }
 
     /// A room in the resources: game engine object, main camera and more objects.
-    void AddRoom(const std::string& name, const std::string& settingsFields = "", const std::string& objects = "")
+    void AddRoom(const std::string& name, const std::string& settingsFields = "", const std::string& objects = "",
+                 const std::string& localsFields = "")
     {
-        std::string all = GameEngine(settingsFields) + "," + SpineTest::MainCameraObject();
+        std::string all = GameEngine(settingsFields, localsFields) + "," + SpineTest::MainCameraObject();
         if (!objects.empty())
             all += "," + objects;
         w.world->GetResources().AddScene(name, R"({"objects": [)" + all + "]}");
