@@ -5,6 +5,7 @@
 #include "engine/core/World.h"
 #include "engine/input/InputEvent.h"
 #include "engine/input/InputSystem.h"
+#include "engine/input/SdlInput.h"
 #include "engine/input/KeyCode.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/HeadlessApp.h"
@@ -179,157 +180,27 @@ Vec2 SdlApp::WindowToScreen(float wx, float wy) const
     return Vec2{x, static_cast<float>(r->Height()) - y};
 }
 
-KeyCode SdlApp::TranslateKey(int k)
-{
-    if (k >= 'a' && k <= 'z')
-        return static_cast<KeyCode>(k);
-    if (k >= '0' && k <= '9')
-        return static_cast<KeyCode>(k);
-    switch (k) {
-    case SDLK_BACKSPACE: return KeyCode::Backspace;
-    case SDLK_TAB: return KeyCode::Tab;
-    case SDLK_CLEAR: return KeyCode::Clear;
-    case SDLK_RETURN: return KeyCode::Return;
-    case SDLK_PAUSE: return KeyCode::Pause;
-    case SDLK_ESCAPE: return KeyCode::Escape;
-    case SDLK_SPACE: return KeyCode::Space;
-    case SDLK_QUOTE: return KeyCode::Quote;
-    case SDLK_COMMA: return KeyCode::Comma;
-    case SDLK_MINUS: return KeyCode::Minus;
-    case SDLK_PERIOD: return KeyCode::Period;
-    case SDLK_SLASH: return KeyCode::Slash;
-    case SDLK_SEMICOLON: return KeyCode::Semicolon;
-    case SDLK_EQUALS: return KeyCode::Equals;
-    case SDLK_LEFTBRACKET: return KeyCode::LeftBracket;
-    case SDLK_BACKSLASH: return KeyCode::Backslash;
-    case SDLK_RIGHTBRACKET: return KeyCode::RightBracket;
-    case SDLK_BACKQUOTE: return KeyCode::BackQuote;
-    case SDLK_DELETE: return KeyCode::Delete;
-    case SDLK_KP_0: return KeyCode::Keypad0;
-    case SDLK_KP_1: return KeyCode::Keypad1;
-    case SDLK_KP_2: return KeyCode::Keypad2;
-    case SDLK_KP_3: return KeyCode::Keypad3;
-    case SDLK_KP_4: return KeyCode::Keypad4;
-    case SDLK_KP_5: return KeyCode::Keypad5;
-    case SDLK_KP_6: return KeyCode::Keypad6;
-    case SDLK_KP_7: return KeyCode::Keypad7;
-    case SDLK_KP_8: return KeyCode::Keypad8;
-    case SDLK_KP_9: return KeyCode::Keypad9;
-    case SDLK_KP_PERIOD: return KeyCode::KeypadPeriod;
-    case SDLK_KP_DIVIDE: return KeyCode::KeypadDivide;
-    case SDLK_KP_MULTIPLY: return KeyCode::KeypadMultiply;
-    case SDLK_KP_MINUS: return KeyCode::KeypadMinus;
-    case SDLK_KP_PLUS: return KeyCode::KeypadPlus;
-    case SDLK_KP_ENTER: return KeyCode::KeypadEnter;
-    case SDLK_UP: return KeyCode::UpArrow;
-    case SDLK_DOWN: return KeyCode::DownArrow;
-    case SDLK_RIGHT: return KeyCode::RightArrow;
-    case SDLK_LEFT: return KeyCode::LeftArrow;
-    case SDLK_INSERT: return KeyCode::Insert;
-    case SDLK_HOME: return KeyCode::Home;
-    case SDLK_END: return KeyCode::End;
-    case SDLK_PAGEUP: return KeyCode::PageUp;
-    case SDLK_PAGEDOWN: return KeyCode::PageDown;
-    case SDLK_F1: return KeyCode::F1;
-    case SDLK_F2: return KeyCode::F2;
-    case SDLK_F3: return KeyCode::F3;
-    case SDLK_F4: return KeyCode::F4;
-    case SDLK_F5: return KeyCode::F5;
-    case SDLK_F6: return KeyCode::F6;
-    case SDLK_F7: return KeyCode::F7;
-    case SDLK_F8: return KeyCode::F8;
-    case SDLK_F9: return KeyCode::F9;
-    case SDLK_F10: return KeyCode::F10;
-    case SDLK_F11: return KeyCode::F11;
-    case SDLK_F12: return KeyCode::F12;
-    case SDLK_RSHIFT: return KeyCode::RightShift;
-    case SDLK_LSHIFT: return KeyCode::LeftShift;
-    case SDLK_RCTRL: return KeyCode::RightControl;
-    case SDLK_LCTRL: return KeyCode::LeftControl;
-    case SDLK_RALT: return KeyCode::RightAlt;
-    case SDLK_LALT: return KeyCode::LeftAlt;
-    default: return KeyCode::None;
-    }
-}
-
 void SdlApp::HandleEvent(const SDL_Event& e)
 {
-    InputSystem* input = world ? world->GetSystem<InputSystem>() : nullptr;
-    auto push = [&](InputEvent ev) {
-        if (input)
-            input->Push(ev);
-    };
-    switch (e.type) {
-    case SDL_QUIT:
+    if (e.type == SDL_QUIT) {
         quit = true;
-        break;
-    case SDL_MOUSEMOTION:
-        if (e.motion.which != SDL_TOUCH_MOUSEID) {
-            InputEvent ev;
-            ev.kind = InputEventKind::MouseMove;
-            ev.position = WindowToScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
-            push(ev);
-        }
-        break;
-    case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP:
-        if (e.button.which != SDL_TOUCH_MOUSEID) {
-            InputEvent ev;
-            ev.kind = e.type == SDL_MOUSEBUTTONDOWN ? InputEventKind::MouseDown : InputEventKind::MouseUp;
-            ev.position = WindowToScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
-            ev.button = e.button.button == SDL_BUTTON_LEFT ? 0 : e.button.button == SDL_BUTTON_RIGHT ? 1 : e.button.button == SDL_BUTTON_MIDDLE ? 2 : e.button.button - 1;
-            push(ev);
-        }
-        break;
-    case SDL_MOUSEWHEEL: {
-        InputEvent ev;
-        ev.kind = InputEventKind::MouseWheel;
-        ev.delta = Vec2{static_cast<float>(e.wheel.x), static_cast<float>(e.wheel.y)};
-        push(ev);
-        break;
+        return;
     }
-    case SDL_WINDOWEVENT:
-        if (e.window.event == SDL_WINDOWEVENT_LEAVE) {
-            InputEvent ev;
-            ev.kind = InputEventKind::MouseLeave;
-            push(ev);
-        }
-        break;
-    case SDL_FINGERDOWN:
-    case SDL_FINGERMOTION:
-    case SDL_FINGERUP: {
-        int winW = 0, winH = 0;
-        SDL_GetWindowSize(window, &winW, &winH);
-        InputEvent ev;
-        ev.kind = e.type == SDL_FINGERDOWN ? InputEventKind::TouchBegin : e.type == SDL_FINGERUP ? InputEventKind::TouchEnd : InputEventKind::TouchMove;
-        ev.fingerId = static_cast<int>(e.tfinger.fingerId & 0x7fffffff);
-        ev.position = WindowToScreen(e.tfinger.x * winW, e.tfinger.y * winH);
-        push(ev);
-        break;
-    }
-    case SDL_KEYDOWN:
-    case SDL_KEYUP: {
-        if (e.key.repeat)
-            break;
-        const KeyCode key = TranslateKey(e.key.keysym.sym);
-        if (key == KeyCode::None)
-            break;
-        InputEvent ev;
-        ev.kind = e.type == SDL_KEYDOWN ? InputEventKind::KeyDown : InputEventKind::KeyUp;
-        ev.key = key;
-        push(ev);
-        break;
-    }
-    case SDL_TEXTINPUT: {
-        InputEvent ev;
-        ev.kind = InputEventKind::Text;
-        ev.text = e.text.text;
-        push(ev);
-        break;
-    }
-    default:
-        break;
-    }
+    InputSystem* input = world ? world->GetSystem<InputSystem>() : nullptr;
+    Renderer* r = world ? world->GetSystem<Renderer>() : nullptr;
+    if (!input || !r || !window)
+        return;
+    // The translator maps window pixels through the current letterbox onto the design resolution.
+    int winW = 0, winH = 0;
+    SDL_GetWindowSize(window, &winW, &winH);
+    const Letterbox l = Fit(winW, winH, r->Width(), r->Height());
+    translator.scale = l.scale;
+    translator.offsetX = l.offsetX;
+    translator.offsetY = l.offsetY;
+    translator.screenHeight = r->Height();
+    translator.windowWidth = winW;
+    translator.windowHeight = winH;
+    translator.Handle(*input, &e);
 }
 
 bool SdlApp::PumpEvents()

@@ -4,6 +4,7 @@
 //
 // The frame is drawn by the same software renderer as headless runs and uploaded to a streaming texture,
 // so a window shows exactly the pixels a headless run writes.
+#include "engine/input/SdlInput.h"
 #include "engine/math/Vector.h"
 
 #include <memory>
@@ -64,8 +65,6 @@ public:
 
     /// Window pixels (origin top-left) → screen space of the design resolution (origin bottom-left).
     Vec2 WindowToScreen(float windowX, float windowY) const;
-    /// The key code for an SDL key symbol (KeyCode::None when unmapped).
-    static KeyCode TranslateKey(int sdlKeycode);
     /// Reads what the window shows (its drawable, after the last Present) into an image; false when unsupported.
     bool ReadWindowPixels(Bitmap& out) const;
     bool QuitRequested() const { return quit; }
@@ -85,6 +84,7 @@ private:
     bool quit = false;
     bool ownsVideo = false;
     int framesPresented = 0;
+    SdlInputTranslator translator;
 };
 
 } // namespace Engine
