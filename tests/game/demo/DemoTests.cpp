@@ -1,4 +1,5 @@
 // The shipped demo, played headless through the real content: boot to the ranch, languages, saves, checker.
+#include "engine/audio/AudioSource.h"
 #include "engine/core/FileSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/Project.h"
@@ -97,6 +98,12 @@ TEST(DemoPlaythrough, BootToRanchInEachLanguage)
         EXPECT_EQ(s.popups.back(), c.greeting);
         EXPECT_EQ(s.log->Count(LogLevel::Error), 0u) << s.log->entries.front().text;
         ASSERT_NE(CustomGameController::instance, nullptr);
+        // The room's music and ambience play (simulated device in headless runs).
+        for (const char* name : {"RanchMusic", "Birds"}) {
+            Object* o = s.world.Find(name);
+            ASSERT_NE(o, nullptr) << name;
+            EXPECT_TRUE(o->GetComponent<AudioSource>()->IsPlaying()) << name;
+        }
 
         // The last frame shows the room, faded in: many colours, and not a dark screen.
         Renderer* r = s.world.GetSystem<Renderer>();
