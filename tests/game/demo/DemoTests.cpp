@@ -172,6 +172,29 @@ TEST(DemoPlaythrough, LeavingAndComingBackRestoresRememberedObjects)
     EXPECT_EQ(changer->GetPreviousSceneInfo(true).name, "Intro");
 }
 
+TEST(DemoPlaythrough, SameInputGivesTheSameFrame)
+{
+    // Determinism: the same content and input, stepped at the same rate, end on identical pixels.
+    auto frameHash = [] {
+        Session s(std::make_shared<MemoryFileSystem>(), "KO");
+        s.RunUntil([] { return false; }, 640);
+        Renderer* r = s.world.GetSystem<Renderer>();
+        r->rasterize = true;
+        s.RunUntil([] { return false; }, 1);
+        const Bitmap& frame = r->FrameImage();
+        uint64_t h = 1469598103934665603ull;
+        for (int y = 0; y < frame.Height(); ++y)
+            for (int x = 0; x < frame.Width(); ++x) {
+                Rgba8 p = frame.At(x, y);
+                for (uint8_t c : {p.r, p.g, p.b, p.a})
+                    h = (h ^ c) * 1099511628211ull;
+            }
+        EXPECT_EQ(s.Scene(), "Ranch");
+        return h;
+    };
+    EXPECT_EQ(frameHash(), frameHash());
+}
+
 TEST(DemoContent, CheckerIsCleanOnTheDemoAndReportsPlantedFaults)
 {
     {
