@@ -514,6 +514,19 @@ void World::Suspend(RoutineState& state, WaitKind kind, double amount, std::func
     }
 }
 
+bool World::ReapIfStopped(RoutineState& r)
+{
+    if (!r.stopRequested && r.owner && !r.owner->IsDestroyed())
+        return false;
+    if (r.handle && !r.running) {
+        r.handle.destroy();
+        r.handle = {};
+    }
+    r.finished = true;
+    ForgetRoutine(r);
+    return true;
+}
+
 void World::ForgetRoutine(RoutineState& state)
 {
     auto it = allRoutines.find(&state);
@@ -563,15 +576,8 @@ void World::RunRoutines()
     for (auto& r : current) {
         if (r->finished)
             continue;
-        if (r->stopRequested || !r->owner || r->owner->IsDestroyed()) {
-            if (r->handle && !r->running) {
-                r->handle.destroy();
-                r->handle = {};
-            }
-            r->finished = true;
-            ForgetRoutine(*r);
+        if (ReapIfStopped(*r))
             continue;
-        }
         bool ready = false;
         if (r->waitFrame < time.frameCount) {
             switch (r->waitKind) {
@@ -625,15 +631,8 @@ void World::RunEndOfFrame()
     for (auto& r : current) {
         if (r->finished)
             continue;
-        if (r->stopRequested || !r->owner || r->owner->IsDestroyed()) {
-            if (r->handle && !r->running) {
-                r->handle.destroy();
-                r->handle = {};
-            }
-            r->finished = true;
-            ForgetRoutine(*r);
+        if (ReapIfStopped(*r))
             continue;
-        }
         if (r->waitFrame < time.frameCount)
             ResumeRoutine(r);
         else
@@ -738,15 +737,8 @@ void World::RunPhysics()
         for (auto& r : current) {
             if (r->finished)
                 continue;
-            if (r->stopRequested || !r->owner || r->owner->IsDestroyed()) {
-                if (r->handle && !r->running) {
-                    r->handle.destroy();
-                    r->handle = {};
-                }
-                r->finished = true;
-                ForgetRoutine(*r);
+            if (ReapIfStopped(*r))
                 continue;
-            }
             bool stepped = time.fixedTime > r->waitUntil + 1e-9;
             bool ready = stepped && (r->waitKind == WaitKind::PhysicsStep || !r->predicate || !r->predicate());
             if (ready)

@@ -273,6 +273,8 @@ private:
     void ResumeRoutine(const std::shared_ptr<RoutineState>& state);
     void KillRoutinesOf(Component& owner);
     void ForgetRoutine(RoutineState& state);
+    /// Ends a waiting routine that was stopped or lost its owner; true when it did.
+    bool ReapIfStopped(RoutineState& state);
     Object* BuildFromData(const void* objectJson, std::string_view label, Scene* scene, Object* parent, bool wake,
                           std::vector<Object*>* created);
     std::shared_ptr<AsyncOperation> QueueLoad(int buildIndex, LoadSceneMode mode, bool async);
