@@ -1,6 +1,6 @@
 // Frame cost of 2,000 sprites drawn by the software renderer, against an empty frame of the same size in
 // the same run (the "vsEmptyFrame" counter) and against sorting and projecting without drawing
-// ("vsRecordOnly").
+// ("vsRecordOnly"); and of one full-screen background scaled into the frame, against an empty frame.
 #include "engine/core/Headless.h"
 #include "engine/core/Object.h"
 #include "engine/render/Camera.h"
@@ -52,6 +52,28 @@ struct Scene {
             sr->color = Color{1, 1, 1, 0.5f + next() * 0.5f};
         }
     }
+    /// One opaque, detailed width × height background stretched over the whole 1280 × 720 frame.
+    Scene(int width, int height, FilterMode filter)
+    {
+        World& world = runner.GetWorld();
+        world.MakeCurrent();
+        renderer = &Renderer::Install(world, 1280, 720);
+        renderer->recordDraws = false;
+        Object* cam = world.CreateObject("Camera");
+        cam->transform.localPosition = Vec3{0, 0, -10};
+        cam->AddComponent<Camera>()->orthographicSize = 3.6f;
+        auto texture = std::make_shared<Texture>(width, height, Color{0, 0, 0, 1});
+        Bitmap& image = texture->MutableImage();
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) // painted-looking: smooth gradients, no two neighbours alike
+                image.Set(x, y, Rgba8{static_cast<uint8_t>(x * 255 / width), static_cast<uint8_t>(y * 255 / height),
+                                      static_cast<uint8_t>((x * 7 + y * 13) & 255), 255});
+        texture->filterMode = filter;
+        auto sprite = Sprite::Create(texture, Rect{0, 0, static_cast<float>(width), static_cast<float>(height)}, {0.5f, 0.5f}, 100);
+        Object* o = world.CreateObject("Background");
+        o->transform.localScale = Vec3{1280.0f / width, 720.0f / height, 1};
+        o->AddComponent<SpriteRenderer>()->sprite = sprite;
+    }
     double StepSeconds()
     {
         const auto t0 = std::chrono::steady_clock::now();
@@ -91,5 +113,22 @@ void BM_Render2000SpritesPoint(benchmark::State& state)
     RunSpriteFrames(state, FilterMode::Point);
 }
 BENCHMARK(BM_Render2000SpritesPoint)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+
+void BM_RenderFullScreenBackground(benchmark::State& state)
+{
+    Scene empty(0);
+    Scene background(2560, 720, FilterMode::Bilinear);
+    double emptyTotal = 0, fullTotal = 0;
+    for (auto _ : state) {
+        emptyTotal += empty.StepSeconds();
+        const double t = background.StepSeconds();
+        fullTotal += t;
+        state.SetIterationTime(t);
+    }
+    state.counters["vsEmptyFrame"] = emptyTotal > 0 ? fullTotal / emptyTotal : 0;
+    state.counters["pixelsPerFrame"] = static_cast<double>(background.renderer->Rasterizer().pixelsTouched) / state.iterations();
+    state.SetLabel("2560x720 texture into 1280x720, bilinear");
+}
+BENCHMARK(BM_RenderFullScreenBackground)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(50);
 
 } // namespace

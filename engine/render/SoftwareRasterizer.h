@@ -4,6 +4,7 @@
 #include "engine/render/Bitmap.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace Engine {
 
@@ -51,6 +52,12 @@ public:
     /// Blends an 8-bit coverage mask (row 0 at the top) at (x, y) in the given colour.
     void DrawMask(const uint8_t* mask, int width, int height, int pitch, int x, int y, float r, float g, float b, float a);
 
+    /// Internal to drawing: source columns (and bilinear weight, 0..255) of one pixel of an unrotated span.
+    struct ColumnTap {
+        int32_t xa = 0, xb = 0;
+        uint32_t wx = 0;
+    };
+
     /// Pixels written since the counter was last reset (instrumentation for benchmarks).
     uint64_t pixelsTouched = 0;
 
@@ -59,6 +66,14 @@ private:
     PixelRect clip;
     bool clipSet = false;
     PixelRect EffectiveClip() const;
+
+    // Scratch kept between quads, so drawing allocates nothing once frames settle. The taps hold for the
+    // span starting at tapsX0 with source position tapsFx, for the quad being drawn.
+    std::vector<ColumnTap> columnTaps;
+    std::vector<Rgba8> rowSamples;
+    int tapsX0 = 0, tapsX1 = 0;
+    float tapsFx = 0;
+    bool tapsValid = false;
 };
 
 } // namespace Engine

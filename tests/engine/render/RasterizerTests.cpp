@@ -27,7 +27,114 @@ RasterQuad RectQuad(float x, float y, float w, float h)
     return q;
 }
 
+// Columns of every sampling case: flat opaque, opaque gradient, mixed alpha, flat transparent with a colour.
+Bitmap PatternTexture(int w, int h)
+{
+    Bitmap b(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const uint8_t mixed = (x + y) % 5 == 0 ? 0 : ((x * y) % 3 == 0 ? 255 : static_cast<uint8_t>(60 + 15 * x));
+            const Rgba8 gradient{static_cast<uint8_t>(20 * x), static_cast<uint8_t>(40 * y), static_cast<uint8_t>(255 - 20 * x), 255};
+            if (x < w / 4)
+                b.Set(x, y, Rgba8{200, 40, 90, 255});
+            else if (x < w / 2)
+                b.Set(x, y, gradient);
+            else if (x < w - w / 6)
+                b.Set(x, y, Rgba8{gradient.r, gradient.g, gradient.b, mixed});
+            else
+                b.Set(x, y, Rgba8{90, 160, 30, 0});
+        }
+    return b;
+}
+
+Bitmap Transposed(const Bitmap& b)
+{
+    Bitmap t(b.Height(), b.Width());
+    for (int y = 0; y < b.Height(); ++y)
+        for (int x = 0; x < b.Width(); ++x)
+            t.Set(y, x, b.At(x, y));
+    return t;
+}
+
 } // namespace
+
+TEST(SoftwareRasterizer, UnrotatedQuadsDrawLikeTheSameQuadTurnedAQuarter)
+{
+    // Unrotated quads take their own path; a transposed source drawn through a quad whose edges are
+    // swapped lands on the same pixels through the general path, so both must agree.
+    const Bitmap src = PatternTexture(12, 6);
+    const Bitmap srcT = Transposed(src);
+    struct Case {
+        float x, y, w, h;
+        SampleFilter filter;
+        BlendMode blend;
+        float tintR, tintA;
+    };
+    const Case cases[] = {
+        {1.25f, 2.25f, 30, 15, SampleFilter::Bilinear, BlendMode::Alpha, 1, 1},         // enlarged
+        {1.25f, 0.75f, 6.5f, 3.25f, SampleFilter::Bilinear, BlendMode::Alpha, 0.7f, 0.6f}, // reduced, tinted
+        {2.25f, 3.25f, 24, 12, SampleFilter::Point, BlendMode::Alpha, 1, 0.5f},
+        {-12.25f, 0.25f, 44, 18, SampleFilter::Bilinear, BlendMode::Opaque, 0.5f, 1}, // replacing, not blending
+        {-5.25f, -3.25f, 48, 30, SampleFilter::Bilinear, BlendMode::Alpha, 1, 0.8f}, // clipped by the target
+    };
+    for (const Case& c : cases) {
+        Bitmap background(32, 24);
+        for (int y = 0; y < 24; ++y)
+            for (int x = 0; x < 32; ++x)
+                background.Set(x, y, Rgba8{static_cast<uint8_t>(8 * x), static_cast<uint8_t>(10 * y), 120, 200});
+        Bitmap straight = background, turned = background;
+        RasterQuad a = RectQuad(c.x, c.y, c.w, c.h);
+        a.source = &src;
+        a.srcW = 12;
+        a.srcH = 6;
+        a.filter = c.filter;
+        a.blend = c.blend;
+        a.tintR = c.tintR;
+        a.tintA = c.tintA;
+        RasterQuad b = a;
+        b.source = &srcT;
+        b.srcW = 6;
+        b.srcH = 12;
+        b.p10x = c.x, b.p10y = c.y + c.h;
+        b.p01x = c.x + c.w, b.p01y = c.y;
+        SoftwareRasterizer(&straight).FillQuad(a);
+        SoftwareRasterizer(&turned).FillQuad(b);
+        int changed = 0;
+        for (int y = 0; y < 24; ++y)
+            for (int x = 0; x < 32; ++x) {
+                EXPECT_TRUE(SamePixel(straight.At(x, y), turned.At(x, y))) << "case x=" << c.x << " at " << x << "," << y;
+                changed += !(straight.At(x, y) == background.At(x, y));
+            }
+        EXPECT_GT(changed, 10) << "case x=" << c.x;
+    }
+}
+
+TEST(SoftwareRasterizer, BilinearSampleJustBeforeATexelBoundaryStaysBetweenItsTexels)
+{
+    // Rows red, green, then blue | half-transparent white. The sample point falls 255/256 of the way from the red row to the
+    // green one, where the index conversion rounds up to the green row: no weight may come out negative.
+    Bitmap src(2, 3);
+    const Rgba8 rows[3][2] = {{{255, 0, 0, 255}, {255, 0, 0, 255}}, {{0, 255, 0, 255}, {0, 255, 0, 255}}, {{0, 0, 255, 255}, {255, 255, 255, 128}}};
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 2; ++x)
+            src.Set(x, y, rows[y][x]);
+    for (bool turned : {false, true}) {
+        Bitmap img(4, 4, Rgba8{0, 0, 0, 255});
+        RasterQuad q = RectQuad(0, 0, 4, 1);
+        if (turned) {
+            // Source width runs down the column, source height across the row.
+            q.p10x = 0, q.p10y = 4;
+            q.p01x = 1, q.p01y = 0;
+        }
+        q.source = &src;
+        q.srcY = 0.49609375f; // the centre pixel reads row 1.49609375 - 0.5
+        q.srcW = 2;
+        q.srcH = 2;
+        q.filter = SampleFilter::Bilinear;
+        SoftwareRasterizer(&img).FillQuad(q);
+        EXPECT_TRUE(SamePixel(turned ? img.At(0, 1) : img.At(1, 0), Rgba8{0, 255, 0, 255}, 2)) << (turned ? "turned" : "straight");
+    }
+}
 
 TEST(SoftwareRasterizer, AdjacentQuadsCoverEveryPixelExactlyOnce)
 {
