@@ -2,6 +2,7 @@
 // The one real camera of a scene. Framing comes from game cameras; this component owns the screen fades,
 // the pause that waits for loading, and (later) transitions, shake and borders.
 #include "engine/core/Component.h"
+#include "framework/camera/FadeType.h"
 
 #include <memory>
 
@@ -10,8 +11,6 @@ class Texture;
 }
 
 namespace Vask {
-
-enum class FadeType { fadeIn = 0, fadeOut = 1 };
 
 class MainCamera : public Engine::Component {
     ENGINE_TYPE(MainCamera)

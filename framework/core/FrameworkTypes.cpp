@@ -10,6 +10,7 @@
 #include "framework/actions/RuntimeActionList.h"
 #include "framework/actions/library/ActionPause.h"
 #include "framework/actions/library/LogicActions.h"
+#include "framework/audio/AudioTypes.h"
 #include "framework/audio/Sound.h"
 #include "framework/audio/Soundtrack.h"
 #include "framework/camera/ActionFade.h"
@@ -45,6 +46,7 @@
 #include "framework/menus/MenuSystem.h"
 #include "framework/menus/PlayerMenus.h"
 #include "framework/navigation/NavigationManager.h"
+#include "framework/navigation/NavigationTypes.h"
 #include "framework/save/ConstantID.h"
 #include "framework/save/LevelStorage.h"
 #include "framework/save/Options.h"
@@ -144,8 +146,10 @@ void RegisterFrameworkTypes()
     r.Register<Ambience>();
     r.Register<RuntimeLanguages>();
     RegisterCameraTypes();
+    RegisterAudioTypes();
     RegisterSaveTypes();
     RegisterSaveActions();
+    RegisterNavigationTypes();
 
     // Running lists are part of each scene's stored record.
     LevelStorage::hooks.saveActiveLists = [](Engine::Scene* scene) -> std::string {

@@ -1,0 +1,8 @@
+#pragma once
+
+namespace Vask {
+
+/// Registers the audio components that the framework's core list does not name.
+void RegisterAudioTypes();
+
+} // namespace Vask
