@@ -6,6 +6,7 @@
 #include "engine/core/World.h"
 #include "engine/platform/EngineSetup.h"
 #include "framework/core/FrameworkTypes.h"
+#include "framework/languages/LocalisationTables.h"
 #include "framework/save/Options.h"
 #include "game/GameTypes.h"
 #include "game/shell/CustomGameController.h"
@@ -24,6 +25,7 @@ bool PrepareGameWorld(Engine::World& world, const GameLaunchOptions& o)
     Vask::KickStarter::ResetAll();
     Vask::EventManager::ClearAll();
     Vask::Options::Reset();
+    Vask::LocalisationTables::Reset();
     CustomGameController::instance = nullptr;
     InGameUI::instance = nullptr;
     InitialLoading::instance = nullptr;
@@ -55,5 +57,7 @@ bool StartGame(Engine::World& world, const GameLaunchOptions& o, float frameSeco
     world.Step(frameSeconds);
     if (!o.language.empty())
         Vask::Options::SetLanguage(o.language == "KO" ? 1 : 0);
+    // The game's localisation sheets follow the framework's language choice.
+    Vask::LocalisationTables::SetLanguageFromIndex(Vask::Options::GetLanguage());
     return true;
 }

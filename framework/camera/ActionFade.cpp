@@ -2,7 +2,14 @@
 
 #include "engine/core/Serialize.h"
 #include "engine/render/Texture.h"
+#include "framework/camera/CameraActions.h"
+#include "framework/camera/GameCamera2D.h"
+#include "framework/camera/GameCamera2DDrag.h"
+#include "framework/camera/_Camera.h"
 #include "framework/core/KickStarter.h"
+#include "framework/save/SaveData.h"
+#include "framework/save/SaveSystem.h"
+#include "framework/scenes/SceneChanger.h"
 
 namespace Vask {
 
@@ -39,6 +46,7 @@ void ActionFade::DoFade(float duration)
     MainCamera* camera = KickStarter::mainCamera();
     if (!camera)
         return;
+    camera->StopCrossfade();
     if (fadeType == FadeType::fadeOut)
         camera->FadeOut(duration, setTexture ? tempTexture : nullptr, forceCompleteTransition);
     else if (duration <= 0)
@@ -63,6 +71,49 @@ float ActionFade::Run()
 
 void ActionFade::Skip() { DoFade(0); }
 
-void RegisterCameraTypes() { RegisterAction<ActionFade>(); }
+void RegisterCameraTypes()
+{
+    auto& r = Engine::TypeRegistry::Instance();
+    r.Register<CursorInfluenceCamera>();
+    r.Register<GameCamera2D>();
+    r.Register<GameCamera2DDrag>();
+    RegisterAction<ActionFade>();
+    RegisterAction<ActionCamera>();
+    RegisterAction<ActionCameraShake>();
+    RegisterAction<ActionCameraCrossfade>();
+
+    static bool hooksConnected = false;
+    if (hooksConnected)
+        return;
+    hooksConnected = true;
+    SceneHooks& scene = SceneChanger::hooks;
+    if (!scene.exitSceneWithOverlay)
+        scene.exitSceneWithOverlay = [] {
+            if (MainCamera* camera = KickStarter::mainCamera())
+                camera->_ExitSceneWithOverlay();
+        };
+    if (!scene.switchCamera)
+        scene.switchCamera = [](_Camera* newCamera) {
+            if (MainCamera* camera = KickStarter::mainCamera())
+                camera->SetGameCamera(newCamera);
+        };
+
+    // The camera's share of the player record comes after what was already chained.
+    SaveGameHooks& save = SaveSystem::hooks;
+    auto previousSave = save.savePlayerData;
+    save.savePlayerData = [previousSave](PlayerData& record) {
+        if (previousSave)
+            previousSave(record);
+        if (MainCamera* camera = KickStarter::mainCamera())
+            camera->SaveData(record);
+    };
+    auto previousExtras = save.applyPlayerExtras;
+    save.applyPlayerExtras = [previousExtras](const PlayerData& record) {
+        if (previousExtras)
+            previousExtras(record);
+        if (MainCamera* camera = KickStarter::mainCamera())
+            camera->LoadData(record);
+    };
+}
 
 } // namespace Vask

@@ -1,34 +1,252 @@
 #pragma once
 // A character. The state handler drives it: _Update each frame, _LateUpdate late, _FixedUpdate each physics step.
 #include "engine/core/Component.h"
+#include "engine/math/Color.h"
+#include "engine/math/Quaternion.h"
+#include "engine/math/Vector.h"
+#include "framework/characters/CharTypes.h"
+#include "framework/characters/LerpUtils.h"
 
+#include <limits>
+#include <memory>
 #include <string>
+#include <vector>
+
+namespace Engine {
+class Transform;
+class Rigidbody2D;
+class AudioSource;
+} // namespace Engine
 
 namespace Vask {
 
 class Paths;
+class ActionList;
+class ActionListAsset;
+class AnimEngine;
+class Sound;
+
+/// Movement settings read by characters until the settings asset carries them.
+struct CharMotionSettings {
+    float destinationAccuracy = 0;
+    float pathfindUpdateFrequency = 0;
+    bool experimentalAccuracy = false;
+    bool rotationsAffectedByVerticalReduction = false;
+};
 
 class Char : public Engine::Component {
     ENGINE_TYPE(Char)
 public:
-    std::string speechLabel;
-    bool isMoving = false;
+    Char();
+    ~Char() override;
 
+    /// Shared by every character of the running game.
+    static inline CharMotionSettings motionSettings;
+    /// "None" for the exact destination.
+    static constexpr Engine::Vec3 defaultExactDestination{0, 0, 1234.5f};
+
+    // ---- Settings ----
+    AnimationEngine animationEngine = AnimationEngine::SpritesNative;
+    MotionControl motionControl = MotionControl::Automatic;
+    float walkSpeedScale = 2;
+    float runSpeedScale = 6;
+    float reverseSpeedFactor = 1;
+    float turnSpeed = 7;
+    float acceleration = 6;
+    float deceleration = 0;
+    bool turnBeforeWalking = false;
+    float runDistanceThreshold = 1;
+    bool antiGlideMode = false;
+    bool retroPathfinding = false;
+    float pathfindUpdateTime = 0;
+    bool useRigidbody2DForMovement = false;
+    bool ignoreGravity = false;
+    bool lockScale = false;
+    float spriteScale = 1;
+    bool doDirections = true;
+    bool doDiagonals = false;
+    std::string idleAnimSprite = "idle", walkAnimSprite = "walk", runAnimSprite = "run", talkAnimSprite = "talk";
+    std::string spriteDirection = "D";
+    bool turn2DCharactersIn3DSpace = true;
+    std::string speechLabel;
+    int lineID = -1;
+    int displayLineID = -1;
+    Engine::Color speechColor{1, 1, 1, 1};
+    Engine::Ref<Engine::Object> speechMenuPlacement;
+    TalkingAnimation talkingAnimation = TalkingAnimation::Standard;
+    bool useExpressions = false;
+    float animCrossfadeSpeed = 0.2f;
+    std::string moveSpeedParameter = "Speed", talkParameter = "IsTalking", directionParameter = "Direction", angleParameter = "Angle";
+    Engine::Ref<Engine::Object> leftHandBone, rightHandBone;
+    Engine::Ref<Engine::Object> leftHandHeldObject, rightHandHeldObject;
+    /// Voice output: a Sound when the object has one, else the plain audio source.
+    Engine::Ref<Sound> speechSound;
+    Engine::Ref<Engine::AudioSource> speechAudioSource;
+
+    // ---- Runtime state ----
+    CharState charState = CharState::Idle;
+    float moveSpeed = 0;
+    bool isRunning = false;
+    Engine::Vec3 moveDirection{0, 0, 0};
+    Engine::Vec3 lookDirection{0, 0, 0};
+    Engine::Quat newRotation = Engine::Quat::Identity();
+    Engine::Quat actualRotation = Engine::Quat::Identity();
+    Engine::Vec3 actualForward{0, 0, 1};
+    Engine::Vec3 actualRight{1, 0, 0};
+    float turnFloat = 0;
+    bool pausePath = false;
+    double pausePathTime = 0;
+    Engine::Vec3 exactDestination = defaultExactDestination;
+    float lastDist = std::numeric_limits<float>::infinity();
+    bool isExactLerping = false;
+    bool isTurningBeforeWalking = false;
+    bool isReversing = false;
+    bool isJumping = false;
+    bool isTalking = false;
+    float sortingMapScale = 1;
+    Engine::Vec3 newVel{0, 0, 0};
+    std::string currentSpriteName;
+    /// Moving this frame (read by character evasion).
+    bool isMoving = false;
+    bool isPlayer = false;
+
+    // ---- Lifecycle ----
+    void Awake() override;
     /// Registers with the state handler while enabled.
     void OnEnable() override;
     void Start() override { OnEnable(); }
     void OnDisable() override;
 
-    virtual void _Update() {}
-    virtual void _LateUpdate() {}
-    virtual void _FixedUpdate() {}
+    // ---- Virtual operations ----
+    virtual std::string GetTranslatableString(int index) const { (void)index; return speechLabel; }
+    virtual int GetTranslationID(int index) const { (void)index; return lineID; }
+    /// Per-frame update.
+    virtual void _Update();
+    virtual void _LateUpdate();
+    /// Physics-step update.
+    virtual void _FixedUpdate();
+    /// Raises the speed towards its target.
+    virtual void Accelerate();
+    virtual void StopTankTurning() {}
+    virtual void SetHeadTurnTarget(const Engine::Vec3& position, bool isInstant) { (void)position; (void)isInstant; }
+    virtual bool CanBeDirectControlled() const { return false; }
+    virtual float GetTurnFloat() const { return turnFloat; }
+
     virtual bool IsPlayer() const { return false; }
-    /// Stops following any path.
-    virtual void EndPath() { isMoving = false; }
     /// Display name in a language (0 = original).
     virtual std::string GetName(int languageNumber = 0) const;
+    void SetName(const std::string& name, int newLineID);
+
+    // ---- Paths ----
+    /// Walks or runs to a point, pathfinding when asked and a navigation engine exists.
+    void MoveToPoint(const Engine::Vec3& point, bool run = false, bool usePathfinding = false);
+    /// Follows the points with the own path.
+    void MoveAlongPoints(const std::vector<Engine::Vec3>& points, bool run, bool allowUpdating = true);
+    void SetPath(Paths* path);
+    void SetPath(Paths* path, PathSpeed speed);
+    void SetPath(Paths* path, PathSpeed speed, int targetNode, int prevNode);
+    void SetPath(Paths* path, int targetNode, int prevNode);
+    void SetPath(Paths* path, int targetNode, int prevNode, bool affectY);
+    /// Stops following any path and decelerates.
+    virtual void EndPath();
+    /// Stops following optionalPath only (any path when null).
+    void EndPath(Paths* optionalPath);
+    /// Stops at once: speed 0, state Idle.
+    void Halt(bool haltTurning = true);
+    void ResumeLastPath();
+    void PausePath(float time);
+    void PausePath(float time, ActionList* cutscene, int parameterID);
+    void PausePath(float time, const std::shared_ptr<ActionListAsset>& asset, int parameterID);
+    void ForceIdle() { charState = CharState::Idle; }
+    void SetLastPath(Paths* path, int targetNode, int prevNode);
+    /// Re-plans the current pathfinding route to its last node.
+    void RecalculateActivePathfind();
+
+    // ---- Position and facing ----
+    void Teleport(const Engine::Vec3& position, bool recalculateActivePathFind = false);
+    /// Faces an angle about the vertical axis (degrees).
+    void SetRotation(float angle);
+    void SetRotation(const Engine::Quat& rotation);
+    void SetLookDirection(const Engine::Vec3& direction, bool isInstant);
+    void StopTurning();
+    void Turn(bool isInstant);
+    void SetMoveDirection(const Engine::Vec3& direction);
+    void SetMoveDirectionAsForward();
+    void SetMoveDirectionAsBackward();
+
+    // ---- Queries ----
+    bool IsPathfinding() const;
+    bool IsMovingAlongPath() const;
+    bool IsTurning() const;
+    bool WillStopAtNextNode() const;
+    Paths* GetPath() const;
+    int GetTargetNode() const { return targetNode; }
+    int GetPreviousNode() const { return prevNode; }
+    Paths* GetLastPath() const;
+    int GetLastTargetNode() const { return lastPathTargetNode; }
+    int GetLastPrevNode() const { return lastPathPrevNode; }
+    float GetMoveSpeed(bool reduceNonFacing = false) const;
+    /// The node being walked to, or with wantFinalDestination the path's end.
+    Engine::Vec3 GetTargetPosition(bool wantFinalDestination = false) const;
+    Engine::Vec3 GetSpeechWorldPosition() const;
+    Engine::Vec3 GetSpeechScreenPosition(bool keepWithinScreen = false) const;
+    /// Facing kept even when the object is not rotated.
+    Engine::Vec3 GetForward() const { return actualForward; }
+    Engine::Quat GetRotation() const { return actualRotation; }
+    /// False when a flat sprite character must not be rotated.
+    bool CanPhysicallyRotate() const;
+    /// The character's own path (rebuilt whenever it pathfinds).
+    Paths* GetOwnPath() const;
+    /// The animation engine, re-created when it does not match animationEngine.
+    AnimEngine* GetAnimEngine();
+    void ResetAnimationEngine();
+    /// Sets the voice volume, lowered by ducking while speech audio plays.
+    void SetSpeechVolume(float volume);
+    /// Records the object as held; parents it to the hand bone when there is one.
+    bool HoldObject(Engine::Object* object, Hand hand);
 
     void VisitFields(Engine::FieldVisitor& v) override;
+
+protected:
+    void BaseUpdate();
+    void AnimUpdate();
+    void SpeedUpdate();
+    void PathUpdate();
+    void MoveUpdate();
+    void Decelerate();
+    bool DoesExactArrivalApply() const;
+    void AccurateAcc(float targetSpeed, bool canStop);
+    float TargetSpeed() const;
+    void SetNextNodes(bool justResumedPath);
+    void TurnBeforeWalking();
+    void UpdateTurningBeforeWalking();
+    void ApplyRotation(const Engine::Quat& rotation);
+    void ResetExactDestination() { exactDestination = defaultExactDestination; }
+    bool HasExactDestination() const;
+    bool Is2D() const;
+    float SpeedRatio() const { return walkSpeedScale != 0 ? runSpeedScale / walkSpeedScale : 1.0f; }
+    float DecelerationRate() const { return deceleration > 0 ? deceleration : acceleration; }
+
+    Engine::Ref<Paths> activePath;
+    int targetNode = 0;
+    int prevNode = 0;
+    Engine::Ref<Paths> lastPathActivePath;
+    int lastPathTargetNode = 0;
+    int lastPathPrevNode = 0;
+    Engine::Ref<ActionList> nodeActionList;
+    std::shared_ptr<ActionListAsset> nodeActionAsset;
+    Engine::Ref<Paths> ownPath;
+    std::shared_ptr<AnimEngine> animEngine;
+    Engine::Vec3 initialScale{1, 1, 1};
+    Engine::Ref<Engine::Rigidbody2D> rigidbody2D;
+    /// Whether this frame's velocity is left to the physics step.
+    bool UsesRigidbody2D() const;
+
+    LerpUtils::FloatLerp moveSpeedLerp;
+    LerpUtils::FloatLerp turnFloatLerp;
+    LerpUtils::FloatLerp angleLerp;
+    LerpUtils::FloatLerp newAngleLinearLerp{true};
+    LerpUtils::FloatLerp exactXLerp, exactYLerp, exactZLerp;
 };
 
 } // namespace Vask

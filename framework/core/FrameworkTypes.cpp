@@ -29,6 +29,7 @@
 #include "framework/dialogue/Conversation.h"
 #include "framework/dialogue/Dialog.h"
 #include "framework/dialogue/SpeechManager.h"
+#include "framework/dialogue/SpeechActions.h"
 #include "framework/input/CursorManager.h"
 #include "framework/input/DragBase.h"
 #include "framework/input/PlayerCursor.h"
@@ -47,6 +48,7 @@
 #include "framework/menus/PlayerMenus.h"
 #include "framework/navigation/NavigationManager.h"
 #include "framework/navigation/NavigationTypes.h"
+#include "framework/inventory/InventoryTypes.h"
 #include "framework/save/ConstantID.h"
 #include "framework/save/LevelStorage.h"
 #include "framework/save/Options.h"
@@ -150,6 +152,8 @@ void RegisterFrameworkTypes()
     RegisterSaveTypes();
     RegisterSaveActions();
     RegisterNavigationTypes();
+    RegisterInventoryTypes();
+    RegisterDialogueTypes();
 
     // Running lists are part of each scene's stored record.
     LevelStorage::hooks.saveActiveLists = [](Engine::Scene* scene) -> std::string {

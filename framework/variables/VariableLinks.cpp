@@ -3,6 +3,7 @@
 #include "engine/platform/Application.h"
 #include "framework/core/EventManager.h"
 #include "framework/core/KickStarter.h"
+#include "framework/languages/RuntimeLanguages.h"
 #include "framework/core/VaskDebug.h"
 #include "framework/save/Options.h"
 #include "framework/variables/GVar.h"
@@ -60,11 +61,22 @@ void SaveOptionsWithVariables()
         Options::SavePrefs(true);
 }
 
-std::vector<std::string> GetTranslations(int) { return {}; }
+std::vector<std::string> GetTranslations(int lineID)
+{
+    if (lineID >= 0)
+        if (RuntimeLanguages* languages = KickStarter::runtimeLanguages())
+            if (auto translations = languages->GetTranslations(lineID))
+                return *translations;
+    return {};
+}
 
 int CurrentLanguage() { return Options::optionsData ? Options::GetLanguage() : 0; }
 
-bool CurrentLanguageIsRightToLeft() { return false; }
+bool CurrentLanguageIsRightToLeft()
+{
+    RuntimeLanguages* languages = KickStarter::runtimeLanguages();
+    return languages && languages->LanguageReadsRightToLeft(CurrentLanguage());
+}
 
 RuntimeVariables* GetRuntimeVariables() { return KickStarter::runtimeVariables(); }
 

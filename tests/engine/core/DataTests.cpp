@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 using namespace Engine;
 
 namespace {
@@ -244,7 +246,7 @@ TEST(KeyValueStore, SurvivesRestartAndInterruptedWrite)
 
 TEST(KeyValueStore, DiskFileSurvivesRestart)
 {
-    std::string dir = ::testing::TempDir() + "kvstore-test";
+    std::string dir = ::testing::TempDir() + "kvstore-test-" + std::to_string(::getpid());
     auto fs = std::make_shared<DiskFileSystem>(dir);
     std::string path = FileSystem::Join(dir, "prefs.json");
     fs->Delete(path);

@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <unistd.h>
 #include <fstream>
 #include <set>
 
@@ -204,7 +205,8 @@ TEST(DemoContent, CheckerIsCleanOnTheDemoAndReportsPlantedFaults)
         EXPECT_EQ(CheckContent(world), 0) << (log->entries.empty() ? "" : log->entries.front().text);
     }
     namespace fs = std::filesystem;
-    fs::path broken = fs::path(::testing::TempDir()) / "storyloom-broken-demo";
+    // Per process, so parallel runs of the suite do not share the copy.
+    fs::path broken = fs::path(::testing::TempDir()) / ("storyloom-broken-demo-" + std::to_string(::getpid()));
     fs::remove_all(broken);
     fs::create_directories(broken);
     fs::copy(kDemo, broken, fs::copy_options::recursive);
@@ -227,4 +229,5 @@ TEST(DemoContent, CheckerIsCleanOnTheDemoAndReportsPlantedFaults)
     EXPECT_GE(CheckContent(world), 2);
     EXPECT_TRUE(log->Contains("scenes/Ranch.scene.json: objects[6].components[0](Cutscene).actions[2](TextPopupAnimaton): unknown type", LogLevel::Error));
     EXPECT_TRUE(log->Contains("art/drawer_missing"));
+    fs::remove_all(broken);
 }
