@@ -10,7 +10,7 @@ namespace Vask {
 class Char;
 
 /// How an animation engine blends a character's turning.
-enum class TurningStyle { Script = 0, Linear = 1, RootMotion = 2 };
+enum class TurningStyle { Linear = 0, Script = 1, RootMotion = 2 };
 
 /// Base animation engine: every clip request is accepted and does nothing.
 class AnimEngine {

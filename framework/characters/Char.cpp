@@ -16,6 +16,7 @@
 #include "framework/audio/Sound.h"
 #include "framework/camera/MainCamera.h"
 #include "framework/characters/AnimEngine.h"
+#include "framework/characters/AnimEngine_SpritesNative.h"
 #include "framework/characters/Paths.h"
 #include "framework/core/EventManager.h"
 #include "framework/core/KickStarter.h"
@@ -887,7 +888,7 @@ AnimEngine* Char::GetAnimEngine()
 
 void Char::ResetAnimationEngine()
 {
-    animEngine = std::make_shared<AnimEngine>(std::string("AnimEngine_") + AnimationEngineName(animationEngine));
+    animEngine = CreateAnimEngine(animationEngine);
     animEngine->isSpriteBased = IsSpriteEngine(animationEngine);
 }
 

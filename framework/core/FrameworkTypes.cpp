@@ -31,6 +31,7 @@
 #include "framework/dialogue/SpeechManager.h"
 #include "framework/dialogue/SpeechActions.h"
 #include "framework/input/CursorManager.h"
+#include "framework/input/InputRegistry.h"
 #include "framework/input/DragBase.h"
 #include "framework/input/PlayerCursor.h"
 #include "framework/input/PlayerInput.h"
@@ -43,11 +44,13 @@
 #include "framework/inventory/RuntimeDocuments.h"
 #include "framework/inventory/RuntimeInventory.h"
 #include "framework/languages/RuntimeLanguages.h"
+#include "framework/menus/MenuActions.h"
 #include "framework/menus/MenuManager.h"
 #include "framework/menus/MenuSystem.h"
 #include "framework/menus/PlayerMenus.h"
 #include "framework/navigation/NavigationManager.h"
 #include "framework/navigation/NavigationTypes.h"
+#include "framework/characters/Animation2DTypes.h"
 #include "framework/inventory/InventoryTypes.h"
 #include "framework/save/ConstantID.h"
 #include "framework/save/LevelStorage.h"
@@ -152,8 +155,12 @@ void RegisterFrameworkTypes()
     RegisterSaveTypes();
     RegisterSaveActions();
     RegisterNavigationTypes();
+    RegisterCharactersTypes();
     RegisterInventoryTypes();
     RegisterDialogueTypes();
+    RegisterConversationTypes();
+    RegisterMenusTypes();
+    RegisterInputTypes();
 
     // Running lists are part of each scene's stored record.
     LevelStorage::hooks.saveActiveLists = [](Engine::Scene* scene) -> std::string {

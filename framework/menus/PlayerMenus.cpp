@@ -1,20 +1,559 @@
 #include "framework/menus/PlayerMenus.h"
 
+#include "engine/render/Gui.h"
+#include "engine/render/Screen.h"
+#include "engine/render/Texture.h"
+#include "framework/actions/ActionListAsset.h"
+#include "framework/actions/ActionListManager.h"
+#include "framework/core/EventManager.h"
+#include "framework/core/KickStarter.h"
+#include "framework/core/SettingsManager.h"
+#include "framework/core/StateHandler.h"
+#include "framework/core/VaskDebug.h"
+#include "framework/dialogue/Dialog.h"
+#include "framework/dialogue/Speech.h"
+#include "framework/dialogue/SpeechManager.h"
+#include "framework/inventory/RuntimeInventory.h"
+#include "framework/save/Options.h"
+#include "framework/input/PlayerInput.h"
 #include "framework/menus/Menu.h"
+#include "framework/menus/MenuManager.h"
+#include "framework/save/SaveData.h"
+#include "framework/scenes/SceneChanger.h"
+#include "framework/variables/Tokens.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <sstream>
 
 namespace Vask {
 
-void PlayerMenus::UpdateMenu(Menu& menu, int, bool, bool)
+namespace {
+
+std::vector<std::string> Split(const std::string& text, char separator)
+{
+    std::vector<std::string> parts;
+    if (text.empty())
+        return parts;
+    std::string part;
+    std::istringstream in(text);
+    while (std::getline(in, part, separator))
+        parts.push_back(part);
+    if (text.back() == separator)
+        parts.emplace_back();
+    return parts;
+}
+
+bool ParseInt(const std::string& text, int& value)
+{
+    if (text.empty())
+        return false;
+    char* end = nullptr;
+    long v = std::strtol(text.c_str(), &end, 10);
+    if (*end != '\0')
+        return false;
+    value = static_cast<int>(v);
+    return true;
+}
+
+bool ParseFlag(const std::string& text, bool& value)
+{
+    if (text == "True") { value = true; return true; }
+    if (text == "False") { value = false; return true; }
+    return false;
+}
+
+const char* Flag(bool b) { return b ? "True" : "False"; }
+
+} // namespace
+
+void PlayerMenus::RebuildMenus(MenuManager* menuManager)
+{
+    MenuManager* settings = menuManager ? menuManager : KickStarter::menuManager();
+    menus.clear();
+    crossFadeTo = nullptr;
+    crossFadeFrom = nullptr;
+    if (settings)
+        pauseTexture = settings->pauseTexture;
+    if (settings)
+        for (auto& authored : settings->menus) {
+            if (!authored)
+                continue;
+            auto copy = std::make_shared<Menu>(*authored);
+            copy->Recalculate();
+            menus.push_back(copy);
+        }
+    built = true;
+    RecalculateAll();
+    for (auto& m : menus)
+        if (m->enabledOnStart && !m->isLocked && m->IsManualControlled())
+            m->TurnOn(false);
+    EventManager::OnGenerateMenus.Raise();
+}
+
+void PlayerMenus::RecalculateAll()
+{
+    for (auto& m : menus)
+        if (m)
+            m->Recalculate();
+    for (auto& m : customMenus)
+        if (m)
+            m->Recalculate();
+}
+
+void PlayerMenus::UpdateAllMenus()
+{
+    int language = 0;
+    std::vector<std::shared_ptr<Menu>> list = menus;
+    for (auto& m : list)
+        if (m)
+            UpdateMenu(*m, language, false, m->IsEnabled());
+    std::vector<std::shared_ptr<Menu>> copies = dupSpeechMenus;
+    for (auto& m : copies)
+        if (m)
+            UpdateMenu(*m, language, false, m->IsEnabled());
+    StateHandler* state = KickStarter::stateHandler();
+    bool paused = state && state->gameState() == GameState::Paused;
+    // Every finished copy goes, wherever it stands in the list.
+    dupSpeechMenus.erase(std::remove_if(dupSpeechMenus.begin(), dupSpeechMenus.end(),
+                                        [&](const std::shared_ptr<Menu>& m) { return !m || (m->IsOff() && !paused); }),
+                         dupSpeechMenus.end());
+    std::vector<std::shared_ptr<Menu>> custom = customMenus;
+    for (auto& m : custom)
+        if (m)
+            UpdateMenu(*m, language, false, m->IsEnabled());
+}
+
+void PlayerMenus::UpdateMenu(Menu& menu, int, bool justPosition, bool)
 {
     ++menu.updateCount;
+    if (justPosition)
+        return;
+    menu.HandleTransition();
+
+    StateHandler* stateHandler = KickStarter::stateHandler();
+    if (!stateHandler)
+        return;
+    GameState state = stateHandler->gameState();
+    ActionListManager* lists = KickStarter::actionListManager();
+    PlayerInput* input = KickStarter::playerInput();
+    bool blocked = lists && lists->IsGameplayBlocked(nullptr);
+    bool gameplay = stateHandler->IsInGameplay();
+
+    switch (menu.appearType) {
+    case AppearType::Manual:
+    case AppearType::OnViewDocument:
+        break; // turned on and off only by scripts
+    case AppearType::OnInteraction:
+        // Turned on through SetInteractionMenus; a pause closes it unless it was opened paused for an item.
+        if (state == GameState::Paused && menu.IsEnabled() && !(menu.gameStateWhenTurnedOn == GameState::Paused && menu.forItem))
+            menu.ForceOff(false);
+        break;
+    case AppearType::OnHotspot:
+    case AppearType::MouseOver:
+    case AppearType::OnContainer:
+        // Driven by pointer, hotspots, speech or the inventory; handled by those systems.
+        break;
+    case AppearType::WhileInventorySelected: {
+        RuntimeInventory* inventory = KickStarter::runtimeInventory();
+        if (inventory && inventory->SelectedItem())
+            menu.TurnOn(true);
+        else
+            menu.TurnOff(true);
+        break;
+    }
+    case AppearType::WhenSpeechPlays: {
+        // Per-line copies show their own line; a template shows none itself; others show the newest line.
+        if (menu.GetsDuplicated() && !menu.isDuplicate)
+            break;
+        Dialog* dialog = KickStarter::dialog();
+        std::shared_ptr<Speech> line = menu.isDuplicate ? menu.speech : (dialog ? dialog->GetLatestSpeech() : nullptr);
+        if (line && !line->isAlive)
+            line = nullptr;
+        if (state == GameState::Paused) {
+            if (!menu.showWhenPaused)
+                menu.TurnOff(true);
+        } else if (line && line->MenuCanShow(&menu) && SubtitlesWanted(menu)) {
+            menu.TurnOn(true);
+        } else {
+            menu.TurnOff(true);
+        }
+        break;
+    }
+    case AppearType::DuringConversation:
+        if (input && input->IsInConversation(false) && state == GameState::DialogOptions)
+            menu.TurnOn(true);
+        else if (state == GameState::Paused)
+            menu.ForceOff(false);
+        else
+            menu.TurnOff(true);
+        break;
+    case AppearType::OnInputKey:
+        if (input && !menu.toggleKey.empty() && input->InputGetButtonDown(menu.toggleKey)) {
+            if (menu.IsEnabled())
+                menu.TurnOff(true);
+            else if (state == GameState::Paused)
+                CrossFade(&menu);
+            else
+                menu.TurnOn(true);
+        }
+        break;
+    case AppearType::DuringGameplay:
+        if (gameplay && !menu.isLocked)
+            menu.TurnOn(true);
+        else if (state == GameState::Paused || state == GameState::DialogOptions || blocked)
+            menu.TurnOff(true);
+        break;
+    case AppearType::WhileLoading: {
+        SceneChanger* changer = KickStarter::sceneChanger();
+        if (changer && changer->IsLoading())
+            menu.TurnOn(true);
+        else
+            menu.TurnOff(true);
+        break;
+    }
+    case AppearType::DuringCutscene:
+        if (state == GameState::Cutscene && !menu.isLocked)
+            menu.TurnOn(true);
+        else if (state == GameState::Paused || !blocked)
+            menu.TurnOff(true);
+        break;
+    case AppearType::ExceptWhenPaused:
+        if (state != GameState::Paused && !menu.isLocked)
+            menu.TurnOn(true);
+        else if (state == GameState::Paused)
+            menu.TurnOff(true);
+        break;
+    case AppearType::DuringGameplayAndConversations:
+        if (!menu.isLocked && (state == GameState::Normal || state == GameState::DialogOptions))
+            menu.TurnOn(true);
+        else if (state == GameState::Paused || blocked)
+            menu.TurnOff(true);
+        break;
+    }
+}
+
+void PlayerMenus::DrawMenus()
+{
+    if (!pauseTexture)
+        return;
+    bool blocking = ArePauseMenusOn(nullptr);
+    pauseAlpha = blocking ? std::min(1.0f, pauseAlpha + 0.1f) : std::max(0.0f, pauseAlpha - 0.1f);
+    if (pauseAlpha <= 0.0f)
+        return;
+    MenuManager* settings = KickStarter::menuManager();
+    int depth = Engine::Gui::GetDepth();
+    Engine::Color colour = Engine::Gui::GetColor();
+    if (settings)
+        Engine::Gui::SetDepth(settings->globalDepth);
+    Engine::Color faded = colour;
+    faded.a = pauseAlpha;
+    Engine::Gui::SetColor(faded);
+    Engine::Gui::DrawTexture(Engine::Rect(0.0f, 0.0f, static_cast<float>(Engine::Screen::Width()), static_cast<float>(Engine::Screen::Height())),
+                             pauseTexture.get());
+    Engine::Gui::SetColor(colour);
+    Engine::Gui::SetDepth(depth);
+}
+
+void PlayerMenus::AssignSpeechToMenu(const std::shared_ptr<Speech>& speech)
+{
+    if (!speech)
+        return;
+    for (auto& m : std::vector<std::shared_ptr<Menu>>(menus)) {
+        if (!m || !m->GetsDuplicated() || !speech->MenuCanShow(m.get()) || !SubtitlesWanted(*m))
+            continue;
+        auto copy = std::make_shared<Menu>(*m);
+        copy->isDuplicate = true;
+        copy->idString = m->idString + "_" + std::to_string(dupSpeechMenus.size());
+        dupSpeechMenus.push_back(copy);
+        copy->SetSpeech(speech);
+        copy->Recalculate();
+        copy->TurnOn(true);
+    }
+}
+
+void PlayerMenus::RemoveSpeechFromMenu(const Speech* speech)
+{
+    for (auto& m : dupSpeechMenus)
+        if (m && speech && m->speech.get() == speech) {
+            m->SetSpeech(nullptr);
+            m->TurnOff(true);
+        }
+}
+
+std::vector<Menu*> PlayerMenus::GetMenusAssignedToSpeech(const Speech* speech) const
+{
+    std::vector<Menu*> found;
+    if (!speech)
+        return found;
+    for (auto* list : {&menus, &dupSpeechMenus})
+        for (auto& m : *list)
+            if (m && m->speech.get() == speech)
+                found.push_back(m.get());
+    return found;
+}
+
+void PlayerMenus::ForceOffSubtitles(SpeechMenuLimit limit)
+{
+    for (auto* list : {&menus, &dupSpeechMenus, &customMenus})
+        for (auto& m : std::vector<std::shared_ptr<Menu>>(*list)) {
+            if (!m || m->appearType != AppearType::WhenSpeechPlays || !m->IsEnabled())
+                continue;
+            bool passes = !m->speech || limit == SpeechMenuLimit::All ||
+                          (limit == SpeechMenuLimit::BlockingOnly && !m->speech->isBackground) ||
+                          (limit == SpeechMenuLimit::BackgroundOnly && m->speech->isBackground);
+            if (passes)
+                m->ForceOff(false);
+        }
+}
+
+void PlayerMenus::SetInteractionMenus(bool turnOn, Hotspot* hotspot, InvItem* item)
+{
+    for (auto& m : std::vector<std::shared_ptr<Menu>>(menus)) {
+        if (!m || m->appearType != AppearType::OnInteraction)
+            continue;
+        if (turnOn) {
+            m->SetHotspot(hotspot, item);
+            m->TurnOn(true);
+        } else {
+            m->TurnOff(true);
+        }
+    }
+    if (turnOn)
+        EventManager::OnEnableInteractionMenus.Raise(hotspot, item);
+}
+
+bool PlayerMenus::SubtitlesWanted(const Menu& menu) const
+{
+    if (menu.forceSubtitles || Options::AreSubtitlesOn())
+        return true;
+    SpeechManager* speech = KickStarter::speechManager();
+    Dialog* dialog = KickStarter::dialog();
+    return speech && speech->forceSubtitles && !(dialog && dialog->FoundAudio());
 }
 
 bool PlayerMenus::ArePauseMenusOn(const Menu* exclude) const
 {
     for (auto& m : menus)
-        if (m && m.get() != exclude && m->IsPauseMenu() && m->IsOn())
+        if (m && m.get() != exclude && m->IsEnabled() && m->IsBlocking())
             return true;
     return false;
+}
+
+void PlayerMenus::ForceOffAllMenus(bool onlyPausing)
+{
+    for (auto& m : std::vector<std::shared_ptr<Menu>>(menus))
+        if (m && m->IsEnabled() && (!onlyPausing || m->IsBlocking()))
+            m->ForceOff(true);
+}
+
+Menu* PlayerMenus::GetMenuWithName(const std::string& name) const
+{
+    if (!built) {
+        MenuManager* settings = KickStarter::menuManager();
+        if (settings && !settings->menus.empty())
+            VaskDebug::LogError("A custom script is calling 'PlayerMenus.GetMenuWithName ()' before the Menus have been initialised - "
+                                "consider adjusting your script's Script Execution Order.");
+        return nullptr;
+    }
+    std::string title = Tokens::ConvertTokens(name);
+    for (auto& m : menus)
+        if (m && m->title == title)
+            return m.get();
+    return nullptr;
+}
+
+MenuElement* PlayerMenus::GetElementWithName(const std::string& menuName, const std::string& elementName) const
+{
+    Menu* menu = GetMenuWithName(menuName);
+    return menu ? menu->GetElementWithName(Tokens::ConvertTokens(elementName)) : nullptr;
+}
+
+void PlayerMenus::CrossFade(Menu* menu)
+{
+    if (!menu)
+        return;
+    if (menu->isLocked) {
+        VaskDebug::Log("Cannot crossfade to menu " + menu->title + " as it is locked.");
+        return;
+    }
+    if (menu->IsEnabled())
+        return;
+    crossFadeFrom = nullptr;
+    PlayerInput* input = KickStarter::playerInput();
+    for (auto& m : std::vector<std::shared_ptr<Menu>>(menus)) {
+        if (!m || m.get() == menu || !m->IsEnabled())
+            continue;
+        if (!m->IsVisible() || m->appearType == AppearType::OnHotspot || m->fadeSpeed <= 0.0f || !m->HasTransition()) {
+            m->ForceOff(false);
+        } else if (m->appearType == AppearType::DuringConversation && input && input->IsInConversation(false)) {
+            VaskDebug::LogWarning("Cannot turn off Menu '" + m->title + "' as a Conversation is currently active.");
+        } else {
+            m->TurnOff(true);
+            crossFadeFrom = m.get();
+        }
+    }
+    bool anyFadingOut = false;
+    for (auto& m : menus)
+        if (m && m->IsFadingOut())
+            anyFadingOut = true;
+    if (!anyFadingOut) {
+        crossFadeTo = nullptr;
+        menu->TurnOn(true);
+    } else {
+        crossFadeTo = menu;
+    }
+}
+
+void PlayerMenus::CheckCrossfade(Menu* menu)
+{
+    if (!menu || menu != crossFadeFrom || !crossFadeTo)
+        return;
+    Menu* target = crossFadeTo;
+    crossFadeFrom = nullptr;
+    crossFadeTo = nullptr;
+    menu->ForceOff(false);
+    target->TurnOn(true);
+}
+
+bool PlayerMenus::IsSavingLocked(const Action* action) const
+{
+    StateHandler* state = KickStarter::stateHandler();
+    PlayerInput* input = KickStarter::playerInput();
+    SettingsManager* settings = KickStarter::settingsManager();
+    ActionListManager* lists = KickStarter::actionListManager();
+    if (state) {
+        if (state->gameState() == GameState::DialogOptions && !(settings && settings->allowGameplayDuringConversations))
+            return true;
+        if (state->gameState() == GameState::Paused && input && input->IsInConversation(false))
+            return true;
+    }
+    if (lists && lists->IsGameplayBlocked(action))
+        return true;
+    return lockSave;
+}
+
+void PlayerMenus::SimulateClick(const std::string& menuName, const std::string& elementName, int slot)
+{
+    Menu* menu = GetMenuWithName(menuName);
+    MenuElement* element = menu ? menu->GetElementWithName(elementName) : nullptr;
+    if (!menu || !element)
+        return;
+    if (PlayerInput* input = KickStarter::playerInput())
+        input->ResetClick();
+    element->ProcessClick(menu, slot, MouseState::SingleClick);
+}
+
+void PlayerMenus::RegisterCustomMenu(const std::shared_ptr<Menu>& menu, bool)
+{
+    if (menu && std::find(customMenus.begin(), customMenus.end(), menu) == customMenus.end())
+        customMenus.push_back(menu);
+}
+
+void PlayerMenus::UnregisterCustomMenu(const Menu* menu, bool showError)
+{
+    auto it = std::find_if(customMenus.begin(), customMenus.end(), [&](auto& m) { return m.get() == menu; });
+    if (it != customMenus.end())
+        customMenus.erase(it);
+    else if (showError && menu)
+        VaskDebug::LogWarning("Cannot unregister menu '" + menu->title + "' as it was not registered.");
+}
+
+void PlayerMenus::SaveMainData(MainData& mainData) const
+{
+    std::string locks, visibility, elements;
+    for (auto& m : menus) {
+        if (!m)
+            continue;
+        locks += (locks.empty() ? "" : "|") + std::to_string(m->id) + ":" + Flag(m->isLocked);
+        if (m->IsManualControlled())
+            visibility += (visibility.empty() ? "" : "|") + std::to_string(m->id) + ":" + Flag(m->IsEnabled());
+        if (!m->elements.empty()) {
+            std::string entry = std::to_string(m->id) + ":";
+            bool first = true;
+            for (auto& e : m->elements) {
+                if (!e)
+                    continue;
+                entry += (first ? "" : "+") + std::to_string(e->ID) + "=" + Flag(e->IsVisible());
+                first = false;
+            }
+            elements += (elements.empty() ? "" : "|") + entry;
+        }
+    }
+    mainData.menuLockData = locks;
+    mainData.menuVisibilityData = visibility;
+    mainData.menuElementVisibilityData = elements;
+    mainData.menuJournalData.clear();
+}
+
+void PlayerMenus::LoadMainData(const MainData& mainData)
+{
+    auto findMenu = [&](int id) -> Menu* {
+        for (auto& m : menus)
+            if (m && m->id == id)
+                return m.get();
+        return nullptr;
+    };
+    auto pairs = [&](const std::string& data, auto apply) {
+        for (auto& entry : Split(data, '|')) {
+            auto colon = entry.find(':');
+            int id = 0;
+            bool flag = false;
+            Menu* menu = nullptr;
+            if (colon == std::string::npos || !ParseInt(entry.substr(0, colon), id) || !ParseFlag(entry.substr(colon + 1), flag) ||
+                !(menu = findMenu(id))) {
+                VaskDebug::LogWarning("Skipped unreadable menu save entry '" + entry + "'.");
+                continue;
+            }
+            apply(*menu, flag);
+        }
+    };
+    ResetInventoryBoxes();
+    pairs(mainData.menuLockData, [](Menu& m, bool locked) { m.isLocked = locked; });
+    pairs(mainData.menuVisibilityData, [](Menu& m, bool on) {
+        if (!m.IsManualControlled())
+            return;
+        if (m.HasSavesList()) {
+            if (m.IsEnabled() && m.actionListOnTurnOff)
+                VaskDebug::LogWarning("The '" + m.title + "' menu's 'ActionList On Turn Off' (" + m.actionListOnTurnOff->name +
+                                      ") was not run because the menu was turned off as a result of loading.  The SavesList element's "
+                                      "'ActionList after loading' can be used to run the same Actions instead.");
+            m.ForceOff(true);
+        } else if (on) {
+            m.TurnOn(false);
+        } else {
+            m.TurnOff(false);
+        }
+    });
+    // Menus holding a saves list leave even when saved on, or when not in the string at all.
+    for (auto& m : menus)
+        if (m && m->ShouldTurnOffWhenLoading() && m->IsEnabled())
+            m->ForceOff(true);
+    for (auto& entry : Split(mainData.menuElementVisibilityData, '|')) {
+        auto colon = entry.find(':');
+        int id = 0;
+        Menu* menu = nullptr;
+        if (colon == std::string::npos || !ParseInt(entry.substr(0, colon), id) || !(menu = findMenu(id))) {
+            VaskDebug::LogWarning("Skipped unreadable menu save entry '" + entry + "'.");
+            continue;
+        }
+        for (auto& part : Split(entry.substr(colon + 1), '+')) {
+            auto eq = part.find('=');
+            int elementID = 0;
+            bool visible = false;
+            MenuElement* element = nullptr;
+            if (eq != std::string::npos && ParseInt(part.substr(0, eq), elementID) && ParseFlag(part.substr(eq + 1), visible))
+                for (auto& e : menu->elements)
+                    if (e && e->ID == elementID)
+                        element = e.get();
+            if (!element) {
+                VaskDebug::LogWarning("Skipped unreadable menu element save entry '" + part + "'.");
+                continue;
+            }
+            element->SetVisible(visible);
+        }
+        menu->Recalculate();
+    }
 }
 
 } // namespace Vask

@@ -1,38 +1,104 @@
 #pragma once
 // The menus of the game (persistent engine); the state handler calls their per-frame work.
 #include "engine/core/Component.h"
+#include "framework/dialogue/SpeechTypes.h"
 
 #include <memory>
+#include <string>
 #include <vector>
+
+namespace Engine {
+class Texture;
+}
 
 namespace Vask {
 
+class Action;
 class Menu;
+class MenuElement;
+class MenuManager;
+struct MainData;
+class Speech;
+class Hotspot;
+class InvItem;
 
 class PlayerMenus : public Engine::Component {
     ENGINE_TYPE(PlayerMenus)
 public:
     std::vector<std::shared_ptr<Menu>> menus;
+    std::vector<std::shared_ptr<Menu>> customMenus;
+    /// Per-line copies of speech menus.
+    std::vector<std::shared_ptr<Menu>> dupSpeechMenus;
+    bool isMouseOverMenu = false;
+    bool lockSave = false;
+    Menu* crossFadeTo = nullptr;
+    Menu* crossFadeFrom = nullptr;
+    /// Opacity of the pause background.
+    float pauseAlpha = 0.0f;
+    std::shared_ptr<Engine::Texture> pauseTexture;
 
     /// Builds the menus from the menu manager.
     virtual void OnStart() { RebuildMenus(); }
-    virtual void RebuildMenus() {}
+    /// Rebuilds from the registry's menu settings.
+    virtual void RebuildMenus() { RebuildMenus(nullptr); }
+    /// Copies the authored menus of `menuManager` (or the registry's settings) into new run-time menus.
+    void RebuildMenus(MenuManager* menuManager);
     virtual void CheckForInput() {}
-    virtual void UpdateAllMenus() {}
+    /// One update pass over every menu, then a positioning pass.
+    virtual void UpdateAllMenus();
+    /// Advances one menu's transition and applies its appear type.
     virtual void UpdateMenu(Menu& menu, int languageNumber, bool justPosition, bool isEnabled);
-    virtual void DrawMenus() {}
+    /// GUI pass: the pause background eases towards shown while a blocking menu is on.
+    virtual void DrawMenus();
     /// Own menus that show while loading.
     virtual void DrawLoadingMenus() {}
     virtual void MakeUINonInteractive() { uiInteractive = false; }
     virtual void MakeUIInteractive() { uiInteractive = true; }
     /// A pausing menu other than `exclude` is on.
     bool ArePauseMenusOn(const Menu* exclude = nullptr) const;
+    /// Forces every enabled menu (or only the pausing ones) off without their off lists.
+    void ForceOffAllMenus(bool onlyPausing = false);
     virtual void ResetInventoryBoxes() {}
+    void RecalculateAll();
     bool IsUIInteractive() const { return uiInteractive; }
     const std::vector<std::shared_ptr<Menu>>& GetMenus() const { return menus; }
+    /// The first menu of that title, or none.
+    Menu* GetMenuWithName(const std::string& name) const;
+    MenuElement* GetElementWithName(const std::string& menuName, const std::string& elementName) const;
+    /// Turns the other menus off and `menu` on once they have faded out.
+    void CrossFade(Menu* menu);
+    /// Turns the waiting target on once `menu`, the source, has faded out.
+    void CheckCrossfade(Menu* menu);
+    /// Saving is not possible now.
+    bool IsSavingLocked(const Action* action = nullptr) const;
+    void SetManualSaveLock(bool state) { lockSave = state; }
+    /// Clicks an element's slot as a single click; nothing when either is missing.
+    void SimulateClick(const std::string& menuName, const std::string& elementName, int slot);
+    void RegisterCustomMenu(const std::shared_ptr<Menu>& menu, bool deleteWhenTurnOff = false);
+    void UnregisterCustomMenu(const Menu* menu, bool showError = true);
+    /// Gives a line its own copy of every per-line speech menu that may show it.
+    void AssignSpeechToMenu(const std::shared_ptr<Speech>& speech);
+    /// Unsets the line of every copy showing it; those copies then leave.
+    void RemoveSpeechFromMenu(const Speech* speech);
+    std::vector<Menu*> GetMenusAssignedToSpeech(const Speech* speech) const;
+    /// Forces off enabled speech menus with no line or a line that passes the limit.
+    void ForceOffSubtitles(SpeechMenuLimit speechMenuLimit);
+    /// Every menu refreshes its conversation-option elements.
+    void RefreshDialogueOptions() { RecalculateAll(); }
+    /// Turns the interaction menus on for that hotspot or item, or off.
+    void SetInteractionMenus(bool turnOn, Hotspot* hotspot, InvItem* item);
+    bool IsMouseOverMenu() const { return isMouseOverMenu; }
+    /// Writes the menu lock, visibility and element-visibility strings.
+    void SaveMainData(MainData& mainData) const;
+    /// Applies saved strings; unknown IDs and bad entries are skipped with a warning.
+    void LoadMainData(const MainData& mainData);
+
+    /// A speech menu's lines are wanted: forced, subtitles on, or forced while no live line has voice audio.
+    bool SubtitlesWanted(const Menu& menu) const;
 
 private:
     bool uiInteractive = true;
+    bool built = false;
 };
 
 } // namespace Vask

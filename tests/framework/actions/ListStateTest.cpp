@@ -9,6 +9,7 @@
 #include "framework/actions/AdvGame.h"
 #include "framework/actions/RuntimeActionList.h"
 #include "framework/core/SaveLink.h"
+#include "framework/dialogue/ButtonDialog.h"
 #include "framework/dialogue/Conversation.h"
 #include "framework/menus/Menu.h"
 #include "framework/menus/PlayerMenus.h"
@@ -75,6 +76,7 @@ TEST_F(ListStateTest, PausingMenuKeepsThePauseForBackgroundAndFrozenAssetListsWh
 TEST_F(ListStateTest, ConversationOpensWhenTheListEnds)
 {
     auto* conversation = w.world->CreateObject("Chat")->AddComponent<Conversation>();
+    conversation->options.emplace_back(1, "Bye", true); // a conversation opens only with an option to show
     Cutscene* list = MakeList("Greet", {Probe("hi")});
     list->conversation = conversation;
     list->Interact();

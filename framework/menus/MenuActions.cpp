@@ -1,0 +1,168 @@
+#include "framework/menus/MenuActions.h"
+
+#include "engine/core/Serialize.h"
+#include "framework/core/KickStarter.h"
+#include "framework/core/VaskDebug.h"
+#include "framework/menus/Menu.h"
+#include "framework/menus/PlayerMenus.h"
+#include "framework/variables/Tokens.h"
+
+namespace Vask {
+
+namespace {
+
+Menu* FindMenu(const std::string& name)
+{
+    PlayerMenus* menus = KickStarter::playerMenus();
+    return menus ? menus->GetMenuWithName(name) : nullptr;
+}
+
+} // namespace
+
+ActionMenuState::ActionMenuState()
+{
+    isDisplayed = true;
+    category = ActionCategory::Menu;
+    title = "Change state";
+    description = "Provides various options to show and hide both menus and menu elements.";
+}
+
+void ActionMenuState::AssignValues(std::vector<ActionParameter>* parameters)
+{
+    assigned = true;
+    runMenu = Tokens::ConvertTokens(AssignString(parameters, menuToChangeParameterID, menuToChange));
+    runElement = Tokens::ConvertTokens(AssignString(parameters, elementToChangeParameterID, elementToChange));
+}
+
+float ActionMenuState::Run()
+{
+    if (isRunning) {
+        isRunning = false;
+        return 0.0f;
+    }
+    if (!assigned)
+        AssignValues(nullptr);
+    Menu* menu = FindMenu(runMenu);
+    if (!menu) {
+        if (!runMenu.empty())
+            VaskDebug::LogWarning("Could not find menu of name '" + runMenu + "'");
+        return 0.0f;
+    }
+    bool changed = false;
+    switch (changeType) {
+    case MenuChangeType::TurnOnMenu:
+        if (menu->IsManualControlled())
+            changed = menu->TurnOn(doFade);
+        else
+            VaskDebug::LogWarning("Can only turn on Menus with an Appear Type of Manual, OnInputKey, OnContainer or OnViewDocument - did you "
+                                  "mean 'Unlock Menu'?");
+        break;
+    case MenuChangeType::TurnOffMenu:
+        if (menu->IsManualControlled() || menu->appearType == AppearType::OnInteraction)
+            changed = menu->TurnOff(doFade);
+        else
+            VaskDebug::LogWarning("Can only turn off Menus with an Appear Type of Manual, OnInputKey, OnContainer or OnViewDocument - did "
+                                  "you mean 'Lock Menu'?");
+        break;
+    case MenuChangeType::LockMenu:
+        if (doFade)
+            menu->TurnOff(true);
+        else
+            menu->ForceOff(false);
+        menu->isLocked = true;
+        changed = true;
+        break;
+    case MenuChangeType::UnlockMenu:
+        menu->isLocked = false;
+        break;
+    case MenuChangeType::HideMenuElement:
+    case MenuChangeType::ShowMenuElement: {
+        MenuElement* element = menu->GetElementWithName(runElement);
+        if (!element) {
+            VaskDebug::LogWarning("Could not find element of name '" + runElement + "' on menu '" + runMenu + "'");
+            break;
+        }
+        element->SetVisible(changeType == MenuChangeType::ShowMenuElement);
+        menu->ResetVisibleElements();
+        menu->Recalculate();
+        break;
+    }
+    case MenuChangeType::AddJournalPage:
+    case MenuChangeType::RemoveJournalPage:
+        VaskDebug::LogWarning(runElement + " is not a journal!");
+        break;
+    }
+    if (changed && doFade && willWait && menu->fadeSpeed > 0.0f) {
+        isRunning = true;
+        return menu->fadeSpeed;
+    }
+    return 0.0f;
+}
+
+void ActionMenuState::VisitFields(Engine::FieldVisitor& v)
+{
+    Action::VisitFields(v);
+    v.Field("changeType", changeType);
+    v.Field("removeJournalPageMethod", removeJournalPageMethod);
+    v.Field("menuToChange", menuToChange);
+    v.Field("menuToChangeParameterID", menuToChangeParameterID);
+    v.Field("elementToChange", elementToChange);
+    v.Field("elementToChangeParameterID", elementToChangeParameterID);
+    v.Field("journalText", journalText);
+    v.Field("onlyAddNewJournal", onlyAddNewJournal);
+    v.Field("doFade", doFade);
+    v.Field("lineID", lineID);
+    v.Field("journalPageIndex", journalPageIndex);
+    v.Field("journalPageIndexParameterID", journalPageIndexParameterID);
+}
+
+ActionMenuCheck::ActionMenuCheck()
+{
+    isDisplayed = true;
+    category = ActionCategory::Menu;
+    title = "Check state";
+    description = "Queries the visibility of menu elements, and the enabled or locked state of menus.";
+}
+
+void ActionMenuCheck::AssignValues(std::vector<ActionParameter>* parameters)
+{
+    assigned = true;
+    runMenu = Tokens::ConvertTokens(AssignString(parameters, menuToCheckParameterID, menuToCheck));
+    runElement = Tokens::ConvertTokens(AssignString(parameters, elementToCheckParameterID, elementToCheck));
+}
+
+bool ActionMenuCheck::CheckCondition()
+{
+    if (!assigned)
+        AssignValues(nullptr);
+    Menu* menu = FindMenu(runMenu);
+    if (!menu)
+        return false;
+    switch (checkType) {
+    case MenuCheckType::MenuIsVisible: return menu->IsVisible();
+    case MenuCheckType::MenuIsLocked: return menu->isLocked;
+    case MenuCheckType::ElementIsVisible: {
+        MenuElement* element = menu->GetElementWithName(runElement);
+        return element && element->IsVisible();
+    }
+    }
+    return false;
+}
+
+void ActionMenuCheck::VisitFields(Engine::FieldVisitor& v)
+{
+    ActionCheck::VisitFields(v);
+    v.Field("checkType", checkType);
+    v.Field("menuToCheck", menuToCheck);
+    v.Field("menuToCheckParameterID", menuToCheckParameterID);
+    v.Field("elementToCheck", elementToCheck);
+    v.Field("elementToCheckParameterID", elementToCheckParameterID);
+}
+
+void RegisterMenusTypes()
+{
+    RegisterAction<ActionMenuState>();
+    RegisterAction<ActionMenuCheck>();
+}
+
+} // namespace Vask
