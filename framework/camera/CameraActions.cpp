@@ -12,6 +12,24 @@ namespace Vask {
 
 namespace {
 _Camera* CameraOn(Engine::Object* object) { return object ? object->GetComponent<_Camera>() : nullptr; }
+
+/// The camera named by an object parameter, a constant ID or the field, in that order.
+Engine::Ref<_Camera> AssignCamera(std::vector<ActionParameter>* parameters, int parameterID, int constantID,
+                                  const Engine::Ref<_Camera>& field)
+{
+    Engine::Object* current = field ? &field->GetObject() : nullptr;
+    return CameraOn(Action::AssignFile(parameters, parameterID, constantID, current));
+}
+
+/// The last gameplay camera when returning to it, else the assigned one.
+_Camera* ChooseCamera(bool returnToLast, const Engine::Ref<_Camera>& assigned)
+{
+    if (returnToLast) {
+        MainCamera* main = KickStarter::mainCamera();
+        return main ? main->GetLastGameplayCamera() : nullptr;
+    }
+    return assigned.Get();
+}
 } // namespace
 
 // ---- ActionCamera ----
@@ -38,19 +56,11 @@ void ActionCamera::VisitFields(Engine::FieldVisitor& v)
 
 void ActionCamera::AssignValues(std::vector<ActionParameter>* parameters)
 {
-    Engine::Object* current = linkedCamera ? &linkedCamera->GetObject() : nullptr;
-    runtimeCamera = CameraOn(AssignFile(parameters, parameterID, constantID, current));
+    runtimeCamera = AssignCamera(parameters, parameterID, constantID, linkedCamera);
     runtimeTime = AssignFloat(parameters, transitionTimeParameterID, transitionTime);
 }
 
-_Camera* ActionCamera::ChosenCamera() const
-{
-    if (returnToLast) {
-        MainCamera* main = KickStarter::mainCamera();
-        return main ? main->GetLastGameplayCamera() : nullptr;
-    }
-    return runtimeCamera.Get();
-}
+_Camera* ActionCamera::ChosenCamera() const { return ChooseCamera(returnToLast, runtimeCamera); }
 
 float ActionCamera::Run()
 {
@@ -153,19 +163,11 @@ void ActionCameraCrossfade::VisitFields(Engine::FieldVisitor& v)
 
 void ActionCameraCrossfade::AssignValues(std::vector<ActionParameter>* parameters)
 {
-    Engine::Object* current = linkedCamera ? &linkedCamera->GetObject() : nullptr;
-    runtimeCamera = CameraOn(AssignFile(parameters, parameterID, constantID, current));
+    runtimeCamera = AssignCamera(parameters, parameterID, constantID, linkedCamera);
     runtimeTime = AssignFloat(parameters, transitionTimeParameterID, transitionTime);
 }
 
-_Camera* ActionCameraCrossfade::ChosenCamera() const
-{
-    if (returnToLast) {
-        MainCamera* main = KickStarter::mainCamera();
-        return main ? main->GetLastGameplayCamera() : nullptr;
-    }
-    return runtimeCamera.Get();
-}
+_Camera* ActionCameraCrossfade::ChosenCamera() const { return ChooseCamera(returnToLast, runtimeCamera); }
 
 float ActionCameraCrossfade::Run()
 {
