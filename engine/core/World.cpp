@@ -687,9 +687,11 @@ template <class F>
 void World::ForEachComponent(F&& f)
 {
     RebuildOrder();
-    // Components added during the phase wait for the next one; `ordered` is only rebuilt between phases.
-    std::vector<Component*> snapshot = ordered;
-    for (Component* c : snapshot) {
+    // Components added during the phase wait for the next one: `ordered` is only rebuilt at the start of a
+    // phase, so walking it by index needs no copy each frame (the bound guards a rebuild from a nested phase).
+    const size_t n = ordered.size();
+    for (size_t i = 0; i < n && i < ordered.size(); ++i) {
+        Component* c = ordered[i];
         if (c->IsDestroyed() || !c->started || !c->enabled || !c->GetObject().ActiveInHierarchy())
             continue;
         f(*c);
