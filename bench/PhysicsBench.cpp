@@ -1,5 +1,12 @@
 // Circle overlap and ray casts on a 1,024-edge polygon with holes: the grid index against a scan of every edge.
+// Trigger and contact detection in rooms of 400 to 3,200 colliders: the grid broad phase against every pair.
+#include "engine/core/Headless.h"
+#include "engine/core/Object.h"
+#include "engine/math/Random.h"
 #include "engine/physics/Geometry2D.h"
+#include "engine/physics/Physics2D.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "engine/physics/ShapeColliders2D.h"
 
 #include <benchmark/benchmark.h>
 
@@ -80,5 +87,54 @@ void BM_Polygon1024_Raycast(benchmark::State& state)
     });
 }
 BENCHMARK(BM_Polygon1024_Raycast);
+
+/// A room of hotspot-like colliders: a quarter triggers, a few walking bodies, spread over 40 × 25 per 400.
+void TriggerRoom(HeadlessRunner& runner, PhysicsWorld2D& physics, int count)
+{
+    World& world = runner.GetWorld();
+    world.MakeCurrent();
+    physics.gravity = {0, 0};
+    RandomGenerator rng(5);
+    const float side = 20 * std::sqrt(count / 400.0f);
+    for (int i = 0; i < count; ++i) {
+        Object* o = world.CreateObject("H");
+        o->transform.localPosition = {rng.Range(-side, side), rng.Range(-side * 0.6f, side * 0.6f), 0};
+        if (i % 50 == 0) {
+            o->AddComponent<CircleCollider2D>()->radius = 0.4f;
+            o->AddComponent<Rigidbody2D>()->bodyType = RigidbodyType2D::Kinematic;
+            continue;
+        }
+        auto* box = o->AddComponent<BoxCollider2D>();
+        box->size = {rng.Range(0.5f, 2.5f), rng.Range(0.5f, 2.5f)};
+        box->isTrigger = i % 4 == 0;
+    }
+}
+
+void BM_TriggerDetection_GridVsEveryPair(benchmark::State& state)
+{
+    const int count = static_cast<int>(state.range(0));
+    HeadlessRunner gridRunner{HeadlessSettings{.frameSeconds = 0.02f}}, pairRunner{HeadlessSettings{.frameSeconds = 0.02f}};
+    PhysicsWorld2D& grid = PhysicsWorld2D::Of(gridRunner.GetWorld());
+    PhysicsWorld2D& pairs = PhysicsWorld2D::Of(pairRunner.GetWorld());
+    pairs.useBroadPhase = false;
+    TriggerRoom(gridRunner, grid, count);
+    TriggerRoom(pairRunner, pairs, count);
+    using Clock = std::chrono::steady_clock;
+    double gridNs = 0, pairNs = 0;
+    for (auto _ : state) {
+        auto t0 = Clock::now();
+        grid.PhysicsStep(gridRunner.GetWorld(), 0.02f);
+        auto t1 = Clock::now();
+        pairs.PhysicsStep(pairRunner.GetWorld(), 0.02f);
+        auto t2 = Clock::now();
+        gridNs += std::chrono::duration<double, std::nano>(t1 - t0).count();
+        pairNs += std::chrono::duration<double, std::nano>(t2 - t1).count();
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["grid_us_per_step"] = gridNs / n / 1000;
+    state.counters["every_pair_us_per_step"] = pairNs / n / 1000;
+    state.counters["speedup"] = gridNs > 0 ? pairNs / gridNs : 0;
+}
+BENCHMARK(BM_TriggerDetection_GridVsEveryPair)->Arg(400)->Arg(800)->Arg(1600)->Arg(3200)->Unit(benchmark::kMicrosecond);
 
 } // namespace

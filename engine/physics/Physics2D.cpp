@@ -2,6 +2,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/Serialize.h"
+#include "engine/physics/BroadPhase2D.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody2D.h"
@@ -232,7 +233,7 @@ std::vector<Collider2D*> PhysicsWorld2D::OverlapPointAll(const Vec2& p, int mask
     const LayerMask m(mask);
     std::vector<Collider2D*> out;
     for (auto* c : colliders) {
-        if (!c->IsUsable() || !m.Contains(c->Layer()))
+        if (!m.Contains(c->Layer()) || !c->IsUsable())
             continue;
         const Shape2D& s = c->WorldShape();
         Rect b = s.Bounds();
@@ -259,7 +260,7 @@ std::vector<Collider2D*> PhysicsWorld2D::OverlapCircleAll(const Vec2& center, fl
     const Rect query{center.x - radius, center.y - radius, radius * 2, radius * 2};
     std::vector<Collider2D*> out;
     for (auto* c : colliders) {
-        if (!c->IsUsable() || !m.Contains(c->Layer()))
+        if (!m.Contains(c->Layer()) || !c->IsUsable())
             continue;
         const Shape2D& s = c->WorldShape();
         if (!BoundsTouch(s.Bounds(), query))
@@ -292,7 +293,7 @@ int PhysicsWorld2D::OverlapCircleNonAlloc(const Vec2& center, float radius, std:
         return dx != dy ? dx < dy : x->Serial() > y->Serial();
     };
     for (auto* c : colliders) {
-        if (!c->IsUsable() || !m.Contains(c->Layer()))
+        if (!m.Contains(c->Layer()) || !c->IsUsable())
             continue;
         const Shape2D& s = c->WorldShape();
         if (!BoundsTouch(s.Bounds(), query) || !s.OverlapsCircle(center, radius))
@@ -323,7 +324,7 @@ std::vector<RaycastHit2D> PhysicsWorld2D::RaycastAll(const Vec2& origin, const V
         // A zero direction is a point query: every collider holding the origin, at distance 0.
         std::vector<Collider2D*> holding;
         for (auto* c : colliders)
-            if (c->IsUsable() && m.Contains(c->Layer()) && c->WorldShape().ContainsPoint(origin))
+            if (m.Contains(c->Layer()) && c->IsUsable() && c->WorldShape().ContainsPoint(origin))
                 holding.push_back(c);
         Sort(holding);
         for (Collider2D* c : holding) {
@@ -337,7 +338,7 @@ std::vector<RaycastHit2D> PhysicsWorld2D::RaycastAll(const Vec2& origin, const V
     }
     std::vector<std::pair<float, RaycastHit2D>> found;
     for (auto* c : colliders) {
-        if (!c->IsUsable() || !m.Contains(c->Layer()))
+        if (!m.Contains(c->Layer()) || !c->IsUsable())
             continue;
         const Shape2D& s = c->WorldShape();
         if (!RayHitsBounds(origin, d, distance, s.Bounds()))
@@ -423,20 +424,60 @@ void PhysicsWorld2D::SolveContacts(float dt, std::map<PairKey, Contact>& touchin
 {
     std::vector<Collider2D*> solid;
     std::vector<Collider2D*> moving;
+    std::vector<int> movingSolids; ///< positions in solid of the colliders that move during the solve
     for (auto* c : colliders) {
         if (!c->IsUsable() || c->isTrigger)
             continue;
         solid.push_back(c);
         Rigidbody2D* b = c->AttachedRigidbody();
-        if (IsSolidBody(b) && b->IsDynamic())
+        if (IsSolidBody(b) && b->IsDynamic()) {
             moving.push_back(c);
+            movingSolids.push_back(static_cast<int>(solid.size()) - 1);
+        }
     }
     if (moving.empty())
         return;
+    // Colliders without a dynamic body keep their bounds through the solve: a grid over them finds the few a
+    // moving collider can touch. Moving ones are always candidates. Candidates come in the order of solid, so
+    // contacts resolve exactly as a loop over every solid collider would.
+    std::vector<int> fixedIds; ///< grid id → position in solid
+    std::vector<Rect> fixedBoxes;
+    if (useBroadPhase) {
+        size_t m = 0;
+        for (size_t i = 0; i < solid.size(); ++i) {
+            if (m < movingSolids.size() && movingSolids[m] == static_cast<int>(i)) {
+                ++m;
+                continue;
+            }
+            fixedIds.push_back(static_cast<int>(i));
+            fixedBoxes.push_back(solid[i]->Bounds());
+        }
+        broadPhase.Build(fixedBoxes);
+    }
+    std::vector<int> candidates;
+    auto gather = [&](Collider2D* a, int after) {
+        candidates.clear();
+        if (!useBroadPhase) {
+            for (int i = after + 1; i < static_cast<int>(solid.size()); ++i)
+                candidates.push_back(i);
+            return;
+        }
+        broadPhase.Query(a->Bounds(), [&](int id) {
+            if (fixedIds[static_cast<size_t>(id)] > after)
+                candidates.push_back(fixedIds[static_cast<size_t>(id)]);
+        });
+        for (int i : movingSolids)
+            if (i > after)
+                candidates.push_back(i);
+        std::sort(candidates.begin(), candidates.end());
+    };
     for (int iter = 0; iter < std::max(1, iterations); ++iter) {
         for (Collider2D* a : moving) {
             Rigidbody2D* ba = a->AttachedRigidbody();
-            for (Collider2D* b : solid) {
+            gather(a, -1);
+            for (size_t k = 0; k < candidates.size(); ++k) {
+                const int index = candidates[k];
+                Collider2D* b = solid[static_cast<size_t>(index)];
                 if (a == b || &a->GetObject() == &b->GetObject())
                     continue;
                 Rigidbody2D* bb = b->AttachedRigidbody();
@@ -494,6 +535,9 @@ void PhysicsWorld2D::SolveContacts(float dt, std::map<PairKey, Contact>& touchin
                             bb->velocity += t * (jt * invB);
                     }
                 }
+                // The push moved a: look again for what it touches now, among the colliders after b.
+                gather(a, index);
+                k = static_cast<size_t>(-1);
             }
         }
     }
@@ -503,27 +547,51 @@ void PhysicsWorld2D::SolveContacts(float dt, std::map<PairKey, Contact>& touchin
 void PhysicsWorld2D::FindTriggers(std::map<PairKey, Contact>& touching)
 {
     std::vector<Collider2D*> live;
+    std::vector<Rect> boxes;
     for (auto* c : colliders)
-        if (c->IsUsable() && c->WorldShape().kind != ShapeKind::None)
+        if (c->IsUsable() && c->WorldShape().kind != ShapeKind::None) {
             live.push_back(c);
-    for (size_t i = 0; i < live.size(); ++i) {
-        for (size_t j = i + 1; j < live.size(); ++j) {
-            Collider2D* a = live[i];
-            Collider2D* b = live[j];
-            if (!a->isTrigger && !b->isTrigger)
-                continue;
-            if (&a->GetObject() == &b->GetObject())
-                continue;
-            Rigidbody2D* ra = a->AttachedRigidbody();
-            if (ra && ra == b->AttachedRigidbody())
-                continue;
-            if (!BoundsTouch(a->Bounds(), b->Bounds()) || !a->WorldShape().Overlaps(b->WorldShape()))
-                continue;
-            Contact& rec = touching[KeyOf(a, b)];
-            rec.a = a;
-            rec.b = b;
-            rec.trigger = true;
+            boxes.push_back(c->Bounds());
         }
+    // Pairs are recorded with the earlier registered collider first, whichever search finds them.
+    auto test = [&](size_t i, size_t j) {
+        Collider2D* a = live[i];
+        Collider2D* b = live[j];
+        if (!a->isTrigger && !b->isTrigger)
+            return;
+        if (&a->GetObject() == &b->GetObject())
+            return;
+        Rigidbody2D* ra = a->AttachedRigidbody();
+        if (ra && ra == b->AttachedRigidbody())
+            return;
+        if (!BoundsTouch(boxes[i], boxes[j]) || !a->WorldShape().Overlaps(b->WorldShape()))
+            return;
+        Contact& rec = touching[KeyOf(a, b)];
+        rec.a = a;
+        rec.b = b;
+        rec.trigger = true;
+    };
+    if (!useBroadPhase) {
+        for (size_t i = 0; i < live.size(); ++i)
+            for (size_t j = i + 1; j < live.size(); ++j)
+                test(i, j);
+        return;
+    }
+    // Every reported pair holds a trigger, so only the triggers search the grid; a pair of two triggers is
+    // tested once, from its earlier member.
+    broadPhase.Build(boxes);
+    for (size_t i = 0; i < live.size(); ++i) {
+        if (!live[i]->isTrigger)
+            continue;
+        broadPhase.Query(boxes[i], [&](int found) {
+            const size_t j = static_cast<size_t>(found);
+            if (j == i || (live[j]->isTrigger && j < i))
+                return;
+            if (j < i)
+                test(j, i);
+            else
+                test(i, j);
+        });
     }
 }
 

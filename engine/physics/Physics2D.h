@@ -12,6 +12,7 @@
 // object or body never pair. A collider that is disabled ends its contacts with an exit at the next step; one
 // that is destroyed ends them at once (the other side hears the exit while the collider still exists).
 #include "engine/core/World.h"
+#include "engine/physics/BroadPhase2D.h"
 #include "engine/physics/PhysicsTypes2D.h"
 
 #include <cstdint>
@@ -44,6 +45,9 @@ public:
     Vec2 gravity{0, -9.81f};
     /// Contact passes per step.
     int iterations = 4;
+    /// Contact and trigger detection search a grid over the colliders' bounds; false tests every pair
+    /// (the reference behaviour, for benchmarks).
+    bool useBroadPhase = true;
     PhysicsQueryCounters counters;
 
     int Order() const override { return -50; }
@@ -101,6 +105,7 @@ private:
     std::set<PairKey> ignoredPairs;
     uint32_t layerIgnore[32] = {};
     std::map<PairKey, Contact> previous;
+    BroadPhase2D broadPhase;
     friend class Collider2D;
     void ColliderDestroyed(Collider2D* collider);
 };

@@ -1,0 +1,269 @@
+// The grid broad phase must find exactly what testing every pair finds: box queries against a plain loop,
+// trigger contacts against a reference pair test written here, and body contacts against the world's own
+// every-pair mode.
+#include "engine/core/Headless.h"
+#include "engine/core/Object.h"
+#include "engine/core/World.h"
+#include "engine/math/Random.h"
+#include "engine/physics/BroadPhase2D.h"
+#include "engine/physics/Physics2D.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "engine/physics/ShapeColliders2D.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
+
+using namespace Engine;
+
+namespace {
+
+bool Touch(const Rect& a, const Rect& b) { return a.x <= b.XMax() && b.x <= a.XMax() && a.y <= b.YMax() && b.y <= a.YMax(); }
+
+/// Every contact callback heard, in order, as "receiver<other object#collider index:phase".
+std::vector<std::string>& Heard()
+{
+    static std::vector<std::string> events;
+    return events;
+}
+
+class PairLog : public Component {
+    ENGINE_TYPE(PairLog)
+public:
+    void OnTriggerEnter2D(Collider2D& other) override { Note(other, "enter"); }
+    void OnTriggerStay2D(Collider2D& other) override { Note(other, "stay"); }
+    void OnTriggerExit2D(Collider2D& other) override { Note(other, "exit"); }
+
+private:
+    void Note(Collider2D& other, const char* phase)
+    {
+        auto mine = other.GetObject().GetComponents<Collider2D>();
+        size_t index = static_cast<size_t>(std::find(mine.begin(), mine.end(), &other) - mine.begin());
+        Heard().push_back(GetObject().name + "<" + other.GetObject().name + "#" + std::to_string(index) + ":" + phase);
+    }
+};
+
+/// The pairs a trigger pass must report: a trigger among them, different objects and bodies, shapes overlapping.
+size_t ReferencePairCount(const std::vector<Collider2D*>& all)
+{
+    size_t count = 0;
+    for (size_t i = 0; i < all.size(); ++i)
+        for (size_t j = i + 1; j < all.size(); ++j) {
+            Collider2D* a = all[i];
+            Collider2D* b = all[j];
+            if (!a->IsUsable() || !b->IsUsable() || (!a->isTrigger && !b->isTrigger) || &a->GetObject() == &b->GetObject())
+                continue;
+            if (a->AttachedRigidbody() && a->AttachedRigidbody() == b->AttachedRigidbody())
+                continue;
+            if (a->WorldShape().Overlaps(b->WorldShape()))
+                ++count;
+        }
+    return count;
+}
+
+} // namespace
+
+TEST(BroadPhase, BoxQueriesMatchAPlainLoop)
+{
+    RandomGenerator rng(7);
+    std::vector<Rect> boxes;
+    for (int i = 0; i < 600; ++i) {
+        float size = rng.Value() < 0.1f ? rng.Range(20.0f, 80.0f) : rng.Range(0.0f, 2.0f);
+        boxes.emplace_back(rng.Range(-50.0f, 50.0f), rng.Range(-30.0f, 30.0f), size, rng.Value() < 0.05f ? 0.0f : size);
+    }
+    const float inf = std::numeric_limits<float>::infinity();
+    boxes.emplace_back(-inf, 0.0f, inf, 1.0f);                                       // a band across everything
+    boxes.emplace_back(std::numeric_limits<float>::quiet_NaN(), 0.0f, 1.0f, 1.0f); // touches nothing
+    boxes.emplace_back(10.0f, 10.0f, 0.0f, 0.0f);                                    // a point on a query's edge
+    BroadPhase2D grid;
+    grid.Build(boxes);
+    ASSERT_EQ(grid.Count(), static_cast<int>(boxes.size()));
+
+    std::vector<Rect> queries{{8.0f, 8.0f, 2.0f, 2.0f}, {-100, -100, 200, 200}, {5, 5, 0, 0}, {-inf, -inf, inf, inf}, {200, 200, 1, 1}};
+    for (int i = 0; i < 200; ++i)
+        queries.emplace_back(rng.Range(-60.0f, 60.0f), rng.Range(-40.0f, 40.0f), rng.Range(0.0f, 10.0f), rng.Range(0.0f, 10.0f));
+    for (const Rect& q : queries) {
+        std::vector<int> expected, found;
+        for (size_t i = 0; i < boxes.size(); ++i)
+            if (Touch(q, boxes[i]))
+                expected.push_back(static_cast<int>(i));
+        grid.Query(q, [&](int id) { found.push_back(id); });
+        EXPECT_EQ(found, expected) << "query at " << q.x << ", " << q.y;
+    }
+
+    grid.Build({});
+    int calls = 0;
+    grid.Query({0, 0, 1, 1}, [&](int) { ++calls; });
+    EXPECT_EQ(calls, 0);
+}
+
+/// A random crowded room, built the same way for a given seed.
+class RandomRoom {
+public:
+    explicit RandomRoom(bool grid, uint32_t seed = 2024) : rng(seed)
+    {
+        world.MakeCurrent();
+        physics.gravity = {0, 0};
+        physics.useBroadPhase = grid;
+    }
+
+    HeadlessRunner runner{HeadlessSettings{.frameSeconds = 0.02f}};
+    World& world = runner.GetWorld();
+    PhysicsWorld2D& physics = PhysicsWorld2D::Of(world);
+    RandomGenerator rng;
+    std::vector<Collider2D*> all;
+
+    Collider2D* AddShape(Object* o)
+    {
+        Collider2D* c = nullptr;
+        const float kind = rng.Value();
+        if (kind < 0.4f) {
+            auto* box = o->AddComponent<BoxCollider2D>();
+            box->size = {rng.Range(0.1f, 3.0f), rng.Range(0.1f, 3.0f)};
+            c = box;
+        } else if (kind < 0.75f) {
+            auto* circle = o->AddComponent<CircleCollider2D>();
+            circle->radius = rng.Range(0.05f, 1.5f);
+            c = circle;
+        } else {
+            auto* poly = o->AddComponent<PolygonCollider2D>();
+            // A concave arrow head, sometimes with a hole.
+            float s = rng.Range(0.3f, 2.0f);
+            poly->SetPath(0, {{-s, -s}, {s, 0}, {-s, s}, {-s * 0.2f, 0}});
+            if (rng.Value() < 0.3f)
+                poly->SetPath(1, {{-s * 0.9f, -s * 0.1f}, {-s * 0.5f, -s * 0.1f}, {-s * 0.5f, s * 0.1f}});
+            c = poly;
+        }
+        c->isTrigger = rng.Value() < 0.3f;
+        c->offset = {rng.Range(-0.3f, 0.3f), rng.Range(-0.3f, 0.3f)};
+        all.push_back(c);
+        return c;
+    }
+
+    /// About 1,000 colliders in a 60 × 40 room: singles, objects with two shapes, bodies with child shapes,
+    /// a few room-sized triggers, rotated and scaled objects, disabled ones.
+    void Build()
+    {
+        for (int i = 0; i < 800; ++i) {
+            Object* o = world.CreateObject("C" + std::to_string(i));
+            o->transform.localPosition = {rng.Range(-30.0f, 30.0f), rng.Range(-20.0f, 20.0f), 0};
+            if (rng.Value() < 0.2f)
+                o->transform.SetEulerAngles({0, 0, rng.Range(0.0f, 360.0f)});
+            if (rng.Value() < 0.1f)
+                o->transform.localScale = {rng.Range(0.5f, 2.0f), rng.Range(0.5f, 2.0f), 1};
+            o->AddComponent<PairLog>();
+            AddShape(o);
+            if (rng.Value() < 0.15f)
+                AddShape(o);
+            if (rng.Value() < 0.1f) {
+                auto* body = o->AddComponent<Rigidbody2D>();
+                body->bodyType = RigidbodyType2D::Kinematic;
+                Object* child = world.CreateObject("Child" + std::to_string(i));
+                child->SetParent(o, false);
+                child->transform.localPosition = {rng.Range(-1.0f, 1.0f), rng.Range(-1.0f, 1.0f), 0};
+                child->AddComponent<PairLog>();
+                AddShape(child);
+            }
+            if (rng.Value() < 0.03f)
+                all.back()->SetEnabled(false);
+        }
+        for (int i = 0; i < 3; ++i) {
+            Object* room = world.CreateObject("Room" + std::to_string(i));
+            room->AddComponent<PairLog>();
+            auto* box = room->AddComponent<BoxCollider2D>();
+            box->size = {rng.Range(20.0f, 60.0f), rng.Range(10.0f, 40.0f)};
+            box->isTrigger = true;
+            all.push_back(box);
+        }
+    }
+
+    /// Moves some top-level objects by script, as game code does between steps.
+    void Shuffle()
+    {
+        for (int i = 0; i < 200; ++i) {
+            Object* o = world.Find("C" + std::to_string(rng.Range(0, 800)));
+            if (o && !o->Parent())
+                o->transform.localPosition = {rng.Range(-30.0f, 30.0f), rng.Range(-20.0f, 20.0f), 0};
+        }
+    }
+
+    /// Runs one physics step and returns what was heard.
+    std::vector<std::string> Step()
+    {
+        world.MakeCurrent();
+        Heard().clear();
+        runner.Frames(1);
+        return Heard();
+    }
+};
+
+TEST(BroadPhaseWorld, TriggerEventsOfARandomThousandColliderSceneMatchEveryPairTested)
+{
+    RandomRoom grid(true), everyPair(false);
+    grid.Build();
+    std::vector<std::string> gridFirst = grid.Step();
+    const size_t expectedPairs = ReferencePairCount(grid.all);
+    everyPair.Build();
+    ASSERT_GE(grid.all.size(), 1000u);
+    ASSERT_GT(expectedPairs, 500u); // crowded enough to mean something
+    EXPECT_EQ(gridFirst, everyPair.Step());
+    // Both sides of each pair hear it; a child's shape is also heard by its body's object.
+    EXPECT_GE(gridFirst.size(), 2 * expectedPairs);
+
+    // Objects moved by script between steps: the next step indexes the new places (enters, stays and exits).
+    grid.Shuffle();
+    everyPair.Shuffle();
+    std::vector<std::string> gridSecond = grid.Step();
+    EXPECT_EQ(gridSecond, everyPair.Step());
+    EXPECT_NE(std::count_if(gridSecond.begin(), gridSecond.end(), [](const std::string& e) { return e.ends_with(":exit"); }), 0);
+}
+
+TEST(BroadPhaseWorld, BodyContactsResolveExactlyAsWithEveryPairTested)
+{
+    // The same pile of dynamic circles on static boxes, solved with the grid and with every pair: bodies end
+    // at the same places to the last bit.
+    auto run = [](bool grid) {
+        HeadlessRunner r{HeadlessSettings{.frameSeconds = 0.02f}};
+        World& w = r.GetWorld();
+        w.MakeCurrent();
+        PhysicsWorld2D& p = PhysicsWorld2D::Of(w);
+        p.useBroadPhase = grid;
+        RandomGenerator g(99);
+        for (int i = 0; i < 150; ++i) {
+            Object* o = w.CreateObject("Ledge" + std::to_string(i));
+            o->transform.localPosition = {g.Range(-20.0f, 20.0f), g.Range(-10.0f, 10.0f), 0};
+            o->AddComponent<BoxCollider2D>()->size = {g.Range(0.5f, 4.0f), g.Range(0.2f, 1.0f)};
+        }
+        std::vector<Rigidbody2D*> bodies;
+        std::vector<float> startY;
+        for (int i = 0; i < 40; ++i) {
+            Object* o = w.CreateObject("Ball" + std::to_string(i));
+            o->transform.localPosition = {g.Range(-20.0f, 20.0f), g.Range(-8.0f, 14.0f), 0};
+            o->AddComponent<CircleCollider2D>()->radius = g.Range(0.2f, 0.6f);
+            bodies.push_back(o->AddComponent<Rigidbody2D>());
+            startY.push_back(o->transform.localPosition.y);
+        }
+        r.Frames(60);
+        std::vector<Vec2> out;
+        int stopped = 0;
+        for (size_t i = 0; i < bodies.size(); ++i) {
+            out.push_back(bodies[i]->GetPosition());
+            // Free fall for 1.2 s drops about 7 units; a ball well above that landed on something.
+            stopped += out.back().y > startY[i] - 5 ? 1 : 0;
+        }
+        EXPECT_GT(stopped, 5);
+        return out;
+    };
+    std::vector<Vec2> withGrid = run(true);
+    std::vector<Vec2> everyPair = run(false);
+    ASSERT_EQ(withGrid.size(), everyPair.size());
+    for (size_t i = 0; i < withGrid.size(); ++i) {
+        EXPECT_EQ(withGrid[i].x, everyPair[i].x) << "ball " << i;
+        EXPECT_EQ(withGrid[i].y, everyPair[i].y) << "ball " << i;
+    }
+}
