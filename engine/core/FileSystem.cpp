@@ -24,6 +24,17 @@ std::string FileSystem::Join(std::string_view folder, std::string_view file)
     return out;
 }
 
+std::optional<std::string> FileSystem::ReadAtMost(const std::string& path, uint64_t maxBytes, std::string* error)
+{
+    if (std::optional<uint64_t> size = Size(path); size && *size > maxBytes) {
+        if (error)
+            *error = path + " is larger than " + std::to_string(maxBytes >> 20) + " MB (" + std::to_string(*size) +
+                     " bytes) and was not read";
+        return std::nullopt;
+    }
+    return ReadAll(path, error);
+}
+
 DiskFileSystem::DiskFileSystem(std::string path) : root(std::move(path)) {}
 
 std::string DiskFileSystem::DefaultDataPath()
@@ -51,6 +62,17 @@ std::optional<std::string> DiskFileSystem::ReadAll(const std::string& path, std:
         return std::nullopt;
     }
     return ss.str();
+}
+
+std::optional<uint64_t> DiskFileSystem::Size(const std::string& path)
+{
+    std::error_code ec;
+    if (!fs::is_regular_file(path, ec))
+        return std::nullopt;
+    uintmax_t size = fs::file_size(path, ec);
+    if (ec)
+        return std::nullopt;
+    return static_cast<uint64_t>(size);
 }
 
 FileResult DiskFileSystem::WriteAtomic(const std::string& path, std::string_view data)
@@ -124,6 +146,14 @@ FileResult DiskFileSystem::CreateDirectories(const std::string& folder)
 }
 
 // ---- In memory ----
+
+std::optional<uint64_t> MemoryFileSystem::Size(const std::string& path)
+{
+    auto it = files.find(path);
+    if (it == files.end())
+        return std::nullopt;
+    return it->second.size();
+}
 
 std::optional<std::string> MemoryFileSystem::ReadAll(const std::string& path, std::string* error)
 {

@@ -19,10 +19,17 @@ struct FileResult {
 
 class FileSystem {
 public:
+    /// Largest save, options or settings file read; a larger one is refused unread.
+    static constexpr uint64_t maxDataFileBytes = 64ull << 20;
+
     virtual ~FileSystem() = default;
     /// The folder for saves and options ("" for in-memory file systems, whose paths are plain keys).
     virtual std::string PersistentDataPath() const = 0;
     virtual std::optional<std::string> ReadAll(const std::string& path, std::string* error = nullptr) = 0;
+    /// Size in bytes of a file, or none when there is no such file.
+    virtual std::optional<uint64_t> Size(const std::string& path) = 0;
+    /// ReadAll for a file of at most `maxBytes`; a larger file is refused before it is read, with an error.
+    std::optional<std::string> ReadAtMost(const std::string& path, uint64_t maxBytes, std::string* error = nullptr);
     /// Temp file, write, flush, rename. On failure the old file is untouched.
     virtual FileResult WriteAtomic(const std::string& path, std::string_view data) = 0;
     virtual FileResult Delete(const std::string& path) = 0;
@@ -42,6 +49,7 @@ public:
     explicit DiskFileSystem(std::string persistentDataPath);
     std::string PersistentDataPath() const override { return root; }
     std::optional<std::string> ReadAll(const std::string& path, std::string* error = nullptr) override;
+    std::optional<uint64_t> Size(const std::string& path) override;
     FileResult WriteAtomic(const std::string& path, std::string_view data) override;
     FileResult Delete(const std::string& path) override;
     bool Exists(const std::string& path) override;
@@ -61,6 +69,7 @@ public:
     enum class WriteStep { OpenTemp = 0, Write = 1, Flush = 2, Rename = 3 };
     std::string PersistentDataPath() const override { return "mem"; }
     std::optional<std::string> ReadAll(const std::string& path, std::string* error = nullptr) override;
+    std::optional<uint64_t> Size(const std::string& path) override;
     FileResult WriteAtomic(const std::string& path, std::string_view data) override;
     FileResult Delete(const std::string& path) override;
     bool Exists(const std::string& path) override;

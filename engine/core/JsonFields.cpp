@@ -10,7 +10,9 @@
 #include "engine/math/Vector.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <limits>
 
 namespace Engine {
 namespace Detail {
@@ -31,6 +33,19 @@ const char* KindName(const json& j)
     case json::value_t::number_unsigned: return "a number";
     default: return "something else";
     }
+}
+
+/// A JSON number as a float; false for other kinds and for finite values beyond the float range, whose
+/// conversion would overflow.
+bool ToFloat(const json& j, float& out)
+{
+    if (!j.is_number())
+        return false;
+    double d = j.get<double>();
+    if (std::isfinite(d) && std::fabs(d) > static_cast<double>(std::numeric_limits<float>::max()))
+        return false;
+    out = static_cast<float>(d);
+    return true;
 }
 } // namespace
 
@@ -69,6 +84,12 @@ void JsonFieldReader::Error(const std::string& path, std::string_view message)
 }
 
 void JsonFieldReader::ReportError(std::string_view message) { Error(CurrentPath({}), message); }
+
+void JsonFieldReader::ReportFieldError(std::string_view name, std::string_view message)
+{
+    const Frame& f = stack.back();
+    Error(f.path.empty() ? std::string(name) : f.path + "." + std::string(name), message);
+}
 
 const json* JsonFieldReader::Lookup(std::string_view name, std::string& path)
 {
@@ -120,39 +141,65 @@ void JsonFieldReader::Value(std::string_view name, bool& v)
         Error(path, std::string("expected a boolean, got ") + KindName(*j));
 }
 
+bool JsonFieldReader::WholeNumber(const json& j, const std::string& path, int64_t lo, int64_t hi, int64_t& out)
+{
+    // The range is checked on the stored form before any conversion: casting an out-of-range double or
+    // a large unsigned value would overflow.
+    auto outOfRange = [&] {
+        Error(path, "number out of range " + std::to_string(lo) + ".." + std::to_string(hi));
+        return false;
+    };
+    if (j.is_number_unsigned()) {
+        uint64_t u = j.get<uint64_t>();
+        if (u > static_cast<uint64_t>(hi))
+            return outOfRange();
+        out = static_cast<int64_t>(u);
+        return true;
+    }
+    if (j.is_number_integer()) {
+        int64_t i = j.get<int64_t>();
+        if (i < lo || i > hi)
+            return outOfRange();
+        out = i;
+        return true;
+    }
+    double d = j.get<double>();
+    // 2^63 as a double; every double below it (and at least -2^63) fits in int64_t.
+    constexpr double kTwo63 = 9223372036854775808.0;
+    if (!(d >= -kTwo63 && d < kTwo63) || static_cast<int64_t>(d) < lo || static_cast<int64_t>(d) > hi)
+        return outOfRange();
+    if (d != std::trunc(d)) {
+        Error(path, "expected a whole number");
+        return false;
+    }
+    out = static_cast<int64_t>(d);
+    return true;
+}
+
 void JsonFieldReader::Value(std::string_view name, int& v)
 {
     ReadNumber(name, [&](const json& j, const std::string& path) {
-        if (!j.is_number_integer() && !j.is_number_unsigned()) {
-            double d = j.get<double>();
-            if (d != static_cast<double>(static_cast<int64_t>(d))) {
-                Error(path, "expected a whole number");
-                return;
-            }
-        }
-        double d = j.get<double>();
-        if (d > 2147483647.0 || d < -2147483648.0) {
-            Error(path, "number out of range");
-            return;
-        }
-        v = static_cast<int>(j.get<int64_t>());
+        int64_t i = 0;
+        if (WholeNumber(j, path, std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), i))
+            v = static_cast<int>(i);
     });
 }
 
 void JsonFieldReader::Value(std::string_view name, int64_t& v)
 {
     ReadNumber(name, [&](const json& j, const std::string& path) {
-        if (j.is_number_float()) {
-            Error(path, "expected a whole number");
-            return;
-        }
-        v = j.get<int64_t>();
+        int64_t i = 0;
+        if (WholeNumber(j, path, std::numeric_limits<int64_t>::min(), std::numeric_limits<int64_t>::max(), i))
+            v = i;
     });
 }
 
 void JsonFieldReader::Value(std::string_view name, float& v)
 {
-    ReadNumber(name, [&](const json& j, const std::string&) { v = j.get<float>(); });
+    ReadNumber(name, [&](const json& j, const std::string& path) {
+        if (!ToFloat(j, v))
+            Error(path, "number out of range for a float");
+    });
 }
 
 void JsonFieldReader::Value(std::string_view name, double& v)
@@ -180,9 +227,8 @@ bool JsonFieldReader::ReadFloats(const json& j, float* out, int n, const char* c
         if (static_cast<int>(j.size()) != n)
             return false;
         for (int i = 0; i < n; ++i) {
-            if (!j[i].is_number())
+            if (!ToFloat(j[i], tmp[i]))
                 return false;
-            tmp[i] = j[i].get<float>();
         }
     } else if (j.is_object()) {
         for (int i = 0; i < n; ++i) {
@@ -191,9 +237,8 @@ bool JsonFieldReader::ReadFloats(const json& j, float* out, int n, const char* c
                 tmp[i] = out[i];
                 continue;
             }
-            if (!it->is_number())
+            if (!ToFloat(*it, tmp[i]))
                 return false;
-            tmp[i] = it->get<float>();
         }
     } else {
         return false;

@@ -5,16 +5,29 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cmath>
+#include <limits>
+
 namespace Engine {
 
 using nlohmann::json;
+
+namespace {
+bool InIntRange(const json& v)
+{
+    if (v.is_number_unsigned())
+        return v.get<uint64_t>() <= static_cast<uint64_t>(std::numeric_limits<int>::max());
+    int64_t i = v.get<int64_t>();
+    return i >= std::numeric_limits<int>::min() && i <= std::numeric_limits<int>::max();
+}
+} // namespace
 
 KeyValueStore::KeyValueStore(std::shared_ptr<FileSystem> f, std::string p) : fs(std::move(f)), path(std::move(p))
 {
     if (!fs || !fs->Exists(path))
         return;
     std::string error;
-    auto text = fs->ReadAll(path, &error);
+    auto text = fs->ReadAtMost(path, FileSystem::maxDataFileBytes, &error);
     if (!text) {
         Log::Warning("Settings file could not be read (" + error + "); starting with defaults");
         return;
@@ -32,10 +45,11 @@ KeyValueStore::KeyValueStore(std::shared_ptr<FileSystem> f, std::string p) : fs(
         if (v.is_object() && v.contains("t") && v.contains("v")) {
             std::string t = v["t"].is_string() ? v["t"].get<std::string>() : "";
             const json& val = v["v"];
-            if (t == "i" && val.is_number_integer())
-                values[it.key()] = val.get<int>();
-            else if (t == "f" && val.is_number())
-                values[it.key()] = val.get<float>();
+            // Range first: converting a value beyond an int or a float would overflow.
+            if (t == "i" && val.is_number_integer() && InIntRange(val))
+                values[it.key()] = static_cast<int>(val.get<int64_t>());
+            else if (t == "f" && val.is_number() && std::fabs(val.get<double>()) <= std::numeric_limits<float>::max())
+                values[it.key()] = static_cast<float>(val.get<double>());
             else if (t == "s" && val.is_string())
                 values[it.key()] = val.get<std::string>();
             else

@@ -84,6 +84,11 @@ public:
     virtual void EndTyped() = 0;
     /// Reports a content error at the current path (used by custom readers).
     virtual void ReportError(std::string_view message) = 0;
+    /// Reports a content error about the field `name` of the current struct (checks after reading).
+    virtual void ReportFieldError(std::string_view name, std::string_view message)
+    {
+        ReportError(std::string(name) + ": " + std::string(message));
+    }
     /// "file.json: objects[2].components[0].speed" style location of the field being visited.
     virtual std::string CurrentPath(std::string_view name) const = 0;
 

@@ -3,6 +3,7 @@
 #include "engine/core/Text.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -94,11 +95,11 @@ struct LineParser {
         }
         return true;
     }
-    bool Integer(size_t i, int& out, int min)
+    bool Integer(size_t i, int& out, int min, int max = InputScript::maxFrame)
     {
-        if (!Text::ParseInt(args[i], out) || out < min) {
-            why = "expected a whole number" + std::string(min > 0 ? " of at least " + std::to_string(min) : min == 0 ? " of at least 0" : "") +
-                  ": \"" + std::string(args[i]) + "\"";
+        if (!Text::ParseInt(args[i], out) || out < min || out > max) {
+            why = "expected a whole number from " + std::to_string(min) + " to " + std::to_string(max) + ": \"" +
+                  std::string(args[i]) + "\"";
             return false;
         }
         return true;
@@ -154,18 +155,45 @@ InputEvent Named(InputEventKind kind, std::string name, float value = 0)
 
 } // namespace
 
+InputEvent ScriptedInputEvent::At(int f) const
+{
+    InputEvent e = event;
+    if (frames > 1) {
+        float t = static_cast<float>(f - frame + 1) / static_cast<float>(frames);
+        e.position = {from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t};
+    }
+    return e;
+}
+
 void InputScript::Add(int frame, const InputEvent& event)
 {
-    ScriptedInputEvent se{frame, event};
+    frame = std::clamp(frame, 1, maxFrame);
+    ScriptedInputEvent se{.frame = frame, .event = event, .order = nextOrder++};
     auto it = std::upper_bound(events.begin(), events.end(), frame, [](int f, const ScriptedInputEvent& x) { return f < x.frame; });
     events.insert(it, std::move(se));
+    lastFrame = std::max(lastFrame, frame);
+}
+
+void InputScript::Deliver(int f, Playback& state, std::vector<InputEvent>& out) const
+{
+    while (state.next < events.size() && events[state.next].frame <= f)
+        state.running.push_back(state.next++);
+    // Entries that started on earlier frames and later single events interleave by file order.
+    std::sort(state.running.begin(), state.running.end(),
+              [&](size_t a, size_t b) { return events[a].order < events[b].order; });
+    for (size_t i : state.running)
+        out.push_back(events[i].At(f));
+    std::erase_if(state.running, [&](size_t i) { return events[i].LastFrame() <= f; });
 }
 
 bool InputScript::Parse(std::string_view text, std::string_view label, std::string* error)
 {
     events.clear();
+    lastFrame = 0;
+    nextOrder = 0;
     std::vector<ScriptedInputEvent> parsed;
-    auto add = [&](int frame, InputEvent e) { parsed.push_back({frame, std::move(e)}); };
+    int order = 0;
+    auto add = [&](int frame, InputEvent e) { parsed.push_back({.frame = frame, .event = std::move(e), .order = order++}); };
 
     int lineNumber = 0;
     size_t pos = 0;
@@ -191,8 +219,8 @@ bool InputScript::Parse(std::string_view text, std::string_view label, std::stri
         if (head.size() < 2)
             return fail("expected a frame number and a command");
         int frame = 0;
-        if (!Text::ParseInt(head[0], frame) || frame < 1)
-            return fail("frame must be a whole number of at least 1: \"" + std::string(head[0]) + "\"");
+        if (!Text::ParseInt(head[0], frame) || frame < 1 || frame > maxFrame)
+            return fail("frame must be a whole number from 1 to " + std::to_string(maxFrame) + ": \"" + std::string(head[0]) + "\"");
         std::string cmd = Text::ToLower(head[1]);
 
         LineParser p;
@@ -233,10 +261,9 @@ bool InputScript::Parse(std::string_view text, std::string_view label, std::stri
             ok = p.Count(5, 5, "FRAME drag X0 Y0 X1 Y1 FRAMES") && p.Point(0, a) && p.Point(2, b) && p.Integer(4, n, 1);
             if (ok) {
                 add(frame, TouchEvent(InputEventKind::TouchBegin, 0, a));
-                for (int i = 1; i <= n; ++i) {
-                    float t = static_cast<float>(i) / static_cast<float>(n);
-                    add(frame + i, TouchEvent(InputEventKind::TouchMove, 0, {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t}));
-                }
+                ScriptedInputEvent moves{.frame = frame + 1, .event = TouchEvent(InputEventKind::TouchMove, 0, b), .frames = n,
+                                         .from = a, .to = b, .order = order++};
+                parsed.push_back(moves);
                 add(frame + n + 1, TouchEvent(InputEventKind::TouchEnd, 0, b));
             }
         } else if (cmd == "touchdown" || cmd == "touchmove" || cmd == "touchup" || cmd == "touchcancel") {
@@ -321,6 +348,9 @@ bool InputScript::Parse(std::string_view text, std::string_view label, std::stri
     }
     std::stable_sort(parsed.begin(), parsed.end(), [](const ScriptedInputEvent& x, const ScriptedInputEvent& y) { return x.frame < y.frame; });
     events = std::move(parsed);
+    nextOrder = order;
+    for (const ScriptedInputEvent& e : events)
+        lastFrame = std::max(lastFrame, e.LastFrame());
     return true;
 }
 
@@ -330,6 +360,14 @@ bool InputScript::LoadFile(const std::string& path, std::string* error)
     if (!in) {
         if (error)
             *error = path + ": cannot open the file";
+        events.clear();
+        return false;
+    }
+    std::error_code ec;
+    uintmax_t size = std::filesystem::file_size(path, ec);
+    if (!ec && size > maxFileBytes) {
+        if (error)
+            *error = path + ": the file is larger than " + std::to_string(maxFileBytes >> 20) + " MB";
         events.clear();
         return false;
     }

@@ -54,7 +54,7 @@ void InputSystem::Push(const InputEvent& event) { queue.push_back(event); }
 void InputSystem::PlayScript(std::shared_ptr<const InputScript> s)
 {
     script = std::move(s);
-    scriptCursor = 0;
+    scriptPlayback = {};
     scriptStartFrame = frameIndex;
 }
 
@@ -70,10 +70,10 @@ bool InputSystem::PlayScriptFile(const std::string& path, std::string* error)
 void InputSystem::StopScript()
 {
     script.reset();
-    scriptCursor = 0;
+    scriptPlayback = {};
 }
 
-bool InputSystem::IsScriptPlaying() const { return script && scriptCursor < script->Events().size(); }
+bool InputSystem::IsScriptPlaying() const { return script && !script->Finished(scriptPlayback); }
 
 void InputSystem::SetInputMap(std::shared_ptr<InputMap> map)
 {
@@ -113,13 +113,11 @@ void InputSystem::BeginFrame(World& world)
     std::vector<InputEvent> events;
     events.swap(carried);
     if (script) {
-        int scriptFrame = frameIndex - scriptStartFrame;
-        const auto& list = script->Events();
-        while (scriptCursor < list.size() && list[scriptCursor].frame <= scriptFrame) {
-            if (recorder)
-                recorder->Record(list[scriptCursor].event, frameIndex);
-            events.push_back(list[scriptCursor++].event);
-        }
+        size_t first = events.size();
+        script->Deliver(frameIndex - scriptStartFrame, scriptPlayback, events);
+        if (recorder)
+            for (size_t i = first; i < events.size(); ++i)
+                recorder->Record(events[i], frameIndex);
     }
     for (auto& e : queue) {
         if (recorder)

@@ -13,6 +13,7 @@
 #include "engine/core/World.h"
 #include "engine/input/InputEvent.h"
 #include "engine/input/InputMap.h"
+#include "engine/input/InputScript.h"
 #include "engine/input/TouchKeyboard.h"
 
 #include <map>
@@ -24,7 +25,6 @@
 
 namespace Engine {
 
-class InputScript;
 class InputRecorder;
 
 class InputSystem : public WorldSystem {
@@ -131,7 +131,7 @@ private:
     std::vector<AxisState> axisStates;
 
     std::shared_ptr<const InputScript> script;
-    size_t scriptCursor = 0;
+    InputScript::Playback scriptPlayback;
     int scriptStartFrame = 0;
     InputRecorder* recorder = nullptr;
 

@@ -3,6 +3,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
 #include "framework/actions/ActionListAsset.h"
+#include "framework/save/SaveFileHandler.h"
 
 namespace Vask {
 
@@ -48,6 +49,8 @@ void SettingsManager::VisitFields(Engine::FieldVisitor& v)
     v.Field("deactivatedLayer", deactivatedLayer);
     v.Field("navMeshLayer", navMeshLayer);
     v.Field("saveFileName", saveFileName);
+    if (v.IsReading() && !saveFileName.empty() && !SaveNaming::IsSafeFileName(saveFileName))
+        v.ReportFieldError("saveFileName", "not a plain file name (no separators, \"..\" or control characters); saves use the default name");
     v.Field("maxSaves", maxSaves);
     v.Field("useProfiles", useProfiles);
     v.Field("useJsonSerialization", useJsonSerialization);

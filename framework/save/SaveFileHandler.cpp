@@ -29,10 +29,29 @@ Engine::FileSystem* Files()
 }
 } // namespace
 
+bool IsSafeFileName(std::string_view name)
+{
+    if (name.empty() || name == "." || name.find("..") != std::string_view::npos)
+        return false;
+    for (char c : name)
+        if (c == '/' || c == '\\' || static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
+            return false;
+    return true;
+}
+
 std::string SavePrefix()
 {
     if (!settledPrefix) {
         std::string name = SaveSettings::Current().saveFileName;
+        if (!name.empty() && !IsSafeFileName(name)) {
+            std::string shown = name;
+            for (char& c : shown)
+                if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
+                    c = '?';
+            VaskDebug::LogWarning("The save file name '" + shown +
+                                  "' is not a plain file name (no separators, \"..\" or control characters); using the default name.");
+            name.clear();
+        }
         if (name.empty()) {
             std::vector<std::string> parts;
             if (Engine::FileSystem* fs = Files())
@@ -109,13 +128,6 @@ Engine::KeyValueStore* Store()
     return world ? &world->GetKeyValueStore() : nullptr;
 }
 
-// A name from another game's files must be a plain file-name piece.
-bool IsSafeNamePiece(const std::string& name)
-{
-    return name.find('/') == std::string::npos && name.find('\\') == std::string::npos &&
-           name.find("..") == std::string::npos && name.find('\0') == std::string::npos;
-}
-
 } // namespace
 
 // ---- System files ----
@@ -170,8 +182,14 @@ void SaveFileHandler_SystemFile::Load(const SaveFile& saveFile, bool doLog)
     std::string path = saveFile.fileName.empty() ? GetSaveFilename(saveFile.saveID, saveFile.profileID) : saveFile.fileName;
     std::string text;
     if (Engine::FileSystem* fs = Files()) {
-        if (std::optional<std::string> read = fs->ReadAll(path))
+        std::string error;
+        if (std::optional<std::string> read = fs->ReadAtMost(path, Engine::FileSystem::maxDataFileBytes, &error)) {
             text = std::move(*read);
+            if (text.empty())
+                VaskDebug::LogWarning("Could not load save file '" + path + "': the file is empty.");
+        } else if (fs->Exists(path)) {
+            VaskDebug::LogWarning("Could not load save file '" + path + "': " + error + ".");
+        }
     }
     if (doLog && !text.empty())
         VaskDebug::Log("File read: " + path);
@@ -213,7 +231,9 @@ std::vector<SaveFile> SaveFileHandler_SystemFile::GatherImportFiles(int profileI
                                                                     const std::string& separateProductName,
                                                                     const std::string& separateFilePrefix)
 {
-    if (!IsSafeNamePiece(separateProductName) || !IsSafeNamePiece(separateFilePrefix)) {
+    // A name from another game's files must be a plain file-name piece.
+    if ((!separateProductName.empty() && !SaveNaming::IsSafeFileName(separateProductName)) ||
+        (!separateFilePrefix.empty() && !SaveNaming::IsSafeFileName(separateFilePrefix))) {
         VaskDebug::LogWarning("Cannot import save files: the product name and file prefix must not contain path separators or \"..\".");
         return {};
     }

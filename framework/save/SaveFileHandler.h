@@ -4,6 +4,7 @@
 #include "framework/save/SaveFile.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace Engine {
@@ -72,7 +73,11 @@ public:
 
 /// Names shared by the handlers and the options.
 namespace SaveNaming {
+/// True for a plain file-name piece: not empty, no path separator, no "..", no control character.
+bool IsSafeFileName(std::string_view name);
 /// The save prefix: the settings' save file name, else derived from the data folder (settled at first use).
+/// A name that is not a plain file-name piece is replaced by the derived one with a warning, so saves stay
+/// inside the data folder.
 std::string SavePrefix();
 /// "_" + ID, plus "_" + profile when profiles are enabled (profile -1: the active profile).
 std::string SaveSuffix(int saveID, int profileID);

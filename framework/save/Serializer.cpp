@@ -172,9 +172,13 @@ std::string Serializer::LoadFile(const std::string& fullFilename, bool doLog)
     Engine::World* world = Engine::World::Current();
     if (!world)
         return "";
-    std::optional<std::string> text = world->GetFileSystem().ReadAll(fullFilename);
-    if (!text)
+    std::string error;
+    std::optional<std::string> text = world->GetFileSystem().ReadAtMost(fullFilename, Engine::FileSystem::maxDataFileBytes, &error);
+    if (!text) {
+        if (world->GetFileSystem().Exists(fullFilename))
+            VaskDebug::LogWarning("Could not read '" + fullFilename + "': " + error + ".");
         return "";
+    }
     if (doLog && !text->empty())
         VaskDebug::Log("File Read: " + fullFilename);
     return *text;

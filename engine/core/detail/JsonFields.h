@@ -36,6 +36,7 @@ public:
     bool BeginTyped(std::string_view name, std::string& typeName) override;
     void EndTyped() override;
     void ReportError(std::string_view message) override;
+    void ReportFieldError(std::string_view name, std::string_view message) override;
     std::string CurrentPath(std::string_view name) const override;
     /// Ends the root struct (reports unknown keys there).
     void Finish();
@@ -53,6 +54,8 @@ private:
     template <class F>
     bool ReadNumber(std::string_view name, F&& assign);
     bool ReadFloats(const nlohmann::json& j, float* out, int n, const char* const* keys);
+    /// A whole number in lo..hi; an error naming the path otherwise.
+    bool WholeNumber(const nlohmann::json& j, const std::string& path, int64_t lo, int64_t hi, int64_t& out);
     void Warn(const std::string& path, std::string_view message);
     void Error(const std::string& path, std::string_view message);
     void CloseFrame();

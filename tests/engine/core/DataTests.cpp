@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <unistd.h>
 
 using namespace Engine;
@@ -22,6 +23,7 @@ class Door : public Component {
 public:
     std::string label;
     int lineID = -1;
+    int64_t serial = 0;
     float speed = 1.0f;
     bool isOn = true;
     Mood mood = Mood::Calm;
@@ -34,6 +36,7 @@ public:
     {
         v.Field("label", label);
         v.Field("lineID", lineID);
+        v.Field("serial", serial);
         v.Field("speed", speed);
         v.Field("isOn", isOn);
         v.Field("mood", mood);
@@ -111,6 +114,51 @@ TEST(SceneData, BadDataIsReportedWithFileAndPathAndLoadingGoesOn)
         // What exists still loads.
         if (std::string(c.json).find("\"A\"}, ") == std::string::npos)
             EXPECT_NE(run.GetWorld().Find("A"), nullptr) << c.json;
+    }
+}
+
+TEST(SceneData, NumbersBeyondAFieldsRangeAreErrorsThatKeepTheDefault)
+{
+    struct Case {
+        const char* field;
+        const char* value;
+        const char* expected; ///< "" when the value is taken
+    };
+    const Case cases[] = {
+        {"lineID", "1e20", "lineID: number out of range -2147483648..2147483647"},
+        {"lineID", "-1e20", "lineID: number out of range -2147483648..2147483647"},
+        {"lineID", "2147483648", "lineID: number out of range -2147483648..2147483647"},
+        {"lineID", "18446744073709551615", "lineID: number out of range -2147483648..2147483647"},
+        {"lineID", "2.5", "lineID: expected a whole number"},
+        {"lineID", "-2147483648", ""},
+        {"lineID", "7.0", ""},
+        {"serial", "18446744073709551615", "serial: number out of range -9223372036854775808..9223372036854775807"},
+        {"serial", "9.3e18", "serial: number out of range -9223372036854775808..9223372036854775807"},
+        {"serial", "-9.3e18", "serial: number out of range -9223372036854775808..9223372036854775807"},
+        {"serial", "9223372036854775807", ""},
+        {"speed", "1e300", "speed: number out of range for a float"},
+        {"tint", "[1e300, 0, 0, 1]", "tint: expected a colour [r, g, b, a]"},
+        {"codes", "[1, 1e20]", "codes[1]: number out of range -2147483648..2147483647"},
+    };
+    for (const Case& c : cases) {
+        HeadlessRunner run;
+        ScopedLogCapture log;
+        std::string json = std::string(R"({"objects": [{"name": "A", "components": [{"$type": "Door", ")") + c.field + "\": " +
+                           c.value + "}]}]}";
+        run.GetWorld().LoadSceneFromText(json, "n.json", LoadSceneMode::Single, "T");
+        Object* a = run.GetWorld().Find("A");
+        ASSERT_NE(a, nullptr) << json;
+        Door* d = a->GetComponent<Door>();
+        ASSERT_NE(d, nullptr) << json;
+        if (*c.expected) {
+            EXPECT_TRUE(log->Contains(std::string("n.json: objects[0].components[0](Door).") + c.expected, LogLevel::Error))
+                << json;
+            EXPECT_EQ(d->lineID, -1) << json;
+            EXPECT_EQ(d->serial, 0) << json;
+            EXPECT_FLOAT_EQ(d->speed, 1.0f) << json;
+        } else {
+            EXPECT_EQ(log->Count(LogLevel::Error), 0u) << json;
+        }
     }
 }
 
@@ -284,4 +332,45 @@ TEST(Text, CodePointsAndNumbers)
     EXPECT_TRUE(Text::ParseInt(" -7 ", i));
     EXPECT_EQ(i, -7);
     EXPECT_EQ(Text::Format("%.2f|%d", 1.5, 3), "1.50|3");
+}
+
+TEST(KeyValueStore, OversizedFilesAndOutOfRangeEntriesAreRefused)
+{
+    auto fs = std::make_shared<MemoryFileSystem>();
+    fs->files["prefs.json"] = R"({"big": {"t": "i", "v": 4294967296}, "huge": {"t": "f", "v": 1e300},
+                                  "ok": {"t": "i", "v": -2147483648}, "x": {"t": "f", "v": 0.5}})";
+    {
+        ScopedLogCapture log;
+        KeyValueStore kv(fs, "prefs.json");
+        EXPECT_FALSE(kv.HasKey("big"));
+        EXPECT_FALSE(kv.HasKey("huge"));
+        EXPECT_EQ(kv.GetInt("ok"), -2147483648);
+        EXPECT_FLOAT_EQ(kv.GetFloat("x"), 0.5f);
+        EXPECT_TRUE(log->Contains("prefs.json: skipping malformed entry \"big\"", LogLevel::Warning));
+        EXPECT_TRUE(log->Contains("prefs.json: skipping malformed entry \"huge\"", LogLevel::Warning));
+    }
+    fs->files["prefs.json"] = "{\"a\": {\"t\": \"i\", \"v\": 1}}" + std::string(FileSystem::maxDataFileBytes, ' ');
+    ScopedLogCapture log;
+    KeyValueStore kv(fs, "prefs.json");
+    EXPECT_FALSE(kv.HasKey("a"));
+    EXPECT_TRUE(log->Contains("prefs.json is larger than 64 MB", LogLevel::Warning));
+}
+
+TEST(FileSystem, DiskReadsRefuseFilesAboveTheLimitBeforeReading)
+{
+    namespace stdfs = std::filesystem;
+    std::string dir = ::testing::TempDir() + "fs-limit-test-" + std::to_string(::getpid());
+    DiskFileSystem disk(dir);
+    std::string path = FileSystem::Join(dir, "big.save");
+    ASSERT_TRUE(disk.WriteAtomic(path, "x").ok);
+    EXPECT_EQ(disk.Size(path), 1u);
+    EXPECT_EQ(disk.ReadAtMost(path, FileSystem::maxDataFileBytes).value_or(""), "x");
+    // A sparse file: its size is above the limit without writing 64 MB.
+    stdfs::resize_file(path, FileSystem::maxDataFileBytes + 1);
+    std::string error;
+    EXPECT_FALSE(disk.ReadAtMost(path, FileSystem::maxDataFileBytes, &error));
+    EXPECT_NE(error.find("larger than 64 MB"), std::string::npos) << error;
+    EXPECT_FALSE(disk.Size(dir)) << "a folder has no file size";
+    EXPECT_FALSE(disk.Size(dir + "/none"));
+    stdfs::remove_all(dir);
 }

@@ -13,6 +13,30 @@
 
 using namespace Engine;
 
+namespace {
+
+struct Delivered {
+    int frame;
+    InputEvent event;
+};
+
+/// Every event the script delivers, frame by frame, as playback sees them.
+std::vector<Delivered> DeliverAll(const InputScript& s)
+{
+    std::vector<Delivered> out;
+    InputScript::Playback playback;
+    for (int f = 1; f <= s.LastFrame(); ++f) {
+        std::vector<InputEvent> events;
+        s.Deliver(f, playback, events);
+        for (InputEvent& e : events)
+            out.push_back({f, std::move(e)});
+    }
+    EXPECT_TRUE(s.Finished(playback));
+    return out;
+}
+
+} // namespace
+
 TEST(InputScriptTest, ExpandsHighLevelCommands)
 {
     InputScript s;
@@ -24,7 +48,7 @@ TEST(InputScriptTest, ExpandsHighLevelCommands)
                         "20 key space\n",
                         "demo.input", &error))
         << error;
-    const auto& e = s.Events();
+    const auto e = DeliverAll(s);
     ASSERT_EQ(e.size(), 8u);
     // Ordered by frame, file order within a frame.
     EXPECT_EQ(e[0].frame, 12);
@@ -51,14 +75,17 @@ TEST(InputScriptTest, ErrorsNameTheLine)
         const char* error;
     };
     const Case cases[] = {
-        {"1 tap 1 2\nx tap 1 2\n", "bad.input:2: frame must be a whole number of at least 1: \"x\""},
-        {"0 tap 1 2\n", "bad.input:1: frame must be a whole number of at least 1: \"0\""},
+        {"1 tap 1 2\nx tap 1 2\n", "bad.input:2: frame must be a whole number from 1 to 100000000: \"x\""},
+        {"0 tap 1 2\n", "bad.input:1: frame must be a whole number from 1 to 100000000: \"0\""},
+        {"2147483647 tap 1 2\n", "bad.input:1: frame must be a whole number from 1 to 100000000: \"2147483647\""},
+        {"1 hold 1 2 2147483647\n", "bad.input:1: hold: expected a whole number from 1 to 100000000: \"2147483647\""},
+        {"100000000 drag 0 0 1 1 100000001\n", "bad.input:1: drag: expected a whole number from 1 to 100000000: \"100000001\""},
         {"5\n", "bad.input:1: expected a frame number and a command"},
         {"\n\n3 jump 1 2\n", "bad.input:3: unknown command \"jump\""},
         {"1 tap 1\n", "bad.input:1: tap: expected: FRAME tap X Y"},
         {"1 tap 1 y\n", "bad.input:1: tap: not a number: \"y\""},
         {"1 key Spcae\n", "bad.input:1: key: unknown key \"Spcae\""},
-        {"1 drag 0 0 1 1 0\n", "bad.input:1: drag: expected a whole number of at least 1: \"0\""},
+        {"1 drag 0 0 1 1 0\n", "bad.input:1: drag: expected a whole number from 1 to 100000000: \"0\""},
         {"1 text abc\n", "bad.input:1: expected a quoted argument, e.g. text \"abc\""},
         {"1 text \"abc\n", "bad.input:1: unterminated quoted text"},
         {"1 text \"a\" b\n", "bad.input:1: unexpected text after the quoted argument"},
@@ -72,6 +99,66 @@ TEST(InputScriptTest, ErrorsNameTheLine)
         EXPECT_EQ(error, c.error) << c.text;
         EXPECT_TRUE(s.Empty()) << "a failed parse leaves nothing to play";
     }
+}
+
+TEST(InputScriptTest, LongDragsAndLateFramesStayInRangeAndSmall)
+{
+    // Each of these once overflowed a frame number or stored one event per frame of the drag.
+    InputScript s;
+    std::string error;
+    ASSERT_TRUE(s.Parse("1 drag 0 0 1 1 100000000", "long.input", &error)) << error;
+    EXPECT_EQ(s.Events().size(), 3u) << "a drag's moves are one span";
+    EXPECT_EQ(s.LastFrame(), 100000002);
+
+    ASSERT_TRUE(s.Parse("100000000 drag 0 0 100 50 100000000\n100000000 hold 5 5 100000000\n100000000 tap 1 1\n", "late.input", &error))
+        << error;
+    EXPECT_EQ(s.LastFrame(), 200000001);
+    // A span delivers its interpolated move on each frame it covers, skipped frames included.
+    InputScript::Playback playback;
+    std::vector<InputEvent> out;
+    s.Deliver(100000000, playback, out);
+    ASSERT_EQ(out.size(), 3u) << "three touches begin";
+    out.clear();
+    s.Deliver(100000001, playback, out);
+    ASSERT_EQ(out.size(), 2u) << "the first move and the tap's release";
+    EXPECT_EQ(out[0].kind, InputEventKind::TouchMove);
+    EXPECT_EQ(out[1].kind, InputEventKind::TouchEnd);
+    out.clear();
+    s.Deliver(199999999, playback, out);
+    ASSERT_EQ(out.size(), 1u) << "only the drag's move runs on that frame";
+    EXPECT_EQ(out[0].kind, InputEventKind::TouchMove);
+    EXPECT_NEAR(out[0].position.x, 100.0f * 99999999.0f / 100000000.0f, 1e-3f);
+    out.clear();
+    s.Deliver(200000000, playback, out);
+    ASSERT_EQ(out.size(), 2u) << "the last move, then the hold's release in file order";
+    EXPECT_EQ(out[0].position, (Vec2{100, 50}));
+    EXPECT_EQ(out[1].kind, InputEventKind::TouchEnd);
+    EXPECT_EQ(out[1].position, (Vec2{5, 5}));
+    out.clear();
+    s.Deliver(200000001, playback, out);
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_EQ(out[0].kind, InputEventKind::TouchEnd);
+    EXPECT_TRUE(s.Finished(playback));
+}
+
+TEST(InputScriptTest, SpansKeepFileOrderWithinAFrame)
+{
+    // Line 1 taps on frame 3; line 2's drag has been moving since frame 2: the tap still comes first.
+    InputScript s;
+    std::string error;
+    ASSERT_TRUE(s.Parse("3 tap 9 9\n1 drag 0 0 4 0 4\n", "order.input", &error)) << error;
+    std::vector<Delivered> e = DeliverAll(s);
+    std::vector<std::pair<int, InputEventKind>> got;
+    for (const Delivered& d : e)
+        got.emplace_back(d.frame, d.event.kind);
+    std::vector<std::pair<int, InputEventKind>> want = {
+        {1, InputEventKind::TouchBegin}, {2, InputEventKind::TouchMove}, {3, InputEventKind::TouchBegin},
+        {3, InputEventKind::TouchMove},  {4, InputEventKind::TouchEnd},  {4, InputEventKind::TouchMove},
+        {5, InputEventKind::TouchMove},  {6, InputEventKind::TouchEnd},
+    };
+    EXPECT_EQ(got, want);
+    EXPECT_EQ(e[1].event.position, (Vec2{1, 0}));
+    EXPECT_EQ(e[6].event.position, (Vec2{4, 0}));
 }
 
 TEST(InputScriptTest, MissingFileIsAnError)

@@ -47,6 +47,56 @@ TEST_F(SaveSystemTest, FileNamesAndOptionsKeys)
     EXPECT_EQ(SaveNaming::OptionsKey(0), "Vask_My_Game_0");
 }
 
+TEST_F(SaveSystemTest, ASaveFileNameThatWouldLeaveTheDataFolderFallsBackToTheDefault)
+{
+    // The default name for the data folder "mem" is its only path component.
+    for (const char* name : {"../escape", "..", "saves/slot", "..\\up", "a\tb", "a\nb", "x\x7F"}) {
+        SaveSettings::Current().saveFileName = name;
+        SaveNaming::Reset();
+        log->entries.clear();
+        files->files.clear();
+        saveSystem->SaveGame(1, true, "");
+        EXPECT_EQ(SaveFileHandler_SystemFile::GetSaveFilename(1), "mem/mem_1.save") << name;
+        EXPECT_TRUE(files->files.count("mem/mem_1.save")) << name;
+        EXPECT_EQ(files->files.size(), 1u) << name;
+        EXPECT_TRUE(log->Contains("is not a plain file name", Engine::LogLevel::Warning)) << name;
+    }
+    SaveSettings::Current().saveFileName = "My Game. Part 2";
+    SaveNaming::Reset();
+    log->entries.clear();
+    EXPECT_EQ(SaveFileHandler_SystemFile::GetSaveFilename(1), "mem/My Game. Part 2_1.save");
+    EXPECT_FALSE(log->Contains("is not a plain file name"));
+}
+
+TEST_F(SaveSystemTest, EmptyAndOversizedSaveFilesFailWithAWarningNamingTheFile)
+{
+    const std::string path = SaveFileHandler_SystemFile::GetSaveFilename(1);
+    struct Case {
+        std::string text;
+        const char* warning;
+    };
+    const Case cases[] = {
+        {"", "Could not load save file 'mem/Test_1.save': the file is empty."},
+        {std::string(Engine::FileSystem::maxDataFileBytes + 1, ' '),
+         "Could not load save file 'mem/Test_1.save': mem/Test_1.save is larger than 64 MB (67108865 bytes) and was not read."},
+    };
+    for (const Case& c : cases) {
+        files->files[path] = c.text;
+        saveSystem->GatherSaveFiles();
+        events.clear();
+        log->entries.clear();
+        saveSystem->LoadGame(1);
+        EXPECT_EQ(events, (std::vector<std::string>{"load-fail 1"})) << c.warning;
+        EXPECT_TRUE(log->Contains(c.warning, Engine::LogLevel::Warning)) << c.warning;
+        EXPECT_EQ(files->files[path].size(), c.text.size()) << "the file is left as it was";
+    }
+    // A file of exactly the limit is read (and here refused as not a save).
+    files->files[path] = std::string(Engine::FileSystem::maxDataFileBytes, ' ');
+    log->entries.clear();
+    saveSystem->LoadGame(1);
+    EXPECT_FALSE(log->Contains("larger than"));
+}
+
 TEST_F(SaveSystemTest, SaveThenLoadRestoresTheSceneAndRaisesEvents)
 {
     Engine::Object* door = NamedObject("Door", 7);
