@@ -165,6 +165,30 @@ bool EdgeSet::NewStamp() const
     return true;
 }
 
+bool EdgeSet::BeginGridVisit(float minX, float minY, float maxX, float maxY, int& x0, int& y0, int& x1, int& y1) const
+{
+    if (maxX < bounds.x || maxY < bounds.y || minX > bounds.XMax() || minY > bounds.YMax())
+        return false;
+    NewStamp();
+    CellRange(minX, minY, maxX, maxY, x0, y0, x1, y1);
+    return true;
+}
+
+template <class F>
+bool EdgeSet::VisitCell(size_t cell, F& f) const
+{
+    for (int i = cellOffsets[cell]; i < cellOffsets[cell + 1]; ++i) {
+        int e = cellEdges[static_cast<size_t>(i)];
+        if (stamps[static_cast<size_t>(e)] == stamp)
+            continue;
+        stamps[static_cast<size_t>(e)] = stamp;
+        ++edgeTests;
+        if (!f(e))
+            return false;
+    }
+    return true;
+}
+
 template <class F>
 void EdgeSet::ForEdgesInBox(float minX, float minY, float maxX, float maxY, F&& f) const
 {
@@ -177,24 +201,13 @@ void EdgeSet::ForEdgesInBox(float minX, float minY, float maxX, float maxY, F&& 
         }
         return;
     }
-    if (maxX < bounds.x || maxY < bounds.y || minX > bounds.XMax() || minY > bounds.YMax())
-        return;
-    NewStamp();
     int x0, y0, x1, y1;
-    CellRange(minX, minY, maxX, maxY, x0, y0, x1, y1);
+    if (!BeginGridVisit(minX, minY, maxX, maxY, x0, y0, x1, y1))
+        return;
     for (int y = y0; y <= y1; ++y)
-        for (int x = x0; x <= x1; ++x) {
-            const size_t cell = static_cast<size_t>(y * nx + x);
-            for (int i = cellOffsets[cell]; i < cellOffsets[cell + 1]; ++i) {
-                int e = cellEdges[static_cast<size_t>(i)];
-                if (stamps[static_cast<size_t>(e)] == stamp)
-                    continue;
-                stamps[static_cast<size_t>(e)] = stamp;
-                ++edgeTests;
-                if (!f(e))
-                    return;
-            }
-        }
+        for (int x = x0; x <= x1; ++x)
+            if (!VisitCell(static_cast<size_t>(y * nx + x), f))
+                return;
 }
 
 bool EdgeSet::InsideEvenOdd(const Vec2& p) const
@@ -268,6 +281,93 @@ bool EdgeSet::ClosestPoint(const Vec2& p, Vec2& out) const
     return best < kInf;
 }
 
+template <class F>
+void EdgeSet::ForEdgesNearSegment(const Vec2& a, const Vec2& b, float pad, F&& f) const
+{
+    const float minX = std::min(a.x, b.x) - pad, maxX = std::max(a.x, b.x) + pad;
+    const float minY = std::min(a.y, b.y) - pad, maxY = std::max(a.y, b.y) + pad;
+    if (!indexed || !useIndex) {
+        ForEdgesInBox(minX, minY, maxX, maxY, f);
+        return;
+    }
+    int x0, y0, x1, y1;
+    if (!BeginGridVisit(minX, minY, maxX, maxY, x0, y0, x1, y1))
+        return;
+    const float dy = b.y - a.y, dx = b.x - a.x;
+    // Row by row, the cells under the part of the segment within the row (widened by pad): every cell the
+    // segment passes through, and those an edge within pad of it could be registered in.
+    for (int y = y0; y <= y1; ++y) {
+        float lo = minX, hi = maxX;
+        if (std::fabs(dy) > 0) {
+            const float rowLo = y == 0 ? -kInf : bounds.y + static_cast<float>(y) * cellH - pad;
+            const float rowHi = y == ny - 1 ? kInf : bounds.y + static_cast<float>(y + 1) * cellH + pad;
+            float t0 = (rowLo - a.y) / dy, t1 = (rowHi - a.y) / dy;
+            if (t0 > t1)
+                std::swap(t0, t1);
+            t0 = std::max(t0, 0.0f);
+            t1 = std::min(t1, 1.0f);
+            if (t0 > t1)
+                continue;
+            const float xa = a.x + dx * t0, xb = a.x + dx * t1;
+            lo = std::min(xa, xb) - pad;
+            hi = std::max(xa, xb) + pad;
+        }
+        int cx0, cy0, cx1, cy1;
+        CellRange(lo, bounds.y, hi, bounds.y, cx0, cy0, cx1, cy1);
+        for (int x = cx0; x <= cx1; ++x)
+            if (!VisitCell(static_cast<size_t>(y * nx + x), f))
+                return;
+    }
+}
+
+bool EdgeSet::SegmentContacts(const Vec2& a, const Vec2& b, float tolerance, std::vector<float>& breaks, bool stopAtCrossing) const
+{
+    // Doubles, so a long segment's distances keep the precision the tolerance asks for.
+    const double ax = a.x, ay = a.y, abx = double(b.x) - ax, aby = double(b.y) - ay;
+    const double length = std::sqrt(abx * abx + aby * aby);
+    if (length <= 0)
+        return false;
+    const double tol = tolerance;
+    auto paramOf = [&](double px, double py) { return static_cast<float>(std::clamp(((px - ax) * abx + (py - ay) * aby) / (length * length), 0.0, 1.0)); };
+    auto nearSegment = [](double px, double py, double sx, double sy, double ex, double ey, double t) {
+        const double vx = ex - sx, vy = ey - sy, len2 = vx * vx + vy * vy;
+        double u = len2 > 0 ? ((px - sx) * vx + (py - sy) * vy) / len2 : 0;
+        u = std::clamp(u, 0.0, 1.0);
+        const double qx = sx + vx * u - px, qy = sy + vy * u - py;
+        return qx * qx + qy * qy <= t * t;
+    };
+    bool crossed = false;
+    ForEdgesNearSegment(a, b, tolerance, [&](int e) {
+        const double px = starts[static_cast<size_t>(e)].x, py = starts[static_cast<size_t>(e)].y;
+        const double qx = ends[static_cast<size_t>(e)].x, qy = ends[static_cast<size_t>(e)].y;
+        const double ex = qx - px, ey = qy - py, edgeLength = std::sqrt(ex * ex + ey * ey);
+        if (edgeLength > 0) {
+            // Signed distances of each segment's ends from the other's line.
+            const double da = (ex * (ay - py) - ey * (ax - px)) / edgeLength;
+            const double db = (ex * (ay + aby - py) - ey * (ax + abx - px)) / edgeLength;
+            const double dp = (abx * (py - ay) - aby * (px - ax)) / length;
+            const double dq = (abx * (qy - ay) - aby * (qx - ax)) / length;
+            const bool straddleAB = (da > tol && db < -tol) || (da < -tol && db > tol);
+            const bool straddlePQ = (dp > tol && dq < -tol) || (dp < -tol && dq > tol);
+            if (straddleAB && straddlePQ) {
+                crossed = true;
+                breaks.push_back(static_cast<float>(da / (da - db)));
+                return !stopAtCrossing;
+            }
+        }
+        if (nearSegment(px, py, ax, ay, ax + abx, ay + aby, tol))
+            breaks.push_back(paramOf(px, py));
+        if (nearSegment(qx, qy, ax, ay, ax + abx, ay + aby, tol))
+            breaks.push_back(paramOf(qx, qy));
+        if (nearSegment(ax, ay, px, py, qx, qy, tol))
+            breaks.push_back(0.0f);
+        if (nearSegment(ax + abx, ay + aby, px, py, qx, qy, tol))
+            breaks.push_back(1.0f);
+        return true;
+    });
+    return crossed;
+}
+
 bool EdgeSet::Raycast(const Vec2& o, const Vec2& d, float maxDistance, ShapeHit& hit) const
 {
     if (starts.empty())
@@ -323,16 +423,12 @@ bool EdgeSet::Raycast(const Vec2& o, const Vec2& d, float maxDistance, ShapeHit&
     float nextY = boundaryT(cy, stepY, o.y, d.y, bounds.y, cellH);
     const float deltaX = stepX ? cellW / std::fabs(d.x) : kInf;
     const float deltaY = stepY ? cellH / std::fabs(d.y) : kInf;
+    auto visit = [&](int e) {
+        test(e);
+        return true;
+    };
     while (true) {
-        const size_t cell = static_cast<size_t>(cy * nx + cx);
-        for (int i = cellOffsets[cell]; i < cellOffsets[cell + 1]; ++i) {
-            int e = cellEdges[static_cast<size_t>(i)];
-            if (stamps[static_cast<size_t>(e)] == stamp)
-                continue;
-            stamps[static_cast<size_t>(e)] = stamp;
-            ++edgeTests;
-            test(e);
-        }
+        VisitCell(static_cast<size_t>(cy * nx + cx), visit);
         float cellExit = std::min(nextX, nextY);
         // Any edge not yet seen crosses the ray only beyond this cell.
         if ((found && best <= cellExit) || cellExit > tMax)
@@ -348,6 +444,39 @@ bool EdgeSet::Raycast(const Vec2& o, const Vec2& d, float maxDistance, ShapeHit&
             break;
     }
     return found;
+}
+
+// ---- Segments in regions ----
+
+bool SegmentInside(const std::vector<const Shape2D*>& shapes, const Vec2& a, const Vec2& b, float tolerance)
+{
+    auto containedAt = [&](const Vec2& p) {
+        for (const Shape2D* s : shapes)
+            if (s->ContainsPoint(p, tolerance))
+                return true;
+        return false;
+    };
+    const float length = (b - a).Magnitude();
+    if (!(length > tolerance))
+        return containedAt(a);
+    // Between two consecutive places where the segment meets an edge it is wholly inside or wholly outside
+    // (or running along an edge), so a point in the middle of each piece decides it. In a single shape a proper
+    // crossing always flips the even-odd parity, so it leaves the region there and then.
+    thread_local std::vector<float> breaks;
+    breaks.assign({0.0f, 1.0f});
+    const bool single = shapes.size() == 1;
+    for (const Shape2D* s : shapes)
+        if (s->kind == ShapeKind::Polygon && s->edges.SegmentContacts(a, b, tolerance, breaks, single) && single)
+            return false;
+    std::sort(breaks.begin(), breaks.end());
+    const float minPiece = tolerance / length;
+    for (size_t i = 0; i + 1 < breaks.size(); ++i) {
+        if (breaks[i + 1] - breaks[i] <= minPiece)
+            continue;
+        if (!containedAt(a + (b - a) * ((breaks[i] + breaks[i + 1]) * 0.5f)))
+            return false;
+    }
+    return true;
 }
 
 // ---- Shape2D ----
@@ -404,6 +533,11 @@ bool Shape2D::ContainsPoint(const Vec2& p) const
     default:
         return false;
     }
+}
+
+bool Shape2D::ContainsPoint(const Vec2& p, float tolerance) const
+{
+    return kind == ShapeKind::Polygon && (edges.InsideEvenOdd(p) || edges.AnyEdgeWithin(p, tolerance));
 }
 
 bool Shape2D::OverlapsCircle(const Vec2& c, float r) const

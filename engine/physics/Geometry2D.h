@@ -56,14 +56,27 @@ public:
     bool AnySegmentIntersects(const Vec2& a, const Vec2& b) const;
     /// Nearest point on any edge to p; false when there are no edges.
     bool ClosestPoint(const Vec2& p, Vec2& out) const;
+    /// Where segment ab meets the edges, points within `tolerance` (world units) counting as touching: appends
+    /// to `breaks` the parameters (0..1 along ab) of every touch and crossing. An edge crossing ab's interior
+    /// with each end strictly beyond tolerance on either side is a proper crossing: the result is true, and with
+    /// stopAtCrossing the search ends there.
+    bool SegmentContacts(const Vec2& a, const Vec2& b, float tolerance, std::vector<float>& breaks, bool stopAtCrossing) const;
 
     /// Edges visited by queries since the last reset (instrumentation).
     mutable uint64_t edgeTests = 0;
 
 private:
     void CellRange(float minX, float minY, float maxX, float maxY, int& x0, int& y0, int& x1, int& y1) const;
+    /// Starts a visit of the cells under a box: false when it misses the edges' bounds, else a new stamp and the range.
+    bool BeginGridVisit(float minX, float minY, float maxX, float maxY, int& x0, int& y0, int& x1, int& y1) const;
+    /// Visits the edges of one cell not yet seen under the current stamp; false once f asked to stop.
+    template <class F>
+    bool VisitCell(size_t cell, F& f) const;
     template <class F>
     void ForEdgesInBox(float minX, float minY, float maxX, float maxY, F&& f) const;
+    /// Visits each edge registered in a cell that segment ab, widened by pad, passes through (f returns false to stop).
+    template <class F>
+    void ForEdgesNearSegment(const Vec2& a, const Vec2& b, float pad, F&& f) const;
     bool NewStamp() const;
 
     std::vector<Vec2> starts, ends;
@@ -106,9 +119,16 @@ public:
     bool Raycast(const Vec2& o, const Vec2& d, float maxDistance, ShapeHit& hit) const;
     /// Whether two shapes share any point.
     bool Overlaps(const Shape2D& other) const;
+    /// Inside the filled region, or within `tolerance` of its boundary.
+    bool ContainsPoint(const Vec2& p, float tolerance) const;
     /// Nearest boundary point to p (the centre itself for an empty shape).
     Vec2 ClosestBoundaryPoint(const Vec2& p) const;
 };
+
+/// Whether segment ab stays in the union of the filled shapes (others are ignored): it may touch an edge, run
+/// along one, or pass from one shape into another that adjoins it, but never enters a hole or leaves them all.
+/// Points within `tolerance` (world units) of an edge count as on it. A zero-length segment is a point test.
+bool SegmentInside(const std::vector<const Shape2D*>& shapes, const Vec2& a, const Vec2& b, float tolerance);
 
 /// Result of a contact test between a moving shape A and another shape B.
 struct Manifold {

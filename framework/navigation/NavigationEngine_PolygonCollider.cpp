@@ -1,6 +1,7 @@
 #include "framework/navigation/NavigationEngine_PolygonCollider.h"
 
 #include "engine/core/Object.h"
+#include "engine/physics/Geometry2D.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/PhysicsTypes2D.h"
 #include "engine/physics/ShapeColliders2D.h"
@@ -70,6 +71,45 @@ void NavigationEngine_PolygonCollider::UpdateSearchRadius(const NavigationMesh* 
         searchRadius = 0.1f - 0.08f * std::clamp(mesh->accuracy, 0.0f, 1.0f);
 }
 
+void NavigationEngine_PolygonCollider::PrepareRegion(NavigationMesh* mesh)
+{
+    regionShapes.clear();
+    physics = nullptr;
+    if (!mesh)
+        return;
+    physics = &Engine::PhysicsWorld2D::Of(mesh->GetWorld());
+    float minX = std::numeric_limits<float>::infinity(), minY = minX, maxX = -minX, maxY = -minX;
+    for (Engine::PolygonCollider2D* poly : mesh->PolygonColliders()) {
+        if (!poly || !poly->IsUsable())
+            continue;
+        const Engine::Shape2D& shape = poly->WorldShape();
+        if (shape.kind != Engine::ShapeKind::Polygon || shape.edges.EdgeCount() == 0)
+            continue;
+        regionShapes.push_back(&shape);
+        const Engine::Rect b = shape.Bounds();
+        minX = std::min(minX, b.x);
+        minY = std::min(minY, b.y);
+        maxX = std::max(maxX, b.XMax());
+        maxY = std::max(maxY, b.YMax());
+    }
+    // A millionth of the area's size: above float rounding of edge samples, far below any wall worth keeping,
+    // and the same in any map unit.
+    const float extent = regionShapes.empty() ? 0.0f : std::max(maxX - minX, maxY - minY);
+    lineTolerance = extent > 0 && std::isfinite(extent) ? extent * 1e-6f : Engine::kEdgeTolerance;
+}
+
+Engine::PhysicsWorld2D* NavigationEngine_PolygonCollider::QueryWorld() const
+{
+    return physics ? physics : Engine::PhysicsWorld2D::Current();
+}
+
+bool NavigationEngine_PolygonCollider::LineClearInRegion(const Vec2& a, const Vec2& b) const
+{
+    if (a.x == b.x && a.y == b.y)
+        return true;
+    return !regionShapes.empty() && Engine::SegmentInside(regionShapes, a, b, lineTolerance);
+}
+
 // ---- Reset and activation ----
 
 void NavigationEngine_PolygonCollider::OnReset(NavMeshBase* navMesh)
@@ -134,6 +174,7 @@ void NavigationEngine_PolygonCollider::ResetHoles(NavigationMesh* navMesh, bool 
     const auto& polys = navMesh->PolygonColliders();
     for (Engine::PolygonCollider2D* p : polys)
         p->SetPathCount(1);
+    evasionBounds.clear();
     if (!polys.empty()) {
         Engine::PolygonCollider2D* first = polys[0];
         SettingsManager* settings = KickStarter::settingsManager();
@@ -189,6 +230,9 @@ void NavigationEngine_PolygonCollider::CreateCache(int i)
     Graph& g = allCachedGraphs[static_cast<size_t>(i)];
     g.weights = pointsToWeight(nodes, false, i);
     g.n = static_cast<int>(nodes.size());
+    if (cachedVertexCounts.size() <= static_cast<size_t>(i))
+        cachedVertexCounts.resize(static_cast<size_t>(i) + 1, 0);
+    cachedVertexCounts[static_cast<size_t>(i)] = nodes.size() - 2;
     NavigationMesh* mesh = ActiveMesh();
     if (mesh && mesh->characterEvasion != CharacterEvasion::None)
         VaskDebug::LogWarning("The NavMesh's 'Character evasion' setting should be set to 'None' for best performance on mobile devices.",
@@ -199,32 +243,17 @@ void NavigationEngine_PolygonCollider::CreateCache(int i)
 
 bool NavigationEngine_PolygonCollider::IsLineClear(const Vec2& a, const Vec2& b)
 {
-    Vec2 delta = b - a;
-    float d = delta.Magnitude();
-    if (d == 0)
-        return true;
-    Vec2 dir(delta.x / d, delta.y / d);
-    float step = 100.0f * searchRadius * searchRadius;
-    if (!(step > 0))
-        return true;
-    int mask = NavLayerMask();
-    for (int k = 0;; ++k) {
-        float t = static_cast<float>(k) * step;
-        if (!(t < d))
-            break;
-        Vec2 sample(a.x + dir.x * t, a.y + dir.y * t);
-        if (Engine::Physics2D::OverlapCircleNonAlloc(sample, searchRadius, results, mask) == 0)
-            return false;
-    }
-    return true;
+    PrepareRegion(ActiveMesh());
+    return LineClearInRegion(a, b);
 }
 
 const std::vector<float>& NavigationEngine_PolygonCollider::pointsToWeight(const std::vector<Vec2>& points, bool useCache, int polyIndex)
 {
     const int n = static_cast<int>(points.size());
     const size_t un = static_cast<size_t>(n);
+    PrepareRegion(ActiveMesh());
     auto edge = [&](int i, int j) {
-        return IsLineClear(points[static_cast<size_t>(i)], points[static_cast<size_t>(j)])
+        return LineClearInRegion(points[static_cast<size_t>(i)], points[static_cast<size_t>(j)])
                    ? Distance(points[static_cast<size_t>(i)], points[static_cast<size_t>(j)])
                    : -1.0f;
     };
@@ -253,8 +282,51 @@ const std::vector<float>& NavigationEngine_PolygonCollider::pointsToWeight(const
         if (allCachedGraphs.size() <= static_cast<size_t>(polyIndex))
             allCachedGraphs.resize(static_cast<size_t>(polyIndex) + 1);
         allCachedGraphs[static_cast<size_t>(polyIndex)] = Graph{n, scratch};
+        if (cachedVertexCounts.size() <= static_cast<size_t>(polyIndex))
+            cachedVertexCounts.resize(static_cast<size_t>(polyIndex) + 1, 0);
+        cachedVertexCounts[static_cast<size_t>(polyIndex)] = un >= 2 ? un - 2 : 0;
         return allCachedGraphs[static_cast<size_t>(polyIndex)].weights;
     }
+    return scratch;
+}
+
+const std::vector<float>& NavigationEngine_PolygonCollider::EvasionWeights(const std::vector<Vec2>& nodes, const std::vector<int>& vertexOfNode, int p)
+{
+    const Graph& cache = allCachedGraphs[static_cast<size_t>(p)];
+    const size_t cn = static_cast<size_t>(cache.n);
+    const int meshVertices = static_cast<int>(cachedVertexCounts[static_cast<size_t>(p)]);
+    const size_t n = nodes.size();
+    const size_t boxes = evasionBounds.size();
+    // Which side of each evasion shape's bounds every node lies on (bits: left, right, below, above). A link
+    // whose ends share a side of every box stays clear of all the shapes: nothing along it changed, so its
+    // cached weight holds. Every other link is tested again.
+    std::vector<uint8_t> sides(n * boxes, 0);
+    const float pad = lineTolerance;
+    for (size_t i = 0; i < n; ++i)
+        for (size_t b = 0; b < boxes; ++b) {
+            const Engine::Rect& r = evasionBounds[b];
+            const Vec2& v = nodes[i];
+            sides[i * boxes + b] = static_cast<uint8_t>((v.x < r.x - pad ? 1 : 0) | (v.x > r.XMax() + pad ? 2 : 0) |
+                                                        (v.y < r.y - pad ? 4 : 0) | (v.y > r.YMax() + pad ? 8 : 0));
+        }
+    auto awayFromShapes = [&](size_t i, size_t j) {
+        for (size_t b = 0; b < boxes; ++b)
+            if ((sides[i * boxes + b] & sides[j * boxes + b]) == 0)
+                return false;
+        return true;
+    };
+    scratch.assign(n * n, -1.0f);
+    for (size_t i = 0; i < n; ++i)
+        for (size_t j = i + 1; j < n; ++j) {
+            const int vi = vertexOfNode[i], vj = vertexOfNode[j];
+            float value;
+            if (vi >= 0 && vj >= 0 && vi < meshVertices && vj < meshVertices && awayFromShapes(i, j))
+                value = cache.weights[(static_cast<size_t>(vi) + 2) * cn + static_cast<size_t>(vj) + 2];
+            else
+                value = LineClearInRegion(nodes[i], nodes[j]) ? Distance(nodes[i], nodes[j]) : -1.0f;
+            scratch[i * n + j] = value;
+            scratch[j * n + i] = value;
+        }
     return scratch;
 }
 
@@ -320,9 +392,13 @@ std::vector<int> NavigationEngine_PolygonCollider::getShortestPath(int source, i
 Vec2 NavigationEngine_PolygonCollider::GetNearestToMesh(const Vec2& vertex, Engine::PolygonCollider2D* poly, bool hasMultiple)
 {
     int mask = NavLayerMask();
-    Engine::RaycastHit2D hit = Engine::Physics2D::Raycast(vertex - Vec2(0.005f, 0), Vec2(1, 0), 0.01f, mask);
-    if (!hit.collider)
-        hit = Engine::Physics2D::Raycast(vertex - Vec2(0, 0.005f), Vec2(0, 1), 0.01f, mask);
+    Engine::PhysicsWorld2D* world = QueryWorld();
+    Engine::RaycastHit2D hit;
+    if (world) {
+        hit = world->Raycast(vertex - Vec2(0.005f, 0), Vec2(1, 0), 0.01f, mask);
+        if (!hit.collider)
+            hit = world->Raycast(vertex - Vec2(0, 0.005f), Vec2(0, 1), 0.01f, mask);
+    }
     if (hit.collider && (!hasMultiple || hit.collider == poly))
         return vertex;
     return GetNearestOffMesh(vertex, poly);
@@ -354,16 +430,21 @@ Vec2 NavigationEngine_PolygonCollider::GetNearestOffMesh(const Vec2& vertex, Eng
 }
 
 std::vector<Vec2> NavigationEngine_PolygonCollider::AddEndsToList(const std::vector<Vec2>& vertices, const Vec2& origin, const Vec2& target,
-                                                                  bool checkForDuplicates)
+                                                                  bool checkForDuplicates, std::vector<int>* vertexOfNode)
 {
     std::vector<Vec2> nodes;
     nodes.reserve(vertices.size() + 2);
     nodes.push_back(origin);
     nodes.push_back(target);
-    for (const Vec2& v : vertices) {
+    if (vertexOfNode)
+        vertexOfNode->assign({-1, -1});
+    for (size_t i = 0; i < vertices.size(); ++i) {
+        const Vec2& v = vertices[i];
         if (checkForDuplicates && ((v.x == origin.x && v.y == origin.y) || (v.x == target.x && v.y == target.y)))
             continue;
         nodes.push_back(v);
+        if (vertexOfNode)
+            vertexOfNode->push_back(static_cast<int>(i));
     }
     return nodes;
 }
@@ -382,11 +463,18 @@ std::vector<Vec3> NavigationEngine_PolygonCollider::GetPointsArray(const Vec3& o
         ResetHoles(mesh, true);
     std::vector<Engine::PolygonCollider2D*> polys = mesh->PolygonColliders();
     UpdateSearchRadius(mesh);
+    // Evasion switched off since the last request: its shapes go before anything reads the area.
+    if (mesh->characterEvasion == CharacterEvasion::None && !evasionBounds.empty()) {
+        ResetHoles(mesh, false);
+        RebuildVertexArray(0, polys[0]);
+    }
+    physics = &Engine::PhysicsWorld2D::Of(mesh->GetWorld());
     AddCharHoles(polys, character, mesh);
+    PrepareRegion(mesh);
 
     Vec2 origin = XY(originPos);
     Vec2 target = XY(targetPos);
-    if (IsLineClear(origin, target)) {
+    if (LineClearInRegion(origin, target)) {
         lastStatus = NavRouteStatus::Direct;
         return {targetPos};
     }
@@ -410,8 +498,14 @@ std::vector<Vec3> NavigationEngine_PolygonCollider::GetPointsArray(const Vec3& o
     static const std::vector<Vec2> none;
     const std::vector<Vec2>& vertices = p < allVertexData.size() ? allVertexData[p] : none;
     // With the cache, vertices equal to an end stay, so node indices match the cached matrix.
-    std::vector<Vec2> nodes = AddEndsToList(vertices, o, t, !useCache);
-    const std::vector<float>& weights = pointsToWeight(nodes, useCache, static_cast<int>(p));
+    std::vector<int> vertexOfNode;
+    std::vector<Vec2> nodes = AddEndsToList(vertices, o, t, !useCache, &vertexOfNode);
+    const bool cacheHoldsMesh = p < allCachedGraphs.size() && p < cachedVertexCounts.size() &&
+                                allCachedGraphs[p].n == static_cast<int>(cachedVertexCounts[p]) + 2 &&
+                                cachedVertexCounts[p] <= vertices.size();
+    const std::vector<float>& weights = !useCache && reuseGraphWithEvasion && cacheHoldsMesh
+                                            ? EvasionWeights(nodes, vertexOfNode, static_cast<int>(p))
+                                            : pointsToWeight(nodes, useCache, static_cast<int>(p));
     std::vector<int> precede = buildSpanningTree(0, 1, weights);
     if (precede.empty()) {
         VaskDebug::LogWarning("Pathfinding error - cannot build spanning tree from " + Text(o) + " to " + Text(t));
@@ -466,6 +560,8 @@ void NavigationEngine_PolygonCollider::AddCharHoles(const std::vector<Engine::Po
             break;
         }
         const int mask = NavLayerMask();
+        Engine::PhysicsWorld2D* world = QueryWorld();
+        auto onArea = [&](const Vec2& p) { return world && world->OverlapPoint(p, mask); };
         for (Char* c : state->Characters()) {
             if (!c || c == charToExclude)
                 continue;
@@ -475,26 +571,33 @@ void NavigationEngine_PolygonCollider::AddCharHoles(const std::vector<Engine::Po
             if (navigationMesh->characterEvasion == CharacterEvasion::OnlyStationaryCharacters && c->isMoving)
                 continue;
             Vec2 position = XY(c->GetObject().transform.GetPosition());
-            if (!Engine::Physics2D::OverlapPoint(position, mask))
+            if (!onArea(position))
                 continue;
             circle->isTrigger = true;
             Vec2 centre = XY(c->GetObject().transform.TransformPoint(Vec3(circle->offset.x, circle->offset.y, 0)));
             float r = circle->radius * c->GetObject().transform.localScale.x;
             std::vector<Vec2> corners;
             corners.reserve(dirs.size());
+            float minX = std::numeric_limits<float>::infinity(), minY = minX, maxX = -minX, maxY = -minX;
             for (const Vec2& d : dirs) {
                 Vec2 corner(centre.x + r * d.x, centre.y + navigationMesh->characterEvasionYScale * r * d.y);
-                if (!Engine::Physics2D::OverlapPoint(corner, mask)) {
+                if (!onArea(corner)) {
                     std::optional<Vec2> edge = GetLineIntersect(corner, centre);
                     if (!edge)
                         continue;
                     corner = *edge;
                 }
                 corners.push_back(WorldToCollider(*first, corner));
+                minX = std::min(minX, corner.x);
+                minY = std::min(minY, corner.y);
+                maxX = std::max(maxX, corner.x);
+                maxY = std::max(maxY, corner.y);
             }
             // One corner or none would carve nothing.
-            if (corners.size() > 1)
+            if (corners.size() > 1) {
                 first->SetPath(first->GetPathCount(), std::move(corners));
+                evasionBounds.push_back(Engine::Rect::MinMax(minX, minY, maxX, maxY));
+            }
         }
     }
     RebuildVertexArray(0, first);
@@ -508,13 +611,16 @@ std::optional<Vec2> NavigationEngine_PolygonCollider::GetLineIntersect(const Vec
         return std::nullopt;
     Vec2 dir((b.x - a.x) / length, (b.y - a.y) / length);
     int mask = NavLayerMask();
+    Engine::PhysicsWorld2D* world = QueryWorld();
+    if (!world)
+        return std::nullopt;
     int found = 0;
     for (int k = 0;; ++k) {
         float t = static_cast<float>(k) * 2.0f * r;
         if (!(t < length))
             break;
         Vec2 sample(a.x + dir.x * t, a.y + dir.y * t);
-        if (Engine::Physics2D::OverlapCircleNonAlloc(sample, r, results, mask) > 0 && ++found == 2)
+        if (world->OverlapCircleNonAlloc(sample, r, results, mask) > 0 && ++found == 2)
             return sample;
     }
     return std::nullopt;
@@ -531,7 +637,10 @@ Vec3 NavigationEngine_PolygonCollider::GetPointNear(const Vec3& point, float min
     float distance = VarMath::RandomFloat(minDistance, maxDistance);
     Vec2 from = XY(point);
     Vec2 candidate(from.x + unit.x * distance, from.y + unit.y * distance);
-    if (IsLineClear(from, candidate))
+    NavigationMesh* mesh = ActiveMesh();
+    physics = mesh ? &Engine::PhysicsWorld2D::Of(mesh->GetWorld()) : nullptr;
+    PrepareRegion(mesh);
+    if (LineClearInRegion(from, candidate))
         return Vec3(candidate.x, candidate.y, point.z);
     if (std::optional<Vec2> edge = GetLineIntersect(candidate, from))
         return Vec3(edge->x, edge->y, point.z);

@@ -1,7 +1,12 @@
 #pragma once
-// Route search over 2D polygon colliders: a visibility graph over the polygon's vertices, solved with Dijkstra,
-// with line of sight tested by sampled circle overlaps on the navigation layer.
+// Route search over 2D polygon colliders: a visibility graph over the polygon's vertices, solved with Dijkstra.
+// Line of sight is exact: a segment is clear when it crosses no edge of the mesh polygons' outlines or holes
+// and stays inside them, tested against each polygon's edge grid (touching or running along an edge is allowed).
+//
+// With character evasion the graph of the unchanged mesh stays cached: a request retests only the links that
+// come near a character's evasion shape, and adds the links of the shapes' corners.
 #include "engine/core/Handle.h"
+#include "engine/math/Rect.h"
 #include "framework/navigation/NavigationEngine.h"
 
 #include <optional>
@@ -9,7 +14,9 @@
 
 namespace Engine {
 class Collider2D;
+class PhysicsWorld2D;
 class PolygonCollider2D;
+class Shape2D;
 } // namespace Engine
 
 namespace Vask {
@@ -37,6 +44,9 @@ public:
     Engine::Vec2 dir_w{-1, 0}, dir_nww{-0.93f, 0.37f}, dir_nw{-0.71f, 0.71f}, dir_nnw{-0.37f, 0.93f};
     /// Per polygon: every vertex of every path, in world space.
     std::vector<std::vector<Engine::Vec2>> allVertexData;
+    /// With character evasion, reuse the cached graph and retest only the links near the characters; false
+    /// builds the whole graph on every request (the reference behaviour, for tests and benchmarks).
+    bool reuseGraphWithEvasion = true;
 
     void OnReset(NavMeshBase* navMesh) override;
     std::vector<Engine::Vec3> GetPointsArray(const Engine::Vec3& originPos, const Engine::Vec3& targetPos, Char* character = nullptr) override;
@@ -46,7 +56,8 @@ public:
     /// Reduces every polygon to its outline, merges the mesh's holes into the first, and optionally rebuilds vertices and caches.
     void ResetHoles(NavigationMesh* navMesh, bool rebuild);
 
-    /// Whether every circle sample along a → b overlaps the walkable area.
+    /// Whether segment a → b stays in the active mesh's walkable area: it crosses no outline or hole edge and
+    /// never leaves the polygons (touching or running along an edge is allowed). A zero-length line is clear.
     bool IsLineClear(const Engine::Vec2& a, const Engine::Vec2& b);
     /// Weight matrix of the points (−1 for no edge); with useCache only the rows of nodes 0 and 1 are recomputed.
     const std::vector<float>& pointsToWeight(const std::vector<Engine::Vec2>& points, bool useCache, int polyIndex);
@@ -58,9 +69,11 @@ public:
     Engine::Vec2 GetNearestToMesh(const Engine::Vec2& vertex, Engine::PolygonCollider2D* poly, bool hasMultiple);
     /// Nearest of the edge samples at tenths of every edge of every path.
     static Engine::Vec2 GetNearestOffMesh(const Engine::Vec2& vertex, Engine::PolygonCollider2D* poly);
-    /// [origin, target, vertices...], leaving out vertices equal to an end when asked.
+    /// [origin, target, vertices...], leaving out vertices equal to an end when asked; `vertexOfNode`, when
+    /// given, receives each node's index in `vertices` (−1 for the ends).
     static std::vector<Engine::Vec2> AddEndsToList(const std::vector<Engine::Vec2>& vertices, const Engine::Vec2& origin,
-                                                   const Engine::Vec2& target, bool checkForDuplicates);
+                                                   const Engine::Vec2& target, bool checkForDuplicates,
+                                                   std::vector<int>* vertexOfNode = nullptr);
     /// Cuts evasion holes for the scene's characters into the first polygon.
     void AddCharHoles(const std::vector<Engine::PolygonCollider2D*>& navPolys, Char* charToExclude, NavigationMesh* navigationMesh);
     /// The second sample from a towards b that overlaps the walkable area; none when there is none.
@@ -71,6 +84,15 @@ public:
     void RebuildVertexArray(int i, Engine::PolygonCollider2D* poly);
 
 private:
+    /// The mesh's usable polygons as world shapes, the tolerance of line tests, and the mesh's physics, taken
+    /// once before a batch of line tests and queries (valid until the mesh's paths or pose change).
+    void PrepareRegion(NavigationMesh* mesh);
+    bool LineClearInRegion(const Engine::Vec2& a, const Engine::Vec2& b) const;
+    /// The physics of the prepared mesh's world (the current world's before any preparation).
+    Engine::PhysicsWorld2D* QueryWorld() const;
+    /// Weights of nodes = [origin, target, vertices of polygon p without those equal to an end]: links between
+    /// unchanged mesh vertices come from the cache unless they pass near an evasion shape.
+    const std::vector<float>& EvasionWeights(const std::vector<Engine::Vec2>& nodes, const std::vector<int>& vertexOfNode, int p);
     NavigationMesh* ActiveMesh() const;
     int NavLayerMask() const;
     void UpdateSearchRadius(const NavigationMesh* mesh);
@@ -78,6 +100,13 @@ private:
     /// Single result slot of overlap queries, so they allocate nothing.
     static inline std::vector<Engine::Collider2D*> results{nullptr};
     std::vector<float> scratch;
+    std::vector<const Engine::Shape2D*> regionShapes;
+    float lineTolerance = 1e-5f;
+    Engine::PhysicsWorld2D* physics = nullptr;
+    /// Per polygon: how many of its vertices the cached graph holds (the mesh without evasion shapes).
+    std::vector<size_t> cachedVertexCounts;
+    /// Bounds of the evasion shapes cut by the last request (world space); empty when none are cut.
+    std::vector<Engine::Rect> evasionBounds;
     /// The mesh whose vertices and graphs are held; another active mesh is prepared before its first route.
     Engine::Ref<NavigationMesh> preparedMesh;
 };

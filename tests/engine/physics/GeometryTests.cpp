@@ -137,3 +137,58 @@ TEST(Geometry2D, ShapeOverlapAndContacts)
     EXPECT_TRUE(IsConvex({{0, 0}, {1, 0}, {1, 1}, {0, 1}}));
     EXPECT_FALSE(IsConvex(UShape()));
 }
+
+TEST(Geometry2D, SegmentInsideCrossesNoEdgeAndLeavesNoShape)
+{
+    Shape2D u;
+    u.SetPolygon({UShape()});
+    Shape2D holed = SquareWithHole();
+    Shape2D left, right;
+    left.SetPolygon({{{0, 0}, {5, 0}, {5, 5}, {0, 5}}});
+    right.SetPolygon({{{5, 0}, {10, 0}, {10, 5}, {5, 5}}});
+    const float tol = 1e-5f;
+    struct Case {
+        const char* what;
+        std::vector<const Shape2D*> shapes;
+        Vec2 a, b;
+        bool inside;
+    };
+    const std::vector<Case> cases = {
+        {"inside the U's foot", {&u}, {0.5f, 0.5f}, {5.5f, 0.5f}, true},
+        {"across the notch", {&u}, {1, 3}, {5, 3}, false},
+        {"corner to corner over the notch's floor", {&u}, {2, 1}, {4, 1}, true},
+        {"along the outline", {&u}, {0, 0}, {6, 0}, true},
+        {"touching the notch's corner", {&u}, {1, 2}, {3, 0}, true},
+        {"through the notch's corner into it", {&u}, {1, 0}, {3, 2}, false},
+        {"from outside", {&u}, {-1, 2}, {1, 2}, false},
+        {"wholly outside, parallel to an edge", {&u}, {0, -1}, {6, -1}, false},
+        {"over the hole", {&holed}, {1, 5}, {9, 5}, false},
+        {"along the hole's side", {&holed}, {3, 1}, {3, 9}, true},
+        {"hole corner to hole corner inside it", {&holed}, {3, 3}, {7, 7}, false},
+        {"hole corner to outline corner", {&holed}, {3, 3}, {0, 0}, true},
+        {"ends a hair outside the edge they lie on", {&holed}, {-tol / 4, 1}, {10 + tol / 4, 1}, true},
+        {"from one square into the one beside it", {&left, &right}, {1, 1}, {9, 4}, true},
+        {"from a square out of both", {&left, &right}, {1, 1}, {9, 6}, false},
+        {"zero length inside", {&u}, {1, 1}, {1, 1}, true},
+        {"zero length in the notch", {&u}, {3, 3}, {3, 3}, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(SegmentInside(c.shapes, c.a, c.b, tol), c.inside) << c.what;
+        EXPECT_EQ(SegmentInside(c.shapes, c.b, c.a, tol), c.inside) << c.what << " (reversed)";
+    }
+}
+
+TEST(Geometry2D, SegmentInsideWithTheGridMatchesAPlainScan)
+{
+    Shape2D indexed = Ring(512, true), scan = Ring(512, false);
+    int inside = 0;
+    for (int i = 0; i < 400; ++i) {
+        Vec2 a{-10 + (i * 7919 % 2000) / 100.0f, -10 + (i * 104729 % 2000) / 100.0f};
+        Vec2 b{-10 + (i * 3571 % 2000) / 100.0f, -10 + (i * 1299709 % 2000) / 100.0f};
+        bool viaGrid = SegmentInside({&indexed}, a, b, 1e-5f);
+        ASSERT_EQ(viaGrid, SegmentInside({&scan}, a, b, 1e-5f)) << a.x << "," << a.y << " → " << b.x << "," << b.y;
+        inside += viaGrid ? 1 : 0;
+    }
+    EXPECT_GT(inside, 20);
+    EXPECT_LT(inside, 380);
+}

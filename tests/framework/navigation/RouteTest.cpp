@@ -75,18 +75,33 @@ TEST_F(Routes, SeparatedAreaWarnsAndGoesStraightToTheTarget)
     ExpectRoute(Route({4.5f, 4.5f, 0}, {5.5f, 5.5f, 0}), {{5.5f, 5.5f}});
 }
 
-TEST_F(Routes, AccuracyZeroStepsOverThinObstacles)
+TEST_F(Routes, NoAccuracyLetsARouteThroughAThinWallOrRoundACornerUncut)
 {
+    // Walls thinner than a sampling step (and a hairline) still block at either accuracy: the route goes round
+    // the wall's top end, the nearer one.
     struct Case {
         float accuracy;
-        size_t points;
+        float width;
     };
-    for (Case c : {Case{0, 1}, Case{1, 3}}) {
-        SCOPED_TRACE(c.accuracy);
-        const std::string thin = R"({"id": 60, "name": "Thin", "components": [)" + NavTest::Polygon("[4.3,2],[4.6,2],[4.6,8],[4.3,8]") + "]}";
+    for (Case c : {Case{0, 0.3f}, Case{1, 0.3f}, Case{0, 0.04f}, Case{1, 0.04f}, Case{0, 0.001f}, Case{1, 0.001f}}) {
+        SCOPED_TRACE("accuracy " + std::to_string(c.accuracy) + ", wall " + std::to_string(c.width));
+        const std::string x0 = std::to_string(4.3f), x1 = std::to_string(4.3f + c.width);
+        const std::string thin = R"({"id": 60, "name": "Thin", "components": [)" +
+                                 NavTest::Polygon("[" + x0 + ",2],[" + x1 + ",2],[" + x1 + ",8],[" + x0 + ",8]") + "]}";
         Load(NavTest::Polygon(NavTest::kSquare), kWithBlock + R"(, "accuracy": )" + std::to_string(c.accuracy), thin);
         EXPECT_NEAR(Engine().searchRadius, 0.1f - 0.08f * c.accuracy, 1e-6f);
-        EXPECT_EQ(Route({2, 5, 0}, {8, 5, 0}).size(), c.points);
+        ExpectRoute(Route({2, 5.5f, 0}, {8, 5.5f, 0}), {{4.3f, 8}, {4.3f + c.width, 8}, {8, 5.5f}});
+    }
+    // An L-shaped room: a line that clips the inner corner by 0.03 is blocked, so the route turns at the corner.
+    for (float accuracy : {0.0f, 1.0f}) {
+        SCOPED_TRACE(accuracy);
+        Load(NavTest::Polygon("[0,0],[10,0],[10,4],[4,4],[4,10],[0,10]"), R"("characterEvasion": 0, "accuracy": )" + std::to_string(accuracy));
+        ExpectRoute(Route({3.97f, 9.9f, 0}, {4.07f, 0.1f, 0}), {{4, 4}, {4.07f, 0.1f}});
+        // Running along an edge and touching a corner are allowed.
+        EXPECT_TRUE(Engine().IsLineClear({0, 10}, {4, 10}));
+        EXPECT_TRUE(Engine().IsLineClear({1, 9}, {4, 4}));
+        EXPECT_TRUE(Engine().IsLineClear({4, 9}, {4, 1}));
+        EXPECT_FALSE(Engine().IsLineClear({4.1f, 9}, {4.1f, 1}));
     }
 }
 
