@@ -1,9 +1,11 @@
 #include "game/GameLauncher.h"
 
+#include "engine/core/FieldOverrides.h"
 #include "engine/core/FileSystem.h"
 #include "engine/core/KeyValueStore.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/math/Random.h"
 #include "engine/platform/EngineSetup.h"
 #include "framework/core/FrameworkTypes.h"
 #include "framework/languages/LocalisationTables.h"
@@ -14,6 +16,8 @@
 #include "game/shell/InitialLoading.h"
 #include "framework/core/EventManager.h"
 #include "framework/core/KickStarter.h"
+
+#include <filesystem>
 
 bool PrepareGameWorld(Engine::World& world, const GameLaunchOptions& o)
 {
@@ -29,8 +33,22 @@ bool PrepareGameWorld(Engine::World& world, const GameLaunchOptions& o)
     CustomGameController::instance = nullptr;
     InGameUI::instance = nullptr;
     InitialLoading::instance = nullptr;
+    // Every run starts from the same random sequence, so the same input replays the same game.
+    Engine::Random::InitState(0x2545F491u);
     if (!world.MountContent(o.content))
         return false;
+    for (const std::string& overlay : o.overlays) {
+        std::string path = overlay;
+        if (!std::filesystem::exists(path))
+            path = o.content + "/overlays/" + overlay + ".json";
+        auto overrides = std::make_shared<Engine::FieldOverrides>();
+        std::string error;
+        if (!overrides->LoadFile(path, &error)) {
+            Engine::Log::Error("Overlay " + overlay + ": " + error);
+            return false;
+        }
+        Engine::FieldOverrides::Install(world, overrides);
+    }
     std::shared_ptr<Engine::FileSystem> fs = o.fileSystem;
     if (!fs) {
         std::string dataDir = o.dataDir.empty() ? Engine::DiskFileSystem::DefaultDataPath() : o.dataDir;
@@ -52,7 +70,10 @@ bool StartGame(Engine::World& world, const GameLaunchOptions& o, float frameSeco
         return false;
     }
     Vask::Options::Reset();
-    world.LoadScene(0);
+    if (o.startScene.empty())
+        world.LoadScene(0);
+    else if (!world.LoadScene(o.startScene))
+        return false;
     // The first frame creates the persistent engine and reads the options; the language choice applies after it.
     world.Step(frameSeconds);
     if (!o.language.empty())

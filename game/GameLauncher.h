@@ -2,6 +2,7 @@
 // Setting up a world to play a content folder: shared by the storyloom player and the playthrough tests.
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace Engine {
 class World;
@@ -17,12 +18,17 @@ struct GameLaunchOptions {
     std::shared_ptr<Engine::FileSystem> fileSystem;
     /// "EN" or "KO"; "" keeps the stored choice.
     std::string language;
+    /// Scene to start in; "" starts at the first scene of the build list. Every playable scene can start directly.
+    std::string startScene;
+    /// Overlay files (field overrides by object path, see engine/core/FieldOverrides.h), applied as scenes load.
+    /// A bare name means content/overlays/<name>.json.
+    std::vector<std::string> overlays;
 };
 
 /// Registers every type, mounts the content, opens storage and installs the engine's systems. False (with a
-/// logged error) when the content folder cannot be mounted.
+/// logged error) when the content folder cannot be mounted or an overlay cannot be read.
 bool PrepareGameWorld(Engine::World& world, const GameLaunchOptions& options);
 
-/// Loads the first scene of the build list and runs its first frame, then applies the language choice.
-/// False when the project lists no scenes.
+/// Loads the start scene (the first of the build list unless one is named) and runs its first frame, then
+/// applies the language choice. False when the project lists no scenes or the named scene is unknown.
 bool StartGame(Engine::World& world, const GameLaunchOptions& options, float frameSeconds = 1.0f / 60.0f);

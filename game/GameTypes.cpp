@@ -4,6 +4,7 @@
 #include "framework/actions/Action.h"
 #include "framework/save/SaveSystem.h"
 #include "game/actions/TextPopupAnimation.h"
+#include "game/minigames/MinigameTypes.h"
 #include "game/shell/CustomGameController.h"
 #include "game/shell/CustomText.h"
 #include "game/shell/DisclaimerUI.h"
@@ -23,6 +24,7 @@ void RegisterGameTypes()
     r.Register<InGameUI>();
     r.Register<CustomText>();
     Vask::RegisterAction<TextPopupAnimation>();
+    RegisterMinigameTypes();
 
     // The framework reaches the game only through the hooks the game registers.
     auto previousSaved = Vask::SaveSystem::hooks.onSaved;

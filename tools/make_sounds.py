@@ -517,11 +517,41 @@ def game_sfx():
     write('bang.wav', reverb(buf.s, 0.3), 0.8)
 
 
+def minigame_sfx():
+    rng = random.Random(99)
+    # the rope game's failure: three falling notes
+    buf = Buf(1.3)
+    for k, note in enumerate((67, 63, 58)):
+        buf.add(k * 0.28, flute(midi(note), 0.32), 0.5)
+        buf.add(k * 0.28, bass(midi(note - 24), 0.3), 0.3)
+    write('fail.wav', reverb(buf.s, 0.25), 0.65)
+
+    # distant screams in the reeds: a wavering vowel (sawtooth through two formants)
+    for k, (f0, dur) in enumerate(((520, 0.7), (610, 0.55), (470, 0.8))):
+        n = int(dur * RATE)
+        ph = 0.0
+        saw = []
+        for i in range(n):
+            t = i / RATE
+            ph += f0 * (1 + 0.06 * math.sin(TAU * 7 * t) - 0.25 * t / dur) / RATE
+            saw.append((ph % 1.0) * 2 - 1)
+        v = [a + b * 0.6 for a, b in zip(bandpass(saw, 900, 6), bandpass(saw, 1700, 8))]
+        env = env_adsr(n, 0.05, 0.1, 0.8, 0.25)
+        write('scream_%d.wav' % k, reverb([a * e for a, e in zip(v, env)], 0.35), 0.45)
+
+    # a second, farther gunshot
+    buf = Buf(1.2)
+    buf.add(0, lowpass(noise_burst(rng, 0.4, 2000, 18), 1800), 1.0)
+    buf.add(0, [math.sin(TAU * 48 * i / RATE) * math.exp(-i / RATE * 5) for i in range(int(0.9 * RATE))], 0.6)
+    write('gunshot_far.wav', reverb(buf.s, 0.45), 0.7)
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
-    jobs = sys.argv[1:] or ['sfx', 'game_sfx', 'voice', 'birds', 'night', 'river', 'radio', 'title', 'ranch']
+    jobs = sys.argv[1:] or ['sfx', 'game_sfx', 'voice', 'birds', 'night', 'river', 'radio', 'title', 'ranch', 'minigame']
     table = {'sfx': sfx, 'game_sfx': game_sfx, 'voice': voice_blips, 'birds': birds, 'night': night,
-             'river': river, 'radio': radio, 'title': title_theme, 'ranch': ranch_theme}
+             'river': river, 'radio': radio, 'title': title_theme, 'ranch': ranch_theme,
+             'minigame': minigame_sfx}
     for j in jobs:
         table[j]()
         print('made', j)

@@ -36,6 +36,8 @@ play options:
   --fullscreen             full-screen window
   --lang EN|KO             language of this run
   --data-dir DIR           folder for saves and options (default: the user's data folder)
+  --scene NAME             start in this scene instead of the first of the build list
+  --overlay FILE|NAME      apply an overlay of field overrides (NAME: CONTENT/overlays/NAME.json); repeatable
   --headless               no window: run a fixed number of frames
   --frames N               frames to run (headless: default 600; windowed: default until closed)
   --input FILE             play scripted input (see engine/input/InputScript.h for the format)
@@ -52,6 +54,8 @@ struct Options {
     std::string input;
     std::string record;
     std::string screenshotDir;
+    std::string scene;
+    std::vector<std::string> overlays;
     int frames = -1;
     int screenshotEvery = 1;
     bool headless = false;
@@ -98,6 +102,10 @@ bool ParseArgs(int argc, char** argv, Options& o, std::string& error)
                 error = "--lang takes EN or KO";
         } else if (a == "--data-dir") {
             o.dataDir = value(a);
+        } else if (a == "--scene") {
+            o.scene = value(a);
+        } else if (a == "--overlay") {
+            o.overlays.push_back(value(a));
         } else if (a == "--input") {
             o.input = value(a);
         } else if (a == "--record") {
@@ -149,7 +157,7 @@ int RunCheck(const Options& o)
 int RunPlay(Options o)
 {
     Engine::World world;
-    GameLaunchOptions launch{.content = o.content, .dataDir = o.dataDir, .language = o.lang};
+    GameLaunchOptions launch{.content = o.content, .dataDir = o.dataDir, .language = o.lang, .startScene = o.scene, .overlays = o.overlays};
     if (!PrepareGameWorld(world, launch))
         return 1;
     bool headless = o.headless;

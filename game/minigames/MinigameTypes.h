@@ -1,0 +1,4 @@
+#pragma once
+
+/// Registers the minigame components (idempotent through RegisterGameTypes).
+void RegisterMinigameTypes();
