@@ -337,16 +337,26 @@ bool EdgeSet::SegmentContacts(const Vec2& a, const Vec2& b, float tolerance, std
         return qx * qx + qy * qy <= t * t;
     };
     bool crossed = false;
+    const float loX = std::min(a.x, b.x) - tolerance, hiX = std::max(a.x, b.x) + tolerance;
+    const float loY = std::min(a.y, b.y) - tolerance, hiY = std::max(a.y, b.y) + tolerance;
     ForEdgesNearSegment(a, b, tolerance, [&](int e) {
-        const double px = starts[static_cast<size_t>(e)].x, py = starts[static_cast<size_t>(e)].y;
-        const double qx = ends[static_cast<size_t>(e)].x, qy = ends[static_cast<size_t>(e)].y;
+        const Vec2& s0 = starts[static_cast<size_t>(e)];
+        const Vec2& s1 = ends[static_cast<size_t>(e)];
+        if (std::max(s0.x, s1.x) < loX || std::min(s0.x, s1.x) > hiX || std::max(s0.y, s1.y) < loY || std::min(s0.y, s1.y) > hiY)
+            return true; // the boxes are apart
+        const double px = s0.x, py = s0.y, qx = s1.x, qy = s1.y;
+        // Signed distances of p and q from ab's line: both beyond tolerance on one side means no contact.
+        const double dp = (abx * (py - ay) - aby * (px - ax)) / length;
+        const double dq = (abx * (qy - ay) - aby * (qx - ax)) / length;
+        if ((dp > tol && dq > tol) || (dp < -tol && dq < -tol))
+            return true;
         const double ex = qx - px, ey = qy - py, edgeLength = std::sqrt(ex * ex + ey * ey);
         if (edgeLength > 0) {
-            // Signed distances of each segment's ends from the other's line.
+            // Signed distances of a and b from the edge's line.
             const double da = (ex * (ay - py) - ey * (ax - px)) / edgeLength;
             const double db = (ex * (ay + aby - py) - ey * (ax + abx - px)) / edgeLength;
-            const double dp = (abx * (py - ay) - aby * (px - ax)) / length;
-            const double dq = (abx * (qy - ay) - aby * (qx - ax)) / length;
+            if ((da > tol && db > tol) || (da < -tol && db < -tol))
+                return true;
             const bool straddleAB = (da > tol && db < -tol) || (da < -tol && db > tol);
             const bool straddlePQ = (dp > tol && dq < -tol) || (dp < -tol && dq > tol);
             if (straddleAB && straddlePQ) {

@@ -298,8 +298,8 @@ const std::vector<float>& NavigationEngine_PolygonCollider::EvasionWeights(const
     const size_t n = nodes.size();
     const size_t boxes = evasionBounds.size();
     // Which side of each evasion shape's bounds every node lies on (bits: left, right, below, above). A link
-    // whose ends share a side of every box stays clear of all the shapes: nothing along it changed, so its
-    // cached weight holds. Every other link is tested again.
+    // that misses the bounds of every shape passes nowhere the shapes changed, so its cached weight holds.
+    // Every other link is tested again.
     std::vector<uint8_t> sides(n * boxes, 0);
     const float pad = lineTolerance;
     for (size_t i = 0; i < n; ++i)
@@ -309,9 +309,31 @@ const std::vector<float>& NavigationEngine_PolygonCollider::EvasionWeights(const
             sides[i * boxes + b] = static_cast<uint8_t>((v.x < r.x - pad ? 1 : 0) | (v.x > r.XMax() + pad ? 2 : 0) |
                                                         (v.y < r.y - pad ? 4 : 0) | (v.y > r.YMax() + pad ? 8 : 0));
         }
+    // A link misses a box when both ends lie beyond one of its sides, or all four corners lie on one side of
+    // the link's line.
+    auto missesBox = [&](size_t i, size_t j, size_t b) {
+        if ((sides[i * boxes + b] & sides[j * boxes + b]) != 0)
+            return true;
+        const Engine::Rect& r = evasionBounds[b];
+        const Vec2 &p = nodes[i], &q = nodes[j];
+        const double dx = double(q.x) - p.x, dy = double(q.y) - p.y;
+        const double x0 = r.x - pad, x1 = r.XMax() + pad, y0 = r.y - pad, y1 = r.YMax() + pad;
+        auto side = [&](double x, double y) { return dx * (y - p.y) - dy * (x - p.x); };
+        const double c0 = side(x0, y0), c1 = side(x1, y0), c2 = side(x1, y1), c3 = side(x0, y1);
+        return (c0 > 0 && c1 > 0 && c2 > 0 && c3 > 0) || (c0 < 0 && c1 < 0 && c2 < 0 && c3 < 0);
+    };
     auto awayFromShapes = [&](size_t i, size_t j) {
         for (size_t b = 0; b < boxes; ++b)
-            if ((sides[i * boxes + b] & sides[j * boxes + b]) == 0)
+            if (!missesBox(i, j, b))
+                return false;
+        return true;
+    };
+    // In one polygon a blocked link stays blocked unless an end lies in a shape's bounds: entering a shape
+    // from outside means crossing its edge, which blocks the link as well.
+    const bool single = regionShapes.size() == 1;
+    auto outsideAll = [&](size_t i) {
+        for (size_t b = 0; b < boxes; ++b)
+            if (sides[i * boxes + b] == 0)
                 return false;
         return true;
     };
@@ -320,8 +342,12 @@ const std::vector<float>& NavigationEngine_PolygonCollider::EvasionWeights(const
         for (size_t j = i + 1; j < n; ++j) {
             const int vi = vertexOfNode[i], vj = vertexOfNode[j];
             float value;
-            if (vi >= 0 && vj >= 0 && vi < meshVertices && vj < meshVertices && awayFromShapes(i, j))
-                value = cache.weights[(static_cast<size_t>(vi) + 2) * cn + static_cast<size_t>(vj) + 2];
+            const bool meshLink = vi >= 0 && vj >= 0 && vi < meshVertices && vj < meshVertices;
+            const float cached = meshLink ? cache.weights[(static_cast<size_t>(vi) + 2) * cn + static_cast<size_t>(vj) + 2] : -1.0f;
+            if (meshLink && cached < 0 && single && outsideAll(i) && outsideAll(j))
+                value = -1.0f;
+            else if (meshLink && awayFromShapes(i, j))
+                value = cached;
             else
                 value = LineClearInRegion(nodes[i], nodes[j]) ? Distance(nodes[i], nodes[j]) : -1.0f;
             scratch[i * n + j] = value;

@@ -1,0 +1,231 @@
+// The polygon navigation engine on random concave rooms with holes at 64, 256 and 1,024 vertices: graph build
+// and route requests, with and without evasion of 3 characters, beside the literal algorithm (a line is clear
+// when circle overlaps sampled along it all touch the area, every link of the graph tested that way), which
+// is kept here as the baseline. The benchmark checks its own results: routes equal to the literal ones, and
+// evasion routes equal to a full rebuild.
+#include "tests/framework/core/SpineTestWorld.h"
+#include "tests/framework/navigation/RandomRooms.h"
+
+#include "engine/physics/Physics2D.h"
+#include "framework/navigation/NavigationEngine_PolygonCollider.h"
+#include "framework/navigation/NavigationManager.h"
+#include "framework/navigation/NavigationMesh.h"
+#include "framework/scenes/SceneSettings.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Engine::Vec2;
+using Engine::Vec3;
+using Clock = std::chrono::steady_clock;
+using Nav = Vask::NavigationEngine_PolygonCollider;
+
+double Ms(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double, std::milli>(b - a).count(); }
+
+/// The literal reading: sampled circle overlaps per line, the whole graph built that way, then per request the
+/// rows of the two ends and Dijkstra.
+class SampledPathfinder {
+public:
+    SampledPathfinder(std::vector<Vec2> vertices, float searchRadius, int mask)
+        : vertices(std::move(vertices)), radius(searchRadius), mask(mask)
+    {
+    }
+
+    bool IsLineClear(const Vec2& a, const Vec2& b)
+    {
+        const float d = Distance(a, b);
+        if (d == 0)
+            return true;
+        const Vec2 dir = (b - a) * (1.0f / d);
+        const float step = 100.0f * radius * radius;
+        auto& physics = *Engine::PhysicsWorld2D::Current();
+        for (int k = 0;; ++k) {
+            const float t = static_cast<float>(k) * step;
+            if (!(t < d))
+                return true;
+            if (physics.OverlapCircleNonAlloc(a + dir * t, radius, slot, mask) == 0)
+                return false;
+        }
+    }
+    void Build()
+    {
+        const size_t n = vertices.size() + 2;
+        weights.assign(n * n, -1.0f);
+        for (size_t i = 2; i < n; ++i)
+            for (size_t j = i + 1; j < n; ++j)
+                Link(i, j, vertices[i - 2], vertices[j - 2]);
+    }
+    std::vector<Vec2> Route(const Vec2& from, const Vec2& to)
+    {
+        if (IsLineClear(from, to))
+            return {to};
+        const size_t n = vertices.size() + 2;
+        auto node = [&](size_t i) { return i == 0 ? from : i == 1 ? to : vertices[i - 2]; };
+        for (size_t i = 0; i < 2; ++i)
+            for (size_t j = i + 1; j < n; ++j)
+                Link(i, j, node(i), node(j));
+        std::vector<int> precede = Nav::buildSpanningTree(0, 1, weights);
+        if (precede.empty())
+            return {to};
+        std::vector<int> path = Nav::getShortestPath(0, 1, precede);
+        std::vector<Vec2> route;
+        for (auto it = path.rbegin() + 1; it != path.rend(); ++it)
+            route.push_back(node(static_cast<size_t>(*it)));
+        return route;
+    }
+
+private:
+    void Link(size_t i, size_t j, const Vec2& a, const Vec2& b)
+    {
+        const size_t n = vertices.size() + 2;
+        const float w = IsLineClear(a, b) ? Distance(a, b) : -1.0f;
+        weights[i * n + j] = weights[j * n + i] = w;
+    }
+    std::vector<Vec2> vertices;
+    float radius;
+    int mask;
+    std::vector<float> weights;
+    std::vector<Engine::Collider2D*> slot{nullptr};
+};
+
+struct RoomWorld {
+    SpineTest::World w;
+    NavTest::RandomRoom room;
+    Nav* nav = nullptr;
+    Vask::NavigationMesh* mesh = nullptr;
+    std::vector<Vec2> points; ///< request ends, on the area
+
+    RoomWorld(int vertices, int guards)
+    {
+        room = NavTest::MakeRandomRoom(11, vertices);
+        w.world->project.layers = {"Default", "Ignore Raycast", "NavMesh"};
+        std::string engine = SpineTest::GameEngineObject();
+        const std::string plain = R"({"$type": "SceneSettings"})";
+        engine.replace(engine.find(plain), plain.size(), R"({"$type": "SceneSettings", "navMesh": 50})");
+        Engine::RandomGenerator rng(3);
+        std::vector<Vec2> guardAt;
+        std::string guardObjects;
+        for (int i = 0; i < guards; ++i) {
+            Vec2 p = rng.InsideUnitCircle() * room.innerRadius * 0.8f;
+            guardObjects += R"(,{"id": )" + std::to_string(70 + i) + R"(, "name": "Guard", "position": [)" + std::to_string(p.x) + "," +
+                            std::to_string(p.y) + R"(, 0], "components": [{"$type": "CircleCollider2D", "radius": 1.5}, {"$type": "Char"}]})";
+        }
+        w.LoadScene(engine + "," + SpineTest::MainCameraObject() + R"(,{"id": 50, "name": "Floor", "layer": 2, "components": [)" +
+                    room.meshCollider + R"(, {"$type": "NavigationMesh", "characterEvasion": 0, "accuracy": 1, )" + room.holeList +
+                    "}]}," + room.holeObjects + guardObjects);
+        nav = dynamic_cast<Nav*>(Vask::KickStarter::navigationManager()->navigationEngine.get());
+        mesh = dynamic_cast<Vask::NavigationMesh*>(Vask::KickStarter::sceneSettings()->navMesh.Get());
+        while (points.size() < 64) {
+            Vec2 p = rng.InsideUnitCircle() * room.innerRadius;
+            if (Engine::Physics2D::OverlapPoint(p, 1 << 2))
+                points.push_back(p);
+        }
+    }
+    std::vector<Vec3> Route(size_t i)
+    {
+        const Vec2 a = points[i % points.size()], b = points[(i * 7 + 3) % points.size()];
+        return nav->GetPointsArray({a.x, a.y, 0}, {b.x, b.y, 0}, nullptr);
+    }
+};
+
+bool SameRoute(const std::vector<Vec3>& a, const std::vector<Vec3>& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (std::fabs(a[i].x - b[i].x) > 1e-4f || std::fabs(a[i].y - b[i].y) > 1e-4f)
+            return false;
+    return true;
+}
+
+void BM_PolygonEngineAgainstTheLiteralAlgorithm(benchmark::State& state)
+{
+    const int vertices = static_cast<int>(state.range(0));
+    RoomWorld room(vertices, 3);
+    if (!room.nav || !room.mesh) {
+        state.SkipWithError("navigation did not start");
+        return;
+    }
+    const size_t requests = vertices >= 1024 ? 16 : 48;
+    for (auto _ : state) {
+        // Exact engine: build, then requests without evasion.
+        auto t0 = Clock::now();
+        room.nav->ResetHoles(room.mesh);
+        auto t1 = Clock::now();
+        std::vector<std::vector<Vec3>> exact;
+        for (size_t i = 0; i < requests; ++i)
+            exact.push_back(room.Route(i));
+        auto t2 = Clock::now();
+        // The literal algorithm on the same mesh: too slow to build at 1,024 vertices in a benchmark run.
+        if (vertices <= 256) {
+            SampledPathfinder literal(room.nav->allVertexData[0], room.nav->searchRadius, 1 << 2);
+            auto l0 = Clock::now();
+            literal.Build();
+            auto l1 = Clock::now();
+            size_t equal = 0, unexplained = 0;
+            std::vector<std::vector<Vec2>> literalRoutes;
+            for (size_t i = 0; i < requests; ++i) {
+                const Vec2 a = room.points[i % room.points.size()], b = room.points[(i * 7 + 3) % room.points.size()];
+                literalRoutes.push_back(literal.Route(a, b));
+            }
+            auto l2 = Clock::now();
+            for (size_t i = 0; i < requests; ++i) {
+                std::vector<Vec3> as3;
+                for (const Vec2& p : literalRoutes[i])
+                    as3.emplace_back(p.x, p.y, 0);
+                if (SameRoute(as3, exact[i])) {
+                    ++equal;
+                    continue;
+                }
+                // A different route must be one that clips a corner or slips through a gap.
+                Vec2 at = room.points[i % room.points.size()];
+                bool crossesSomething = false;
+                for (const Vec2& p : literalRoutes[i]) {
+                    crossesSomething = crossesSomething || !room.nav->IsLineClear(at, p);
+                    at = p;
+                }
+                unexplained += crossesSomething ? 0 : 1;
+            }
+            state.counters["literal_build_ms"] = Ms(l0, l1);
+            state.counters["literal_request_ms"] = Ms(l1, l2) / static_cast<double>(requests);
+            state.counters["request_speedup"] = Ms(l1, l2) / std::max(Ms(t1, t2), 1e-9);
+            state.counters["build_speedup"] = Ms(l0, l1) / std::max(Ms(t0, t1), 1e-9);
+            // Routes differ only where sampling let the literal route clip a corner or slip through a gap.
+            state.counters["equal_to_literal"] = static_cast<double>(equal) / static_cast<double>(requests);
+            state.counters["different_but_clear"] = static_cast<double>(unexplained);
+        }
+
+        // Evasion of the 3 guards: the cached graph reused, then rebuilt in full, for the same requests.
+        room.mesh->characterEvasion = Vask::CharacterEvasion::AllCharacters;
+        room.nav->reuseGraphWithEvasion = true;
+        auto e0 = Clock::now();
+        std::vector<std::vector<Vec3>> reused;
+        for (size_t i = 0; i < requests; ++i)
+            reused.push_back(room.Route(i));
+        auto t3 = Clock::now();
+        room.nav->reuseGraphWithEvasion = false;
+        size_t rebuiltEqual = 0, rebuiltRuns = vertices >= 1024 ? 2 : requests;
+        for (size_t i = 0; i < rebuiltRuns; ++i)
+            rebuiltEqual += SameRoute(room.Route(i), reused[i]) ? 1 : 0;
+        auto t4 = Clock::now();
+        room.mesh->characterEvasion = Vask::CharacterEvasion::None;
+        room.nav->reuseGraphWithEvasion = true;
+
+        state.counters["build_ms"] = Ms(t0, t1);
+        state.counters["request_ms"] = Ms(t1, t2) / static_cast<double>(requests);
+        state.counters["evasion_request_ms"] = Ms(e0, t3) / static_cast<double>(requests);
+        state.counters["evasion_over_plain"] = Ms(e0, t3) / std::max(Ms(t1, t2), 1e-9);
+        state.counters["full_rebuild_request_ms"] = Ms(t3, t4) / static_cast<double>(rebuiltRuns);
+        state.counters["evasion_equal_to_rebuild"] = static_cast<double>(rebuiltEqual) / static_cast<double>(rebuiltRuns);
+    }
+    state.counters["vertices"] = room.room.vertexCount;
+}
+BENCHMARK(BM_PolygonEngineAgainstTheLiteralAlgorithm)->Arg(64)->Arg(256)->Arg(1024)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+} // namespace
