@@ -3,6 +3,7 @@
 #include "engine/core/Serialize.h"
 #include "framework/actions/Action.h"
 #include "framework/save/SaveSystem.h"
+#include "game/actions/GameActions.h"
 #include "game/actions/TextPopupAnimation.h"
 #include "game/minigames/MinigameTypes.h"
 #include "game/shell/CustomGameController.h"
@@ -25,6 +26,7 @@ void RegisterGameTypes()
     r.Register<CustomText>();
     Vask::RegisterAction<TextPopupAnimation>();
     RegisterMinigameTypes();
+    RegisterGameActions();
 
     // The framework reaches the game only through the hooks the game registers.
     auto previousSaved = Vask::SaveSystem::hooks.onSaved;

@@ -9,6 +9,11 @@
 #include "framework/actions/ActionsManager.h"
 #include "framework/actions/RuntimeActionList.h"
 #include "framework/actions/library/ActionPause.h"
+#include "framework/actions/library/CharacterActions.h"
+#include "framework/actions/library/InventoryActions.h"
+#include "framework/actions/library/ObjectActions.h"
+#include "framework/actions/library/PlayerActions.h"
+#include "framework/actions/library/SoundActions.h"
 #include "framework/actions/library/LogicActions.h"
 #include "framework/audio/AudioTypes.h"
 #include "framework/audio/Sound.h"
@@ -92,6 +97,11 @@ void RegisterFrameworkTypes()
     r.Register<ActionsManager>();
     RegisterAction<ActionPause>();
     RegisterLogicActions();
+    RegisterInventoryActions();
+    RegisterObjectActions();
+    RegisterCharacterActions();
+    RegisterSoundActions();
+    RegisterPlayerActions();
     RegisterSceneTypes();
     // Scenes and saving.
     r.Register<SceneSettings>();

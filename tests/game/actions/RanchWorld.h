@@ -1,0 +1,112 @@
+#pragma once
+// The shipped demo started straight in the Ranch, as the player does when a scene is started directly,
+// with lists of actions built in code and run through the real runner and frame loop.
+#include "engine/core/FileSystem.h"
+#include "engine/core/Log.h"
+#include "engine/core/Object.h"
+#include "engine/core/World.h"
+#include "engine/render/Renderer.h"
+#include "framework/actions/ActionList.h"
+#include "framework/actions/ActionListManager.h"
+#include "framework/core/KickStarter.h"
+#include "framework/core/StateHandler.h"
+#include "framework/variables/GVar.h"
+#include "framework/variables/GlobalVariables.h"
+#include "game/GameLauncher.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <initializer_list>
+#include <memory>
+#include <string>
+
+namespace ActionsTest {
+
+inline const std::string kDemo = std::string(STORYLOOM_SOURCE_DIR) + "/content/demo";
+constexpr float kFrame = 1.0f / 60.0f;
+
+class RanchWorld : public ::testing::Test {
+protected:
+    Engine::World world;
+    std::shared_ptr<Engine::MemoryFileSystem> fs = std::make_shared<Engine::MemoryFileSystem>();
+    Engine::ScopedLogCapture log;
+
+    void SetUp() override { StartIn("Ranch"); }
+
+    /// The product's start-up with `scene` as the first scene, run until its start-up list has ended.
+    void StartIn(const std::string& scene)
+    {
+        GameLaunchOptions o{.content = kDemo, .fileSystem = fs, .language = "EN"};
+        ASSERT_TRUE(PrepareGameWorld(world, o));
+        if (Engine::Renderer* r = world.GetSystem<Engine::Renderer>())
+            r->rasterize = false;
+        ASSERT_TRUE(world.LoadScene(scene));
+        world.Step(kFrame);
+        ASSERT_TRUE(RunUntil([] { return Idle(); }, 1200)) << "the scene's start-up list never ended";
+    }
+
+    static bool Idle()
+    {
+        Vask::StateHandler* state = Vask::KickStarter::stateHandler();
+        return state && state->gameState() == Vask::GameState::Normal;
+    }
+
+    void Frames(int n)
+    {
+        for (int i = 0; i < n; ++i)
+            world.Step(kFrame);
+    }
+    bool RunUntil(const std::function<bool()>& done, int maxFrames)
+    {
+        for (int i = 0; i < maxFrames; ++i) {
+            if (done())
+                return true;
+            world.Step(kFrame);
+        }
+        return done();
+    }
+
+    /// A scene list on its own object in the current scene.
+    Vask::ActionList* NewList(std::initializer_list<std::shared_ptr<Vask::Action>> actions,
+                              Vask::ActionListType type = Vask::ActionListType::PauseGameplay)
+    {
+        Engine::Object* o = world.CreateObject("TestList");
+        auto* list = o->AddComponent<Vask::Cutscene>();
+        list->actions.assign(actions.begin(), actions.end());
+        list->actionListType = type;
+        return list;
+    }
+    bool Running(Vask::ActionList* list) const
+    {
+        Vask::ActionListManager* m = Vask::KickStarter::actionListManager();
+        return m && m->IsListRunning(list);
+    }
+    /// Starts the list and steps until it ends; false when it is still running after maxFrames.
+    bool RunToEnd(Vask::ActionList* list, int maxFrames = 600)
+    {
+        list->Interact();
+        return RunUntil([&] { return !Running(list); }, maxFrames);
+    }
+    /// Frames the list takes from its start to its end (-1 when it does not end in maxFrames).
+    int FramesToEnd(Vask::ActionList* list, int maxFrames = 600)
+    {
+        list->Interact();
+        for (int i = 0; i <= maxFrames; ++i) {
+            if (!Running(list))
+                return i;
+            world.Step(kFrame);
+        }
+        return -1;
+    }
+
+    template <class T>
+    static std::shared_ptr<T> Make()
+    {
+        return std::make_shared<T>();
+    }
+    static Vask::GVar* Var(int id) { return Vask::GlobalVariables::GetVariable(id); }
+    Engine::Object* Find(const char* name) const { return world.Find(name); }
+};
+
+} // namespace ActionsTest
