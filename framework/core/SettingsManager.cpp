@@ -41,6 +41,7 @@ void SettingsManager::VisitFields(Engine::FieldVisitor& v)
     v.Field("playerSwitching", playerSwitching);
     v.Field("shareInventory", shareInventory);
     v.Field("showDebugLogs", showDebugLogs);
+    v.Field("showActiveActionLists", showActiveActionLists);
     v.Field("printActionCommentsInConsole", printActionCommentsInConsole);
     v.Field("blackOutWhenSkipping", blackOutWhenSkipping);
     v.Field("player", player);

@@ -70,6 +70,8 @@ public:
     PlayerSwitching playerSwitching = PlayerSwitching::DoNotAllow;
     bool shareInventory = false;
     ShowDebugLogs showDebugLogs = ShowDebugLogs::Always;
+    /// Draws a small window listing the running action lists, over the game.
+    bool showActiveActionLists = false;
     bool printActionCommentsInConsole = false;
     bool blackOutWhenSkipping = false;
     /// The player template when players are not switched.

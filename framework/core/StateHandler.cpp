@@ -341,6 +341,8 @@ void StateHandler::Gui()
     SceneChanger* changer = KickStarter::sceneChanger();
     bool loadingScene = InLoadingScene();
     bool loading = loadingScene || (changer && changer->IsLoading());
+    if (menus && settings && settings->showActiveActionLists)
+        menus->DrawDebugWindow();
 
     if (!loading) {
         if (!cursorIsOff && !SaveLink::IsTakingSaveScreenshot()) {

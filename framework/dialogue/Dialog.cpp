@@ -1,5 +1,7 @@
 #include "framework/dialogue/Dialog.h"
 
+#include "framework/menus/PlayerMenus.h"
+
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Object.h"
@@ -71,6 +73,8 @@ void Dialog::_LateUpdate()
             continue;
         std::shared_ptr<Speech> speech = speechList[i];
         speechList.erase(speechList.begin() + static_cast<long>(i));
+        if (PlayerMenus* menus = KickStarter::playerMenus())
+            menus->RemoveSpeechFromMenu(speech.get());
         if (speech->hasAudio)
             UpdateAllMaxVolumes();
         if (EventManager* events = KickStarter::eventManager())
@@ -134,6 +138,8 @@ std::shared_ptr<Speech> Dialog::Begin(Char* speaker, const std::string& text, bo
 
     if (RuntimeVariables* variables = KickStarter::runtimeVariables())
         variables->AddToSpeechLog(speech->log);
+    if (PlayerMenus* menus = KickStarter::playerMenus())
+        menus->AssignSpeechToMenu(speech);
 
     if (speech->hasAudio) {
         if (sm && sm->relegateBackgroundSpeechAudio)
@@ -157,6 +163,8 @@ void Dialog::EndSpeech(size_t i, bool stopCharacter)
             if (Engine::AudioSource* source = speech->audioSource.Get())
                 source->Stop();
     }
+    if (PlayerMenus* menus = KickStarter::playerMenus())
+        menus->RemoveSpeechFromMenu(speech.get());
     speech->isAlive = false;
     speechList.erase(speechList.begin() + static_cast<long>(i));
     if (speech->hasAudio)
@@ -178,9 +186,12 @@ void Dialog::KillDialog(bool stopCharacter, bool forceMenusOff, SpeechMenuLimit 
             any = true;
         }
     }
-    if (any)
-        UpdateAllMaxVolumes();
-    (void)forceMenusOff; // subtitles leave the menus with their lines
+    if (!any)
+        return;
+    UpdateAllMaxVolumes();
+    if (forceMenusOff)
+        if (PlayerMenus* menus = KickStarter::playerMenus())
+            menus->ForceOffSubtitles(speechMenuLimit);
 }
 
 void Dialog::KillDialog(const std::shared_ptr<Speech>& speech)

@@ -835,8 +835,8 @@ bool Speech::HasConditions(SpeechMenuLimit limit, SpeechMenuType type, const std
 
 bool Speech::MenuCanShow(const Menu* menu) const
 {
-    // Menus carry no speech filters yet: every line may show in an existing menu.
-    return menu != nullptr && HasConditions(SpeechMenuLimit::All, SpeechMenuType::All, "", SpeechProximityLimit::NoLimit, 0.0f);
+    return menu != nullptr &&
+           HasConditions(menu->speechMenuLimit, menu->speechMenuType, menu->limitToCharacters, menu->speechProximityLimit, menu->speechProximityDistance);
 }
 
 void Speech::EndBackgroundSpeechAudio(Char* newSpeaker)

@@ -58,6 +58,7 @@ void SpeechManager::VisitFields(Engine::FieldVisitor& v)
     v.Field("usePlayerRealName", usePlayerRealName);
     v.Field("separateSharedPlayerAudio", separateSharedPlayerAudio);
     v.Field("forceSubtitles", forceSubtitles);
+    v.Field("keepTextInBuffer", keepTextInBuffer);
     v.Field("relegateBackgroundSpeechAudio", relegateBackgroundSpeechAudio);
     v.Field("separateLines", separateLines);
     v.Field("separateLinePause", separateLinePause);

@@ -78,6 +78,8 @@ public:
     bool usePlayerRealName = false;
     bool separateSharedPlayerAudio = false;
     bool forceSubtitles = true;
+    /// A dialogue-line label keeps the last text after its line ends.
+    bool keepTextInBuffer = false;
     bool relegateBackgroundSpeechAudio = false;
     bool separateLines = false;
     float separateLinePause = 1.0f;

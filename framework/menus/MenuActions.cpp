@@ -1,5 +1,11 @@
 #include "framework/menus/MenuActions.h"
 
+#include "framework/menus/MenuButton.h"
+#include "framework/menus/MenuControls.h"
+#include "framework/menus/MenuLabel.h"
+#include "framework/menus/MenuLists.h"
+#include "framework/menus/MenuOtherKinds.h"
+
 #include "engine/core/Serialize.h"
 #include "framework/core/KickStarter.h"
 #include "framework/core/VaskDebug.h"
@@ -163,6 +169,25 @@ void RegisterMenusTypes()
 {
     RegisterAction<ActionMenuState>();
     RegisterAction<ActionMenuCheck>();
+    // The element kinds, created by "$type" in the menu manager asset.
+    auto& r = Engine::TypeRegistry::Instance();
+    r.Register<MenuElement>();
+    r.Register<MenuButton>();
+    r.Register<MenuLabel>();
+    r.Register<MenuDialogList>();
+    r.Register<MenuSavesList>();
+    r.Register<MenuProfilesList>();
+    r.Register<MenuSlider>();
+    r.Register<MenuToggle>();
+    r.Register<MenuCycle>();
+    r.Register<MenuInput>();
+    r.Register<MenuGraphic>();
+    r.Register<MenuTimer>();
+    r.Register<MenuInventoryBox>();
+    r.Register<MenuJournal>();
+    r.Register<MenuInteraction>();
+    r.Register<MenuDrag>();
+    r.Register<MenuCrafting>();
 }
 
 } // namespace Vask

@@ -5,6 +5,8 @@
 #include "engine/render/Texture.h"
 #include "framework/actions/ActionListAsset.h"
 #include "framework/actions/ActionListManager.h"
+#include "framework/actions/ActionList.h"
+#include "framework/actions/ActiveList.h"
 #include "framework/core/EventManager.h"
 #include "framework/core/KickStarter.h"
 #include "framework/core/SettingsManager.h"
@@ -21,6 +23,17 @@
 #include "framework/save/SaveData.h"
 #include "framework/scenes/SceneChanger.h"
 #include "framework/variables/Tokens.h"
+#include "engine/core/Object.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputSystem.h"
+#include "engine/input/KeyCode.h"
+#include "engine/input/TouchKeyboard.h"
+#include "engine/ui/EventSystem.h"
+#include "framework/menus/MenuControls.h"
+#include "framework/menus/MenuOtherKinds.h"
+#include "framework/scenes/SceneSettings.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -67,66 +80,185 @@ const char* Flag(bool b) { return b ? "True" : "False"; }
 
 } // namespace
 
+PlayerMenus::~PlayerMenus()
+{
+    for (auto* list : {&menus, &dupSpeechMenus, &customMenus})
+        for (auto& m : *list)
+            if (m)
+                m->DestroyNativeUI();
+}
+
 void PlayerMenus::RebuildMenus(MenuManager* menuManager)
 {
     MenuManager* settings = menuManager ? menuManager : KickStarter::menuManager();
+    for (auto& m : menus)
+        if (m)
+            m->DestroyNativeUI();
     menus.clear();
     crossFadeTo = nullptr;
     crossFadeFrom = nullptr;
+    selectedInputBox = nullptr;
+    mouseOverMenu = nullptr;
+    mouseOverElement = nullptr;
     if (settings)
         pauseTexture = settings->pauseTexture;
+    bool anyUI = false;
     if (settings)
         for (auto& authored : settings->menus) {
             if (!authored)
                 continue;
             auto copy = std::make_shared<Menu>(*authored);
+            std::string& limit = copy->limitToCharacters;
+            if (!limit.empty()) {
+                if (limit.front() != ';')
+                    limit = ";" + limit;
+                if (limit.back() != ';')
+                    limit += ";";
+            }
+            anyUI = anyUI || copy->IsNativeUI();
+            // Speech templates make their canvases per line.
+            if (copy->IsNativeUI() && !copy->GetsDuplicated())
+                copy->LoadNativeUI();
             copy->Recalculate();
+            copy->Initalise();
             menus.push_back(copy);
         }
     built = true;
+    if (anyUI)
+        EnsureEventSystem();
     RecalculateAll();
+    for (auto& m : menus)
+        for (auto& e : m->elements)
+            if (e)
+                e->CheckData(*m);
     for (auto& m : menus)
         if (m->enabledOnStart && !m->isLocked && m->IsManualControlled())
             m->TurnOn(false);
     EventManager::OnGenerateMenus.Raise();
 }
 
+void PlayerMenus::EnsureEventSystem()
+{
+    Engine::World* world = Engine::World::Current();
+    if (!world || Engine::UI::EventSystem::Current())
+        return;
+    MenuManager* settings = KickStarter::menuManager();
+    Engine::Object* made = settings && settings->eventSystem ? world->Instantiate(*settings->eventSystem) : nullptr;
+    if (!made) {
+        made = world->CreateObject("EventSystem");
+        made->AddComponent<Engine::UI::EventSystem>();
+    }
+    // It serves the menus' canvases, which outlive scenes.
+    world->DontDestroyOnLoad(made);
+}
+
 void PlayerMenus::RecalculateAll()
 {
+    for (auto* list : {&menus, &dupSpeechMenus, &customMenus})
+        for (auto& m : *list)
+            if (m)
+                m->Recalculate();
+}
+
+std::vector<Menu*> PlayerMenus::GetMenus(bool includeDuplicatesAndCustom) const
+{
+    std::vector<Menu*> all;
     for (auto& m : menus)
-        if (m)
-            m->Recalculate();
-    for (auto& m : customMenus)
-        if (m)
-            m->Recalculate();
+        all.push_back(m.get());
+    if (includeDuplicatesAndCustom) {
+        for (auto& m : dupSpeechMenus)
+            all.push_back(m.get());
+        for (auto& m : customMenus)
+            all.push_back(m.get());
+    }
+    return all;
 }
 
 void PlayerMenus::UpdateAllMenus()
 {
-    int language = 0;
-    std::vector<std::shared_ptr<Menu>> list = menus;
-    for (auto& m : list)
-        if (m)
-            UpdateMenu(*m, language, false, m->IsEnabled());
-    std::vector<std::shared_ptr<Menu>> copies = dupSpeechMenus;
-    for (auto& m : copies)
-        if (m)
-            UpdateMenu(*m, language, false, m->IsEnabled());
+    const int language = Options::GetLanguage();
     StateHandler* state = KickStarter::stateHandler();
+
+    // 1. A touch keyboard's text goes into the selected box
+    if (selectedInputBox && Engine::TouchKeyboard::IsVisible())
+        selectedInputBox->SetText(Engine::TouchKeyboard::Text());
+
+    // 2. Screen size changes and requested resizes
+    interactionMenuIsOn = false;
+    for (auto& m : menus)
+        if (m && m->appearType == AppearType::OnInteraction && m->IsEnabled())
+            interactionMenuIsOn = true;
+    if (Engine::Screen::Width() != lastScreenWidth || Engine::Screen::Height() != lastScreenHeight) {
+        RecalculateAll();
+        lastScreenWidth = Engine::Screen::Width();
+        lastScreenHeight = Engine::Screen::Height();
+    }
+    if (doResizeMenus > 0 && ++doResizeMenus >= 4) {
+        doResizeMenus = 0;
+        RecalculateAll();
+    }
+
+    // 3. Paused while something set the time scale back
+    if (Engine::Time::Now() > 0.0 && state && state->gameState() == GameState::Paused && Engine::Time::TimeScale() > 0.0f)
+        if (SceneSettings* scene = KickStarter::sceneSettings())
+            scene->PauseGame();
+
+    // 4. This frame's findings start clear
+    foundMouseOverMenu = foundMouseOverInteraction = foundMouseOverInventory = foundCanKeyboardControl = false;
+    elementIdentifier.clear();
+    Menu* overBefore = mouseOverMenu;
+    mouseOverMenu = nullptr;
+    mouseOverElement = nullptr;
+
+    // 5. The main list
+    for (auto& m : std::vector<std::shared_ptr<Menu>>(menus))
+        if (m) {
+            UpdateMenu(*m, language, false, m->IsEnabled());
+            if (m->IsOff() && m.get() == overBefore)
+                menuIdentifier.clear();
+        }
+
+    // 6. Per-line speech copies; finished ones go, wherever they stand in the list
+    for (auto& m : std::vector<std::shared_ptr<Menu>>(dupSpeechMenus))
+        if (m)
+            UpdateMenu(*m, language, false, m->IsEnabled());
     bool paused = state && state->gameState() == GameState::Paused;
-    // Every finished copy goes, wherever it stands in the list.
+    for (auto& m : dupSpeechMenus)
+        if (m && m->IsOff() && !paused)
+            m->DestroyNativeUI();
     dupSpeechMenus.erase(std::remove_if(dupSpeechMenus.begin(), dupSpeechMenus.end(),
                                         [&](const std::shared_ptr<Menu>& m) { return !m || (m->IsOff() && !paused); }),
                          dupSpeechMenus.end());
-    std::vector<std::shared_ptr<Menu>> custom = customMenus;
-    for (auto& m : custom)
+
+    // 7. Custom menus
+    for (auto& m : std::vector<std::shared_ptr<Menu>>(customMenus))
         if (m)
             UpdateMenu(*m, language, false, m->IsEnabled());
+
+    // 8. The findings become public; the pointer's move onto another menu or element is announced
+    isMouseOverMenu = foundMouseOverMenu;
+    isMouseOverInteractionMenu = foundMouseOverInteraction;
+    isMouseOverInventory = foundMouseOverInventory;
+    canKeyboardControl = foundCanKeyboardControl;
+    if (mouseOverMenu && (elementIdentifier != lastElementIdentifier || menuIdentifier != lastMenuIdentifier))
+        EventManager::OnMouseOverMenu.Raise(mouseOverMenu, mouseOverElement, mouseOverElementSlot);
+    lastElementIdentifier = elementIdentifier;
+    lastMenuIdentifier = menuIdentifier;
+
+    // 9. Positions only
+    for (auto& m : std::vector<std::shared_ptr<Menu>>(menus))
+        if (m)
+            UpdateMenu(*m, language, true, m->IsEnabled());
 }
 
-void PlayerMenus::UpdateMenu(Menu& menu, int, bool justPosition, bool)
+void PlayerMenus::UpdateMenu(Menu& menu, int languageNumber, bool justPosition, bool updateElements)
 {
     ++menu.updateCount;
+    PlayerInput* input = KickStarter::playerInput();
+    Engine::Vec2 pointer = input ? input->GetMousePosition() : Engine::Vec2{};
+    if (menu.autoSizeEveryFrame && menu.sizeType == Vask_SizeType::Automatic && menu.IsEnabled())
+        menu.Recalculate();
+    menu.UpdatePosition(pointer, false);
     if (justPosition)
         return;
     menu.HandleTransition();
@@ -135,8 +267,9 @@ void PlayerMenus::UpdateMenu(Menu& menu, int, bool justPosition, bool)
     if (!stateHandler)
         return;
     GameState state = stateHandler->gameState();
+    if (menu.IsOn() && (state == GameState::Paused || state == GameState::DialogOptions))
+        foundCanKeyboardControl = true;
     ActionListManager* lists = KickStarter::actionListManager();
-    PlayerInput* input = KickStarter::playerInput();
     bool blocked = lists && lists->IsGameplayBlocked(nullptr);
     bool gameplay = stateHandler->IsInGameplay();
 
@@ -149,10 +282,29 @@ void PlayerMenus::UpdateMenu(Menu& menu, int, bool justPosition, bool)
         if (state == GameState::Paused && menu.IsEnabled() && !(menu.gameStateWhenTurnedOn == GameState::Paused && menu.forItem))
             menu.ForceOff(false);
         break;
+    case AppearType::MouseOver: {
+        bool inside = !menu.isLocked && menu.IsPointInside(pointer) && !(input && input->GetDragState() == DragState::Moveable);
+        if (inside && (gameplay || (menu.pauseWhenEnabled && state == GameState::Paused)))
+            menu.TurnOn(true);
+        else if (!menu.pauseWhenEnabled && state == GameState::Paused)
+            menu.ForceOff(false);
+        else
+            menu.TurnOff(true);
+        break;
+    }
     case AppearType::OnHotspot:
-    case AppearType::MouseOver:
+        if (!hotspotLabel.empty() && !menu.isLocked && state != GameState::Cutscene)
+            menu.TurnOn(true);
+        else if (state == GameState::Cutscene)
+            menu.ForceOff(false);
+        else
+            menu.TurnOff(true);
+        break;
     case AppearType::OnContainer:
-        // Driven by pointer, hotspots, speech or the inventory; handled by those systems.
+        if (input && input->activeContainer.Get() && !menu.isLocked && (gameplay || (state == GameState::Paused && menu.IsBlocking())))
+            menu.TurnOn(true);
+        else
+            menu.TurnOff(true);
         break;
     case AppearType::WhileInventorySelected: {
         RuntimeInventory* inventory = KickStarter::runtimeInventory();
@@ -231,28 +383,239 @@ void PlayerMenus::UpdateMenu(Menu& menu, int, bool justPosition, bool)
             menu.TurnOff(true);
         break;
     }
+
+    // Pointer over a menu that takes clicks
+    if ((menu.IsOn() || menu.IsVisible()) && !menu.isLocked && menu.IsClickable() && menu.IsPointInside(pointer)) {
+        foundMouseOverMenu = true;
+        if (menu.appearType == AppearType::OnInteraction)
+            foundMouseOverInteraction = true;
+    }
+    if (updateElements && !(menu.IsFadingOut() && !menu.updateWhenFadeOut))
+        UpdateElements(menu, languageNumber);
+}
+
+void PlayerMenus::UpdateElements(Menu& menu, int languageNumber)
+{
+    PlayerInput* input = KickStarter::playerInput();
+    StateHandler* stateHandler = KickStarter::stateHandler();
+    Engine::Vec2 pointer = input ? input->GetMousePosition() : Engine::Vec2{};
+    bool inside = menu.IsPointInside(pointer);
+    if (inside && menu.IsClickable()) {
+        mouseOverMenu = &menu;
+        menuIdentifier = menu.idString;
+    }
+    bool isActive = !(stateHandler && stateHandler->gameState() == GameState::Cutscene) || menu.CanClickInCutscenes();
+    for (auto& holder : menu.elements) {
+        MenuElement* e = holder.get();
+        if (!e)
+            continue;
+        // Engine-UI controls follow their element's visibility.
+        if (menu.IsNativeUI())
+            e->SyncUIVisibility();
+        if (!e->IsVisible())
+            continue;
+        e->hoverSlot = -1;
+        for (int slot = 0; slot < e->GetNumSlots(); ++slot)
+            e->PreDisplay(slot, languageNumber, isActive);
+        // An alternative input button clicks the element like a tap.
+        if (menu.IsVisible() && !e->alternativeInputButton.empty() && input && input->InputGetButtonDown(e->alternativeInputButton))
+            for (int slot = 0; slot < e->GetNumSlots(); ++slot)
+                CheckClick(&menu, e, slot, MouseState::SingleClick);
+        if (menu.IsNativeUI() || !inside || !menu.IsClickable() || (interactionMenuIsOn && menu.appearType != AppearType::OnInteraction))
+            continue;
+        for (int slot = 0; slot < e->GetNumSlots(); ++slot) {
+            if (!menu.IsSlotUnder(*e, slot, pointer))
+                continue;
+            e->hoverSlot = slot;
+            std::string key = menu.idString + e->idString + std::to_string(slot);
+            if (key != lastHoverKey)
+                MenuElement::PlaySound(e->hoverSound);
+            lastHoverKey = key;
+            elementIdentifier = key;
+            mouseOverElement = e;
+            mouseOverElementSlot = slot;
+            if (dynamic_cast<MenuInventoryBox*>(e))
+                foundMouseOverInventory = true;
+        }
+    }
 }
 
 void PlayerMenus::DrawMenus()
 {
-    if (!pauseTexture)
-        return;
-    bool blocking = ArePauseMenusOn(nullptr);
-    pauseAlpha = blocking ? std::min(1.0f, pauseAlpha + 0.1f) : std::max(0.0f, pauseAlpha - 0.1f);
-    if (pauseAlpha <= 0.0f)
-        return;
     MenuManager* settings = KickStarter::menuManager();
     int depth = Engine::Gui::GetDepth();
     Engine::Color colour = Engine::Gui::GetColor();
     if (settings)
         Engine::Gui::SetDepth(settings->globalDepth);
-    Engine::Color faded = colour;
-    faded.a = pauseAlpha;
-    Engine::Gui::SetColor(faded);
-    Engine::Gui::DrawTexture(Engine::Rect(0.0f, 0.0f, static_cast<float>(Engine::Screen::Width()), static_cast<float>(Engine::Screen::Height())),
-                             pauseTexture.get());
-    Engine::Gui::SetColor(colour);
+    // 1. The pause background eases towards shown while a blocking menu is on
+    if (pauseTexture) {
+        bool blocking = ArePauseMenusOn(nullptr);
+        pauseAlpha = blocking ? std::min(1.0f, pauseAlpha + 0.1f) : std::max(0.0f, pauseAlpha - 0.1f);
+        if (pauseAlpha > 0.0f) {
+            Engine::Color faded = colour;
+            faded.a = pauseAlpha;
+            Engine::Gui::SetColor(faded);
+            Engine::Gui::DrawTexture(Engine::Rect(0.0f, 0.0f, static_cast<float>(Engine::Screen::Width()), static_cast<float>(Engine::Screen::Height())),
+                                     pauseTexture.get());
+            Engine::Gui::SetColor(colour);
+        }
+    }
+    // 2. Own menus in list order, later ones on top
+    for (auto* list : {&menus, &dupSpeechMenus, &customMenus})
+        for (auto& m : *list)
+            if (m && m->IsEnabled())
+                m->DrawMenu();
+    // 3. Key presses go to the selected input box
+    if (selectedInputBox) {
+        Engine::InputSystem* inputSystem = Engine::InputSystem::Current();
+        if (inputSystem) {
+            std::string typed = Engine::Input::InputString();
+            if (!typed.empty())
+                selectedInputBox->CheckForInput(typed);
+            if (Engine::Input::GetKeyDown(Engine::KeyCode::Backspace))
+                selectedInputBox->Backspace();
+            if (Engine::Input::GetKeyDown(Engine::KeyCode::Return))
+                selectedInputBox->Deselect();
+        }
+    }
     Engine::Gui::SetDepth(depth);
+}
+
+void PlayerMenus::DrawLoadingMenus()
+{
+    for (auto& m : menus)
+        if (m && m->appearType == AppearType::WhileLoading && m->IsEnabled())
+            m->DrawMenu();
+}
+
+void PlayerMenus::DrawDebugWindow()
+{
+    ActionListManager* lists = KickStarter::actionListManager();
+    std::vector<std::string> lines{"Storyloom: running action lists"};
+    if (lists)
+        for (auto& entry : lists->activeLists) {
+            if (!entry || !entry->IsRunning())
+                continue;
+            if (entry->actionListAsset)
+                lines.push_back("- " + entry->actionListAsset->name + " (asset)");
+            else if (ActionList* list = entry->actionList.Get())
+                lines.push_back("- " + list->GetObject().name);
+        }
+    if (lines.size() == 1)
+        lines.push_back("(none)");
+    Engine::GuiStyle style = Engine::Gui::DefaultStyle();
+    style.fontSize = 12;
+    float lineHeight = 16.0f;
+    Engine::Rect box(8.0f, 8.0f, 260.0f, lineHeight * static_cast<float>(lines.size()) + 8.0f);
+    Engine::Gui::DrawRect(box, Engine::Color{0, 0, 0, 0.6f});
+    for (size_t i = 0; i < lines.size(); ++i)
+        Engine::Gui::Label(Engine::Rect(box.x + 4.0f, box.y + 4.0f + lineHeight * static_cast<float>(i), box.width - 8.0f, lineHeight), lines[i], style);
+}
+
+void PlayerMenus::CheckForInput()
+{
+    // The first frame reads no clicks (engine time is still 0).
+    if (Engine::Time::Now() <= 0.0)
+        return;
+    for (auto* list : {&customMenus, &menus}) {
+        std::vector<std::shared_ptr<Menu>> order(list->rbegin(), list->rend());
+        for (auto& m : order)
+            if (m && m->IsEnabled() && !m->ignoreMouseClicks)
+                CheckClicks(*m);
+    }
+}
+
+void PlayerMenus::CheckClicks(Menu& menu)
+{
+    if (menu.HasTransition() && menu.IsFading())
+        return;
+    // Engine-UI menus take clicks from their controls.
+    if (menu.IsNativeUI())
+        return;
+    PlayerInput* input = KickStarter::playerInput();
+    if (!input)
+        return;
+    Engine::Vec2 pointer = input->GetMousePosition();
+    for (MenuElement* e : std::vector<MenuElement*>(menu.visibleElements)) {
+        for (int slot = 0; slot < e->GetNumSlots(); ++slot) {
+            if (!menu.IsSlotUnder(*e, slot, pointer))
+                continue;
+            MouseState state = input->GetMouseState();
+            bool dragging = input->GetDragState() != DragState::None && input->GetDragState() != DragState::Menu;
+            if ((state == MouseState::SingleClick || state == MouseState::DoubleClick || state == MouseState::LetGo || state == MouseState::RightClick) &&
+                !dragging) {
+                CheckClick(&menu, e, slot, state);
+                return;
+            }
+            if (state == MouseState::HeldDown && menu.IsClickable())
+                e->ProcessContinuousClick(&menu, state);
+        }
+    }
+}
+
+void PlayerMenus::CheckClick(Menu* menu, MenuElement* element, int slot, MouseState mouseState)
+{
+    if (!menu || !element)
+        return;
+    PlayerInput* input = KickStarter::playerInput();
+    if (input)
+        input->ResetClick();
+    if (mouseState == MouseState::LetGo) {
+        SettingsManager* settings = KickStarter::settingsManager();
+        RuntimeInventory* inventory = KickStarter::runtimeInventory();
+        bool itemSelected = inventory && inventory->SelectedItem();
+        bool touch = settings && settings->inputMethod == InputMethod::TouchScreen;
+        bool boxKind = dynamic_cast<MenuInventoryBox*>(element) || dynamic_cast<MenuCrafting*>(element);
+        if (!(touch && !itemSelected && !boxKind))
+            return;
+    }
+    element->ProcessClick(menu, slot, mouseState);
+    for (auto* list : {&menus, &customMenus})
+        for (auto& m : *list)
+            if (m)
+                for (auto& e : m->elements)
+                    if (auto* box = dynamic_cast<MenuInventoryBox*>(e.get()))
+                        box->RecalculateSize();
+}
+
+void PlayerMenus::ResetInventoryBoxes()
+{
+    for (auto* list : {&menus, &customMenus})
+        for (auto& m : *list)
+            if (m)
+                for (auto& e : m->elements)
+                    if (auto* box = dynamic_cast<MenuInventoryBox*>(e.get()))
+                        box->offset = 0;
+}
+
+void PlayerMenus::OnTurnOffMenu(Menu* menu)
+{
+    if (!menu || !selectedInputBox)
+        return;
+    for (auto& e : menu->elements)
+        if (e.get() == selectedInputBox)
+            selectedInputBox->Deselect();
+}
+
+void PlayerMenus::PreScreenshotBackup()
+{
+    for (Menu* m : GetMenus(true))
+        if (m)
+            m->PreScreenshotBackup();
+}
+
+void PlayerMenus::PostScreenshotBackup()
+{
+    for (Menu* m : GetMenus(true))
+        if (m)
+            m->PostScreenshotBackup();
+}
+
+void PlayerMenus::AfterSceneChange()
+{
+    for (Menu* m : GetMenus(true))
+        if (m)
+            m->AfterSceneChange();
 }
 
 void PlayerMenus::AssignSpeechToMenu(const std::shared_ptr<Speech>& speech)
@@ -262,11 +625,14 @@ void PlayerMenus::AssignSpeechToMenu(const std::shared_ptr<Speech>& speech)
     for (auto& m : std::vector<std::shared_ptr<Menu>>(menus)) {
         if (!m || !m->GetsDuplicated() || !speech->MenuCanShow(m.get()) || !SubtitlesWanted(*m))
             continue;
-        auto copy = std::make_shared<Menu>(*m);
+        auto copy = std::make_shared<Menu>();
+        copy->DuplicateInGame(*m);
         copy->isDuplicate = true;
-        copy->idString = m->idString + "_" + std::to_string(dupSpeechMenus.size());
+        copy->idString = m->idString + "_" + std::to_string(++duplicateCount);
         dupSpeechMenus.push_back(copy);
         copy->SetSpeech(speech);
+        if (copy->IsNativeUI())
+            copy->LoadNativeUI();
         copy->Recalculate();
         copy->TurnOn(true);
     }

@@ -2,6 +2,7 @@
 // The menus of the game (persistent engine); the state handler calls their per-frame work.
 #include "engine/core/Component.h"
 #include "framework/dialogue/SpeechTypes.h"
+#include "framework/input/InputTypes.h"
 
 #include <memory>
 #include <string>
@@ -21,6 +22,7 @@ struct MainData;
 class Speech;
 class Hotspot;
 class InvItem;
+class MenuInput;
 
 class PlayerMenus : public Engine::Component {
     ENGINE_TYPE(PlayerMenus)
@@ -30,7 +32,22 @@ public:
     /// Per-line copies of speech menus.
     std::vector<std::shared_ptr<Menu>> dupSpeechMenus;
     bool isMouseOverMenu = false;
+    bool isMouseOverInteractionMenu = false;
+    bool isMouseOverInventory = false;
+    bool canKeyboardControl = false;
+    bool interactionMenuIsOn = false;
     bool lockSave = false;
+    /// Text for hotspot labels this frame.
+    std::string hotspotLabel;
+    /// What the pointer is over, this frame and last (menu idString, + element idString and slot).
+    std::string menuIdentifier, lastMenuIdentifier, elementIdentifier, lastElementIdentifier;
+    /// The input box taking key presses.
+    MenuInput* selectedInputBox = nullptr;
+    Menu* mouseOverMenu = nullptr;
+    MenuElement* mouseOverElement = nullptr;
+    int mouseOverElementSlot = 0;
+    int doResizeMenus = 0;
+    int lastScreenWidth = 0, lastScreenHeight = 0;
     Menu* crossFadeTo = nullptr;
     Menu* crossFadeFrom = nullptr;
     /// Opacity of the pause background.
@@ -43,22 +60,29 @@ public:
     virtual void RebuildMenus() { RebuildMenus(nullptr); }
     /// Copies the authored menus of `menuManager` (or the registry's settings) into new run-time menus.
     void RebuildMenus(MenuManager* menuManager);
-    virtual void CheckForInput() {}
+    ~PlayerMenus() override;
+    /// Clicks: custom menus then the main list, each from last to first; a click is used up by the first taker.
+    virtual void CheckForInput();
+    /// One menu's clicks on its elements' slots under the pointer.
+    void CheckClicks(Menu& menu);
+    /// Resets the input's click and hands it to the element (let-go clicks only where they count).
+    void CheckClick(Menu* menu, MenuElement* element, int slot, MouseState mouseState);
     /// One update pass over every menu, then a positioning pass.
     virtual void UpdateAllMenus();
     /// Advances one menu's transition and applies its appear type.
     virtual void UpdateMenu(Menu& menu, int languageNumber, bool justPosition, bool isEnabled);
     /// GUI pass: the pause background eases towards shown while a blocking menu is on.
     virtual void DrawMenus();
-    /// Own menus that show while loading.
-    virtual void DrawLoadingMenus() {}
+    /// GUI pass while a scene loads: own menus that show while loading.
+    virtual void DrawLoadingMenus();
     virtual void MakeUINonInteractive() { uiInteractive = false; }
     virtual void MakeUIInteractive() { uiInteractive = true; }
     /// A pausing menu other than `exclude` is on.
     bool ArePauseMenusOn(const Menu* exclude = nullptr) const;
     /// Forces every enabled menu (or only the pausing ones) off without their off lists.
     void ForceOffAllMenus(bool onlyPausing = false);
-    virtual void ResetInventoryBoxes() {}
+    /// Every inventory box scrolls back to its first item.
+    virtual void ResetInventoryBoxes();
     void RecalculateAll();
     bool IsUIInteractive() const { return uiInteractive; }
     const std::vector<std::shared_ptr<Menu>>& GetMenus() const { return menus; }
@@ -88,6 +112,18 @@ public:
     /// Turns the interaction menus on for that hotspot or item, or off.
     void SetInteractionMenus(bool turnOn, Hotspot* hotspot, InvItem* item);
     bool IsMouseOverMenu() const { return isMouseOverMenu; }
+    bool IsMouseOverInventory() const { return isMouseOverInventory; }
+    const std::string& GetHotspotLabel() const { return hotspotLabel; }
+    /// Menus of the main list, and with the flag also the per-line copies and custom menus.
+    std::vector<Menu*> GetMenus(bool includeDuplicatesAndCustom) const;
+    /// An input box's off list ran: it lets go of the keyboard.
+    void OnTurnOffMenu(Menu* menu);
+    void PreScreenshotBackup();
+    void PostScreenshotBackup();
+    /// UI menus re-find their canvases and pausing menus pause again.
+    void AfterSceneChange();
+    /// Lists the running action lists in a small window (GUI pass, when the settings' showActiveActionLists asks).
+    void DrawDebugWindow();
     /// Writes the menu lock, visibility and element-visibility strings.
     void SaveMainData(MainData& mainData) const;
     /// Applies saved strings; unknown IDs and bad entries are skipped with a warning.
@@ -97,8 +133,14 @@ public:
     bool SubtitlesWanted(const Menu& menu) const;
 
 private:
+    /// Positions, transitions, appear rule and elements of one menu (UpdateMenu's work).
+    void UpdateElements(Menu& menu, int languageNumber);
+    void EnsureEventSystem();
     bool uiInteractive = true;
     bool built = false;
+    bool foundMouseOverMenu = false, foundMouseOverInteraction = false, foundMouseOverInventory = false, foundCanKeyboardControl = false;
+    std::string lastHoverKey;
+    int duplicateCount = 0;
 };
 
 } // namespace Vask

@@ -1,3 +1,4 @@
+#include "engine/core/Time.h"
 #include "tests/framework/audio/AudioFixture.h"
 
 #include "engine/audio/AudioMixerAsset.h"
@@ -160,7 +161,9 @@ TEST_F(SoundTest, PausedGameHoldsSoundsUnlessTheyPlayWhilePaused)
     Run(0.5f);
     EXPECT_FLOAT_EQ(held->fadeTime, 1.0f);
     EXPECT_LT(free->fadeTime, 1.0f);
+    // A paused state pauses the scene (time scale 0) each menu update; unpausing restores the scale.
     w.State().SetGameState(GameState::Normal);
+    Engine::Time::SetTimeScale(1.0f);
     Run(0.5f);
     EXPECT_LT(held->fadeTime, 1.0f);
 }

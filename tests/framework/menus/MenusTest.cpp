@@ -347,16 +347,15 @@ TEST_F(MenusTest, EachLineGetsItsOwnCopyOfAPerLineSpeechMenu)
     bubble->forceSubtitles = true;
     Start({bubble}, R"({"name": "Bob", "components": [{"$type": "NPC"}]}, {"name": "Ann", "components": [{"$type": "NPC"}]})");
     auto first = KickStarter::dialog()->StartDialog(w.world->Find("Bob")->GetComponent<Char>(), "One", true);
+    // Starting a line hands it to the speech menus.
     auto second = KickStarter::dialog()->StartDialog(w.world->Find("Ann")->GetComponent<Char>(), "Two", true);
-    menus->AssignSpeechToMenu(first);
-    menus->AssignSpeechToMenu(second);
     w.Step();
     ASSERT_EQ(menus->dupSpeechMenus.size(), 2u);
     EXPECT_FALSE(Get("Bubble").IsEnabled()); // the template itself never shows
     ASSERT_EQ(menus->GetMenusAssignedToSpeech(second.get()).size(), 1u);
     EXPECT_TRUE(menus->GetMenusAssignedToSpeech(second.get())[0]->IsOn());
 
-    menus->RemoveSpeechFromMenu(first.get());
+    KickStarter::dialog()->KillDialog(first);
     w.Step();
     ASSERT_EQ(menus->dupSpeechMenus.size(), 1u);
     EXPECT_EQ(menus->dupSpeechMenus[0]->speech, second);
@@ -368,7 +367,7 @@ TEST_F(MenusTest, EachLineGetsItsOwnCopyOfAPerLineSpeechMenu)
     Get("Bubble").forceSubtitles = false;
     KickStarter::speechManager()->forceSubtitles = false;
     Options::SetSubtitles(false);
-    menus->AssignSpeechToMenu(KickStarter::dialog()->StartDialog(nullptr, "Three", true));
+    KickStarter::dialog()->StartDialog(nullptr, "Three", true);
     EXPECT_TRUE(menus->dupSpeechMenus.empty());
 }
 
