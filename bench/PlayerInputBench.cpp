@@ -7,10 +7,10 @@
 #include "engine/input/InputSystem.h"
 #include "framework/core/EventManager.h"
 #include "framework/core/FrameworkTypes.h"
+#include "framework/core/Hooks.h"
 #include "framework/core/KickStarter.h"
 #include "framework/core/References.h"
 #include "framework/core/SettingsManager.h"
-#include "framework/input/InputLinks.h"
 #include "framework/input/InputSettings.h"
 #include "framework/input/PlayerInput.h"
 
@@ -39,10 +39,7 @@ struct InputWorld {
     InputWorld()
     {
         Vask::RegisterFrameworkTypes();
-        Vask::KickStarter::ResetAll();
-        Vask::EventManager::ClearAll();
-        Vask::InputSettings::Reset();
-        Vask::InputLinks::Reset();
+        Vask::ResetProcessState();
         world = std::make_unique<Engine::World>();
         world->MakeCurrent();
         system = &Engine::InputSystem::Install(*world);

@@ -8,14 +8,33 @@
 #include "engine/math/Random.h"
 #include "engine/platform/EngineSetup.h"
 #include "framework/core/FrameworkTypes.h"
+#include "framework/core/Hooks.h"
 #include "framework/languages/LocalisationTables.h"
 #include "framework/save/Options.h"
 #include "game/GameTypes.h"
 #include "game/shell/CustomGameController.h"
 #include "game/shell/InGameUI.h"
 #include "game/shell/InitialLoading.h"
-#include "framework/core/EventManager.h"
-#include "framework/core/KickStarter.h"
+
+namespace {
+
+/// Where the framework calls up into the game: every hook is filled here and nowhere else.
+void ConnectGameHooks()
+{
+    Vask::GameHooks& game = Vask::GameHooks::Current();
+    game.onSaved = [] {
+        if (CustomGameController::instance)
+            CustomGameController::instance->Save();
+    };
+    game.resetState = [] {
+        CustomGameController::instance = nullptr;
+        InGameUI::instance = nullptr;
+        InitialLoading::instance = nullptr;
+    };
+    Vask::WarnUnconnectedHooks();
+}
+
+} // namespace
 
 #include <filesystem>
 
@@ -26,13 +45,8 @@ bool PrepareGameWorld(Engine::World& world, const GameLaunchOptions& o)
     RegisterGameTypes();
     world.MakeCurrent();
     // A new world starts from no framework or game state (several worlds can run in one process, as in tests).
-    Vask::KickStarter::ResetAll();
-    Vask::EventManager::ClearAll();
-    Vask::Options::Reset();
-    Vask::LocalisationTables::Reset();
-    CustomGameController::instance = nullptr;
-    InGameUI::instance = nullptr;
-    InitialLoading::instance = nullptr;
+    Vask::ResetProcessState();
+    ConnectGameHooks();
     // Every run starts from the same random sequence, so the same input replays the same game.
     Engine::Random::InitState(0x2545F491u);
     if (!world.MountContent(o.content))

@@ -2,7 +2,6 @@
 
 #include "engine/core/Serialize.h"
 #include "framework/actions/Action.h"
-#include "framework/save/SaveSystem.h"
 #include "game/actions/GameActions.h"
 #include "game/actions/TextPopupAnimation.h"
 #include "game/minigames/MinigameTypes.h"
@@ -27,13 +26,4 @@ void RegisterGameTypes()
     Vask::RegisterAction<TextPopupAnimation>();
     RegisterMinigameTypes();
     RegisterGameActions();
-
-    // The framework reaches the game only through the hooks the game registers.
-    auto previousSaved = Vask::SaveSystem::hooks.onSaved;
-    Vask::SaveSystem::hooks.onSaved = [previousSaved] {
-        if (previousSaved)
-            previousSaved();
-        if (CustomGameController::instance)
-            CustomGameController::instance->Save();
-    };
 }

@@ -1,12 +1,10 @@
 #pragma once
 // The audio settings the sounds and soundtracks read: volume control mode, the music and ambience track lists,
-// play-while-paused switches and speech ducking. One block per run, set by the game at start (or by tests);
-// `isSpeechAudioPlaying` is the speech system's answer to "is a voiced line audible now".
+// play-while-paused switches and speech ducking. One block per run, set by the game at start (or by tests).
 #include "engine/core/Serialize.h"
 
 #include "framework/audio/SoundType.h"
 
-#include <functional>
 #include <string>
 #include <memory>
 #include <vector>
@@ -43,8 +41,6 @@ struct AudioSettings {
     std::string musicMixerParameter = "MusicVolume";
     std::string sfxMixerParameter = "SFXVolume";
     std::string speechMixerParameter = "SpeechVolume";
-    /// True while a speech line's audio plays; unset means never.
-    std::function<bool()> isSpeechAudioPlaying;
 
     void VisitFields(Engine::FieldVisitor& v);
     /// The track with this ID in a list; null when none.

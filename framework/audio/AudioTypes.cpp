@@ -14,13 +14,6 @@ void RegisterAudioTypes()
     auto& r = Engine::TypeRegistry::Instance();
     r.Register<MusicCrossfade>();
     r.Register<Soundtrack>();
-    // One-shot sounds of a scene being left go once they have finished.
-    if (!SceneChanger::hooks.releaseSceneSounds)
-        SceneChanger::hooks.releaseSceneSounds = [] {
-            if (Engine::World* world = Engine::World::Current())
-                for (Sound* sound : world->FindObjectsOfType<Sound>())
-                    sound->TryDestroy();
-        };
 }
 
 } // namespace Vask

@@ -8,6 +8,7 @@
 #include "engine/core/World.h"
 #include "framework/audio/AudioSettings.h"
 #include "framework/core/EventManager.h"
+#include "framework/dialogue/Dialog.h"
 #include "framework/core/KickStarter.h"
 #include "framework/core/StateHandler.h"
 #include "framework/save/Options.h"
@@ -218,7 +219,9 @@ void Sound::SetMaxVolume()
         case SoundType::Other: maxVolume *= otherVolume; break;
         }
     }
-    if (settings.isSpeechAudioPlaying && settings.isSpeechAudioPlaying()) {
+    // Ducking asks whichever scene's dialogue is current, so the answer never outlives a scene.
+    Dialog* dialog = KickStarter::dialog();
+    if (dialog && dialog->AudioIsPlaying()) {
         if (soundType == SoundType::Music)
             maxVolume *= 1.0f - settings.musicDucking;
         else if (soundType == SoundType::SFX)

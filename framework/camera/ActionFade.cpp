@@ -81,39 +81,6 @@ void RegisterCameraTypes()
     RegisterAction<ActionCamera>();
     RegisterAction<ActionCameraShake>();
     RegisterAction<ActionCameraCrossfade>();
-
-    static bool hooksConnected = false;
-    if (hooksConnected)
-        return;
-    hooksConnected = true;
-    SceneHooks& scene = SceneChanger::hooks;
-    if (!scene.exitSceneWithOverlay)
-        scene.exitSceneWithOverlay = [] {
-            if (MainCamera* camera = KickStarter::mainCamera())
-                camera->_ExitSceneWithOverlay();
-        };
-    if (!scene.switchCamera)
-        scene.switchCamera = [](_Camera* newCamera) {
-            if (MainCamera* camera = KickStarter::mainCamera())
-                camera->SetGameCamera(newCamera);
-        };
-
-    // The camera's share of the player record comes after what was already chained.
-    SaveGameHooks& save = SaveSystem::hooks;
-    auto previousSave = save.savePlayerData;
-    save.savePlayerData = [previousSave](PlayerData& record) {
-        if (previousSave)
-            previousSave(record);
-        if (MainCamera* camera = KickStarter::mainCamera())
-            camera->SaveData(record);
-    };
-    auto previousExtras = save.applyPlayerExtras;
-    save.applyPlayerExtras = [previousExtras](const PlayerData& record) {
-        if (previousExtras)
-            previousExtras(record);
-        if (MainCamera* camera = KickStarter::mainCamera())
-            camera->LoadData(record);
-    };
 }
 
 } // namespace Vask

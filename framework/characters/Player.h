@@ -8,6 +8,7 @@ namespace Vask {
 
 class DetectHotspots;
 class NPC;
+struct PlayerData;
 
 /// The character the player controls.
 class Player : public Char {
@@ -47,6 +48,11 @@ public:
     /// Stops a pathfinding route from being re-planned.
     void CancelPathfindRecalculations() { pathfindUpdateTime = -1; }
     void SetHotspotHeadTurnLock(bool state) { lockHotspotHeadTurning = state; }
+
+    /// Fills the character's share of its save record: place, speeds, animation names, render locks, path.
+    void SavePlayerData(PlayerData& record) const;
+    /// Applies a save record (justAnimationData: speeds, names and locks only, the player stays where it is).
+    void LoadPlayerData(const PlayerData& record, bool justAnimationData);
 
     void VisitFields(Engine::FieldVisitor& v) override;
 

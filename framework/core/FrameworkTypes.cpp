@@ -26,7 +26,6 @@
 #include "framework/characters/Player.h"
 #include "framework/characters/SortingMap.h"
 #include "framework/core/EventManager.h"
-#include "framework/core/FrameworkHooks.h"
 #include "framework/core/KickStarter.h"
 #include "framework/core/References.h"
 #include "framework/core/SettingsManager.h"
@@ -56,7 +55,6 @@
 #include "framework/navigation/NavigationManager.h"
 #include "framework/navigation/NavigationTypes.h"
 #include "framework/characters/Animation2DTypes.h"
-#include "framework/inventory/InventoryTypes.h"
 #include "framework/save/ConstantID.h"
 #include "framework/save/LevelStorage.h"
 #include "framework/save/Options.h"
@@ -166,32 +164,10 @@ void RegisterFrameworkTypes()
     RegisterSaveActions();
     RegisterNavigationTypes();
     RegisterCharactersTypes();
-    RegisterInventoryTypes();
     RegisterDialogueTypes();
     RegisterConversationTypes();
     RegisterMenusTypes();
     RegisterInputTypes();
-
-    // Running lists are part of each scene's stored record.
-    LevelStorage::hooks.saveActiveLists = [](Engine::Scene* scene) -> std::string {
-        ActionListManager* lists = KickStarter::actionListManager();
-        Engine::World* world = Engine::World::Current();
-        if (!lists || !world)
-            return {};
-        return lists->GetSaveData(scene == world->GetActiveScene() ? nullptr : scene);
-    };
-    LevelStorage::hooks.loadActiveLists = [](Engine::Scene* scene, const std::string& data) {
-        ActionListManager* lists = KickStarter::actionListManager();
-        Engine::World* world = Engine::World::Current();
-        if (lists && world)
-            lists->LoadData(data, scene == world->GetActiveScene() ? nullptr : scene);
-    };
-
-    static bool hooksConnected = false;
-    if (!hooksConnected) {
-        hooksConnected = true;
-        ConnectFrameworkHooks();
-    }
 }
 
 } // namespace Vask

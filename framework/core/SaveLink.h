@@ -21,6 +21,8 @@ public:
     static void SaveAutoSave();
     /// Autosaves requested so far (diagnostics).
     static int AutosaveCount();
+    /// Back to no autosaves requested (a new world).
+    static void Reset() { autosaveCount = 0; }
 
 private:
     static inline int autosaveCount = 0;

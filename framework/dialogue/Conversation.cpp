@@ -13,7 +13,6 @@
 #include "framework/core/StateHandler.h"
 #include "framework/core/VaskDebug.h"
 #include "framework/dialogue/Dialog.h"
-#include "framework/input/InputLinks.h"
 #include "framework/input/PlayerInput.h"
 #include "framework/languages/RuntimeLanguages.h"
 #include "framework/save/Options.h"
@@ -55,15 +54,6 @@ void Conversation::Awake()
             options[i].ID = static_cast<int>(i) + 1;
     for (ButtonDialog& option : options)
         option.Upgrade();
-    LinkConversationKeys();
-}
-
-void LinkConversationKeys()
-{
-    InputLinks::Current().runConversationOption = [](Conversation* conversation, int slot) {
-        if (conversation)
-            conversation->RunOption(slot, false);
-    };
 }
 
 void Conversation::Update()

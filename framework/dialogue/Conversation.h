@@ -96,9 +96,7 @@ private:
     void ClearActiveConversation();
 };
 
-/// The option keys choose slots of the conversation they are given.
-void LinkConversationKeys();
-/// Registers the conversation actions and save component, and links the option keys.
+/// Registers the conversation actions and save component.
 void RegisterConversationTypes();
 
 } // namespace Vask

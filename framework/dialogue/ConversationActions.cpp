@@ -4,7 +4,6 @@
 #include "framework/actions/ActionListManager.h"
 #include "framework/core/KickStarter.h"
 #include "framework/core/SettingsManager.h"
-#include "framework/input/InputLinks.h"
 
 #include <algorithm>
 #include "framework/dialogue/Conversation.h"
@@ -200,7 +199,6 @@ void RegisterConversationTypes()
     RegisterAction<ActionDialogOption>();
     RegisterAction<ActionDialogOptionRename>();
     Engine::TypeRegistry::Instance().Register<RememberConversation>();
-    LinkConversationKeys();
 }
 
 } // namespace Vask

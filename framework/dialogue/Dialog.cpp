@@ -33,15 +33,6 @@ void Dialog::VisitFields(Engine::FieldVisitor& v)
     v.Field("speechEventTokenKeys", speechEventTokenKeys);
 }
 
-void Dialog::Awake()
-{
-    // Ducking asks whichever scene's dialogue is current, so the answer never outlives a scene.
-    AudioSettings::Current().isSpeechAudioPlaying = []() {
-        Dialog* dialog = KickStarter::dialog();
-        return dialog && dialog->AudioIsPlaying();
-    };
-}
-
 void Dialog::OnAwake()
 {
     if (SceneSettings* settings = KickStarter::sceneSettings())

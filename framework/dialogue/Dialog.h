@@ -31,8 +31,7 @@ public:
     std::vector<std::string> speechEventTokenKeys;
 
     void VisitFields(Engine::FieldVisitor& v) override;
-    void Awake() override;
-    /// Takes the default sound's output and reports voice audio for ducking.
+    /// Takes the default sound's output.
     virtual void OnAwake();
     /// Skip input for every live line; the end-conversation button.
     virtual void _Update();

@@ -19,6 +19,10 @@ public:
     void Start() override { OnEnable(); }
     void OnDisable() override;
     virtual void UpdateMovement() {}
+    /// How much a held object resists the drag, 0..1 (0: follows freely).
+    virtual float GetSlowDown() const { return 0.0f; }
+    /// The player lets go of the object.
+    virtual void LetGo() {}
     /// Grab icon in the GUI pass.
     virtual void DrawGrabIcon() {}
 };
@@ -31,6 +35,8 @@ public:
     void Start() override { OnEnable(); }
     void OnDisable() override;
     virtual void DrawArrows() {}
+    /// The direction input pushes an arrow: 0 up, 1 down, 2 left, 3 right.
+    virtual void DoButtonPress(int direction) {}
 };
 
 } // namespace Vask

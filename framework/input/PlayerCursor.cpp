@@ -8,7 +8,7 @@
 #include "framework/core/StateHandler.h"
 #include "framework/core/VaskDebug.h"
 #include "framework/input/CursorManager.h"
-#include "framework/input/InputLinks.h"
+#include "framework/input/InputQueries.h"
 #include "framework/input/PlayerInput.h"
 #include "framework/input/PlayerMovement.h"
 
@@ -18,7 +18,6 @@ namespace Vask {
 
 namespace {
 
-bool Linked(const std::function<bool()>& link) { return link && link(); }
 
 bool InState(bool (StateHandler::*query)() const)
 {
@@ -108,7 +107,6 @@ void PlayerCursor::UpdateCursor()
     const CursorManager* cursors = KickStarter::cursorManager();
     const SettingsManager* settings = KickStarter::settingsManager();
     PlayerInput* input = KickStarter::playerInput();
-    const InputLinks& links = InputLinks::Current();
     const bool cutscene = InState(&StateHandler::IsInCutscene);
     const bool paused = InState(&StateHandler::IsPaused);
     const bool gameplay = InState(&StateHandler::IsInGameplay);
@@ -117,7 +115,7 @@ void PlayerCursor::UpdateCursor()
     // 1. With software drawing the system cursor shows only when nothing of ours would be drawn instead.
     if (cursors && cursors->cursorRendering == CursorRendering::Software) {
         const bool mainHasPicture = cursors->pointerIcon.texture && cursors->allowMainCursor;
-        const bool itemCursor = Linked(links.isItemSelected) && cursors->inventoryHandling != InventoryHandling::ChangeHotspotLabel;
+        const bool itemCursor = InputQueries::IsItemSelected() && cursors->inventoryHandling != InventoryHandling::ChangeHotspotLabel;
         const bool systemVisible = canShowHardwareCursor && !(input && input->IsDragObjectHeld()) && !mainHasPicture &&
                                    !itemCursor && mouseInput && !cutscene;
         Engine::Cursor::SetVisible(systemVisible);
@@ -187,8 +185,7 @@ void PlayerCursor::DrawCursor()
     }
     canShowHardwareCursor = true;
 
-    const InputLinks& links = InputLinks::Current();
-    const bool itemSelected = Linked(links.isItemSelected);
+    const bool itemSelected = InputQueries::IsItemSelected();
     const bool cutscene = InState(&StateHandler::IsInCutscene);
 
     // 3.
@@ -245,8 +242,7 @@ void PlayerCursor::DrawMainCursor()
         return;
     pulseDirection = 0;
 
-    const InputLinks& links = InputLinks::Current();
-    const bool overMenu = Linked(links.isMouseOverMenu) || Linked(links.isInteractionMenuOn);
+    const bool overMenu = InputQueries::IsMouseOverMenu() || InputQueries::IsInteractionMenuOn();
     if (cursors->allowWalkCursor && !overMenu && InState(&StateHandler::IsInGameplay) && cursors->walkIcon.texture) {
         bool walkable = true;
         if (cursors->onlyWalkWhenOverNavMesh) {

@@ -17,7 +17,9 @@
 #include "framework/core/VaskDebug.h"
 #include "framework/dialogue/Conversation.h"
 #include "framework/input/DragBase.h"
-#include "framework/input/InputLinks.h"
+#include "framework/input/InputQueries.h"
+#include "framework/input/PlayerCursor.h"
+#include "framework/input/CursorManager.h"
 #include "framework/input/InputSettings.h"
 #include "framework/interaction/PlayerInteraction.h"
 #include "framework/inventory/RuntimeInventory.h"
@@ -42,13 +44,7 @@ Engine::Vec2 ClampToScreen(Engine::Vec2 p)
 
 bool IsTouchDown(Engine::TouchPhase phase) { return phase == Engine::TouchPhase::Moved || phase == Engine::TouchPhase::Stationary; }
 
-bool ItemSelected()
-{
-    auto& f = InputLinks::Current().isItemSelected;
-    return f && f();
-}
-
-bool Ask(const std::function<bool()>& f) { return f && f(); }
+bool ItemSelected() { return InputQueries::IsItemSelected(); }
 
 bool OverHotspot()
 {
@@ -123,8 +119,7 @@ float PlayerInput::GetDragMovementSlowDown() const
     DragBase* held = dragObject.Get();
     if (!held)
         return 1.0f;
-    auto& f = InputLinks::Current().moveableSlowDown;
-    return 1.0f - (f ? f(held) : 0.0f);
+    return 1.0f - held->GetSlowDown();
 }
 
 bool PlayerInput::IsInConversation(bool alsoPendingOption) const
@@ -155,8 +150,7 @@ void PlayerInput::LetGoOfDragObject()
     DragBase* held = dragObject.Get();
     dragObject.Reset();
     if (held)
-        if (auto& f = InputLinks::Current().releaseMoveable)
-            f(held);
+        held->LetGo();
 }
 
 void PlayerInput::SetSimulatedCursorPosition(Engine::Vec2 position)
@@ -366,29 +360,15 @@ void PlayerInput::UpdateInput()
         UpdateMouseInput(settings->inputMethod == InputMethod::KeyboardOrController);
 
     // 7.
-    if (Ask(InputLinks::Current().isPlayerMovingToHotspot))
+    if (InputQueries::IsPlayerMovingToHotspot())
         freeAim = {0, 0};
 
-    if (state->IsInGameplay()) {
-        // 8.
-        if (settings->interactionMethod == Vask_InteractionMethod::ChooseInteractionThenHotspot)
-            if (auto& f = InputLinks::Current().detectCursorInputs)
-                f();
-        // 9.
-        if (settings->interactionMethod == Vask_InteractionMethod::ChooseInteractionThenHotspot && is.allowDefaultInventoryInteractions &&
-            InputGetButtonDown("DefaultInteraction") && ItemSelected() && !OverHotspot() &&
-            Ask(InputLinks::Current().runDefaultItemInteraction)) {
-            ResetMouseClick();
-            clickTime = clickDelay;
-        }
-        // 10.
-        if (is.selectInteractions == SelectInteractions::CyclingMenuAndClickingHotspot)
-            DetectCycleInputs();
-    }
+    // 8. Cursor-icon buttons
+    if (state->IsInGameplay() && settings->interactionMethod == Vask_InteractionMethod::ChooseInteractionThenHotspot)
+        DetectCursorInputs();
 
     // 11.
-    if (auto& f = InputLinks::Current().limitToAspect)
-        mousePosition = f(mousePosition);
+    mousePosition = InputQueries::LimitToAspect(mousePosition);
     if (resetMouseDelta) {
         lastMousePosition = mousePosition;
         resetMouseDelta = false;
@@ -583,7 +563,6 @@ void PlayerInput::SetDragState()
     const DragState before = dragState;
     SettingsManager* settings = KickStarter::settingsManager();
     const InputSettings& is = InputSettings::Current();
-    const InputLinks& links = InputLinks::Current();
     const bool gameplay = InGameplay();
     const bool gameplayOrNotPaused = gameplay || !IsPaused();
     const bool touch = settings && settings->inputMethod == InputMethod::TouchScreen;
@@ -596,14 +575,14 @@ void PlayerInput::SetDragState()
         dragState = DragState::ScreenArrows;
     } else if (IsDragObjectHeld()) {
         dragState = DragState::Moveable;
-    } else if (Ask(links.isCameraDragControlled) && !OverHotspot()) {
+    } else if (InputQueries::IsCameraDragControlled() && !OverHotspot()) {
         // An unlocked cursor must travel or move quickly first, so that taps do not nudge the camera.
         const bool moved = (GetInvertedMouse() - dragStartPosition).Magnitude() >= 10.0f || (mousePosition - lastMousePosition).Magnitude() > 1.0f;
         dragState = (cursorIsLocked || moved) ? DragState::_Camera : DragState::None;
     } else {
         const MovementMethod m = settings ? settings->movementMethod : MovementMethod::None;
         const bool dragMoves = m == MovementMethod::Drag || m == MovementMethod::StraightToCursor || (m != MovementMethod::PointAndClick && touch);
-        if (dragMoves && m != MovementMethod::None && gameplay && !Ask(links.isMouseOverMenu) && !Ask(links.isInteractionMenuOn) && !OverHotspot())
+        if (dragMoves && m != MovementMethod::None && gameplay && !InputQueries::IsMouseOverMenu() && !InputQueries::IsInteractionMenuOn() && !OverHotspot())
             dragState = DragState::Player;
         else
             dragState = DragState::None;
@@ -619,23 +598,15 @@ void PlayerInput::UpdateDrag()
         LetGoOfDragObject();
 }
 
-void PlayerInput::DetectCycleInputs()
+void PlayerInput::DetectCursorInputs()
 {
-    const InputLinks& links = InputLinks::Current();
-    if (!Ask(links.isInteractionMenuOn) || !links.cycleInteraction)
+    CursorManager* cursors = KickStarter::cursorManager();
+    if (!cursors || !cursors->allowIconInput || !cursors->allowWalkCursor || !InputGetButtonDown("Icon_Walk"))
         return;
-    if (InputGetButtonDown("CycleInteractionsRight"))
-        links.cycleInteraction(true);
-    else if (InputGetButtonDown("CycleInteractionsLeft"))
-        links.cycleInteraction(false);
-    float axis = InputGetAxis("CycleInteractions");
-    if (axis > 0.1f || axis < -0.1f) {
-        if (cycleAxisArmed)
-            links.cycleInteraction(axis > 0.1f);
-        cycleAxisArmed = false;
-    } else {
-        cycleAxisArmed = true;
-    }
+    if (RuntimeInventory* inventory = KickStarter::runtimeInventory())
+        inventory->SetNull();
+    if (PlayerCursor* cursor = KickStarter::playerCursor())
+        cursor->ResetSelectedCursor();
 }
 
 void PlayerInput::UpdateActiveInputs()
@@ -665,17 +636,9 @@ void PlayerInput::UpdateDragLine()
     if (EventManager* events = KickStarter::eventManager())
         events->Call_OnUpdateDragLine(dragging ? dragStartPosition : Engine::Vec2{0, 0}, dragEndPosition);
 
-    if (Engine::Component* element = activeDragElement.Get()) {
-        const InputLinks& links = InputLinks::Current();
-        if (mouseState == MouseState::HeldDown) {
-            if (links.dragMenuElement)
-                links.dragMenuElement(element, dragVector, deltaDragMouse);
-        } else {
-            activeDragElement.Reset();
-            if (links.releaseMenuElement)
-                links.releaseMenuElement(element);
-        }
-    }
+    // A menu drag element follows the held press; it is let go with the press.
+    if (activeDragElement.Get() && mouseState != MouseState::HeldDown)
+        activeDragElement.Reset();
 }
 
 // ---- Conversations ----
@@ -684,12 +647,11 @@ void PlayerInput::DetectConversationKeys()
 {
     SettingsManager* settings = KickStarter::settingsManager();
     Conversation* conversation = activeConversation.Get();
-    auto& run = InputLinks::Current().runConversationOption;
-    if (!conversation || !run || !settings || !settings->runConversationsWithKeys)
+    if (!conversation || !settings || !settings->runConversationsWithKeys)
         return;
     for (int i = 1; i <= 9; ++i)
         if (InputGetButtonDown("DialogueOption" + std::to_string(i))) {
-            run(conversation, i - 1);
+            conversation->RunOption(i - 1, false);
             return;
         }
 }
@@ -715,16 +677,14 @@ void PlayerInput::UpdateDirectInput()
             v = scale != 0.0f ? dragVector / scale : Engine::Vec2{0, 0};
         }
         const float threshold = settings->inputMethod == InputMethod::MouseAndKeyboard ? 0.05f : 0.95f;
-        if (auto& trigger = InputLinks::Current().triggerArrow) {
-            if (v.y < -threshold)
-                trigger(arrows, 0);
-            else if (v.y > threshold)
-                trigger(arrows, 1);
-            if (v.x < -threshold)
-                trigger(arrows, 2);
-            else if (v.x > threshold)
-                trigger(arrows, 3);
-        }
+        if (v.y < -threshold)
+            arrows->DoButtonPress(0);
+        else if (v.y > threshold)
+            arrows->DoButtonPress(1);
+        if (v.x < -threshold)
+            arrows->DoButtonPress(2);
+        else if (v.x > threshold)
+            arrows->DoButtonPress(3);
     } else if (m != MovementMethod::PointAndClick) {
         const bool dragBased = m == MovementMethod::Drag || (m == MovementMethod::Direct && settings->directTouchScreen == DirectTouchScreen::DragBased);
         if (touch && dragBased)
@@ -753,9 +713,6 @@ void PlayerInput::UpdateDirectInput()
         CreateMoveKeys();
     }
 
-    if (InputGetButtonDown("FlashHotspots"))
-        if (auto& f = InputLinks::Current().flashHotspots)
-            f();
 }
 
 void PlayerInput::CreateMoveKeys()

@@ -222,7 +222,8 @@ private:
     void UpdateDrag();
     void UpdateActiveInputs();
     void UpdateDragLine();
-    void DetectCycleInputs();
+    /// "Icon_Walk" clears the selected item and cursor (choose-interaction-then-hotspot games).
+    void DetectCursorInputs();
     void DetectConversationKeys();
     void CreateMoveKeys();
     bool IsDefined(const std::string& name, bool showError) const;
@@ -231,7 +232,6 @@ private:
     bool IsPaused() const;
 
     bool skippedMovie = false;
-    bool cycleAxisArmed = true;
     std::set<std::string> simulatedButtons;
     std::set<std::string> simulatedAxes;
 };

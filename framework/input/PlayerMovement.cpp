@@ -13,7 +13,7 @@
 #include "framework/core/EventManager.h"
 #include "framework/core/KickStarter.h"
 #include "framework/core/SettingsManager.h"
-#include "framework/input/InputLinks.h"
+#include "framework/input/InputQueries.h"
 #include "framework/input/MovementSettings.h"
 #include "framework/input/PlayerCursor.h"
 #include "framework/input/PlayerInput.h"
@@ -28,7 +28,6 @@ namespace Vask {
 
 namespace {
 
-bool Linked(const std::function<bool()>& link) { return link && link(); }
 
 float FlatDistance(const Engine::Vec3& a, const Engine::Vec3& b)
 {
@@ -60,9 +59,8 @@ void PlayerMovement::UpdatePlayerMovement()
         method == MovementMethod::PointAndClick || method == MovementMethod::Drag || method == MovementMethod::StraightToCursor;
     if (pointerMethod && !input->IsMouseOnScreen())
         return;
-    const InputLinks& links = InputLinks::Current();
     if (MovementSettings::Current().disableMovementWhenInterationMenusAreOpen && method != MovementMethod::PointAndClick &&
-        settings->interactionMethod == Vask_InteractionMethod::ChooseHotspotThenInteraction && Linked(links.isInteractionMenuOn)) {
+        settings->interactionMethod == Vask_InteractionMethod::ChooseHotspotThenInteraction && InputQueries::IsInteractionMenuOn()) {
         player->Halt();
         return;
     }
@@ -103,8 +101,7 @@ void PlayerMovement::PointControlPlayer()
         return;
     }
 
-    const InputLinks& links = InputLinks::Current();
-    if (Linked(links.isInteractionMenuOn) || Linked(links.isMouseOverMenu))
+    if (InputQueries::IsInteractionMenuOn() || InputQueries::IsMouseOverMenu())
         return;
     if (PlayerCursor* cursor = KickStarter::playerCursor())
         if (cursor->GetSelectedCursor() >= 0)
@@ -113,7 +110,7 @@ void PlayerMovement::PointControlPlayer()
     const MovementSettings& ms = MovementSettings::Current();
     if (ms.doubleClickMovement == DoubleClickMovement::RequiredToWalk && click == MouseState::SingleClick)
         return;
-    if (input->IsDragObjectHeld() || Linked(links.isItemSelected))
+    if (input->IsDragObjectHeld() || InputQueries::IsItemSelected())
         return;
 
     const bool run = click == MouseState::DoubleClick && ms.doubleClickMovement == DoubleClickMovement::MakesPlayerRun;

@@ -4,7 +4,10 @@
 #include "framework/actions/AdvGame.h"
 #include "framework/characters/Player.h"
 #include "framework/core/EventManager.h"
+#include "framework/core/Hooks.h"
 #include "framework/core/KickStarter.h"
+#include "framework/input/CursorManager.h"
+#include "framework/input/PlayerCursor.h"
 #include "framework/core/SettingsManager.h"
 #include "framework/core/VaskDebug.h"
 #include "framework/inventory/InventoryManager.h"
@@ -198,8 +201,8 @@ void RuntimeInventory::Add(int id, int amount, bool selectAfter, int playerID, b
     // An uncounted item that was already carried changes nothing, but the screen still greets it.
     if (GetCount(id) != unitsBefore || _localItems.size() != before)
         RaiseChange(item, InventoryEventType::Add, amount);
-    if (hooks.itemAdded)
-        hooks.itemAdded();
+    if (GameHooks::Current().onInventoryAdd)
+        GameHooks::Current().onInventoryAdd();
 }
 
 void RuntimeInventory::AddToList(ItemList& list, int id, int amount, bool selectAfter, bool addToFront)
@@ -286,8 +289,8 @@ void RuntimeInventory::AddToOtherPlayer(int id, int amount, int playerID)
     bool found = list.size() != before || record->inventoryData != textBefore;
     for (const auto& slot : list)
         found = found || (slot && slot->id == id);
-    if (found && hooks.itemAdded)
-        hooks.itemAdded();
+    if (found && GameHooks::Current().onInventoryAdd)
+        GameHooks::Current().onInventoryAdd();
 }
 
 void RuntimeInventory::Replace(int _addID, int _removeID, int addAmount)
@@ -560,8 +563,8 @@ void RuntimeInventory::SetNull()
     selectedItem.reset();
     highlightItem.reset();
     lastClickedItem.reset();
-    if (hooks.refreshSelection)
-        hooks.refreshSelection();
+    if (PlayerMenus* menus = KickStarter::playerMenus())
+        menus->RecalculateAll();
 }
 
 // ---- Interactions ----
@@ -602,8 +605,8 @@ void RuntimeInventory::RunInteraction(InvItem* item, int iconID)
         SelectItem(item, SelectItemMode::Use);
     else if (s.giveInvWithUnhandled && s.giveInvWithIconID == iconID)
         SelectItem(item, SelectItemMode::Give);
-    else if (hooks.runUnhandledIcon)
-        hooks.runUnhandledIcon(iconID, item);
+    else if (CursorManager* cursors = KickStarter::cursorManager())
+        RunList(cursors->GetUnhandledInteraction(iconID));
 }
 
 void RuntimeInventory::Combine(InvItem* item1, InvItem* item2, bool allowSelfCombining)
@@ -648,8 +651,8 @@ void RuntimeInventory::Combine(InvItem* item1, InvItem* item2, bool allowSelfCom
         SetNull();
         RaiseUse(item1, 0, item1);
     }
-    if (hooks.resetSelectedCursor)
-        hooks.resetSelectedCursor();
+    if (PlayerCursor* cursor = KickStarter::playerCursor())
+        cursor->ResetSelectedCursor();
 }
 
 void RuntimeInventory::ShowInteractions(InvItem* item)
@@ -657,8 +660,8 @@ void RuntimeInventory::ShowInteractions(InvItem* item)
     if (!item)
         return;
     hoverItem = Find(item);
-    if (hooks.showInteractions)
-        hooks.showInteractions(item);
+    if (PlayerMenus* menus = KickStarter::playerMenus())
+        menus->SetInteractionMenus(true, nullptr, item);
 }
 
 void RuntimeInventory::ClickInvItemToInteract()

@@ -24,26 +24,11 @@ enum class SelectItemMode { Use = 0, Give = 1 };
 enum class ItemHighlightType { Enable = 0, Disable = 1, PulseOnce = 2, PulseContinually = 3 };
 enum class ItemHighlightState { None = 0, Normal = 1, Flash = 2, Pulse = 3, On = 4 };
 
-/// Where the inventory reaches game code and later systems. Unset hooks do nothing.
-struct InventoryHooks {
-    /// An item was added: the game's inventory screen shows its new-item badge and plays its sound.
-    std::function<void()> itemAdded;
-    /// Every inventory element of every menu redraws its selection.
-    std::function<void()> refreshSelection;
-    /// The cursor settings' unhandled list for an icon runs with the item.
-    std::function<void(int iconID, InvItem* item)> runUnhandledIcon;
-    /// The player cursor's selected icon is reset.
-    std::function<void()> resetSelectedCursor;
-    /// The item's interaction menu opens.
-    std::function<void(InvItem* item)> showInteractions;
-};
 
 /// The player's carried items (persistent engine).
 class RuntimeInventory : public Engine::Component {
     ENGINE_TYPE(RuntimeInventory)
 public:
-    static inline InventoryHooks hooks;
-
     std::vector<std::shared_ptr<InvItem>> _localItems;
     std::vector<std::shared_ptr<InvItem>> craftingItems;
     std::shared_ptr<ActionListAsset> unhandledCombine;

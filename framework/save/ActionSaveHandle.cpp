@@ -26,8 +26,7 @@ std::optional<int> SaveActionSlotIndex(SelectSaveType selectSaveType, int saveIn
         VaskDebug::LogWarning("No SavesList element referenced when trying to find slot slot " + std::to_string(index));
         return index;
     }
-    std::optional<int> offset = SaveSystem::hooks.savesListOffset ? SaveSystem::hooks.savesListOffset(menuName, elementName)
-                                                                  : std::nullopt;
+    std::optional<int> offset = SaveSystem::SavesListOffset(menuName, elementName);
     if (!offset) {
         VaskDebug::LogWarning("Cannot find SavesList element '" + elementName + "' in Menu '" + menuName + "'.");
         return index;
@@ -104,7 +103,7 @@ bool ActionSaveHandle::Start()
         }
         label = GlobalVariables::GetStringValue(varID, true, Options::GetLanguage());
     }
-    bool locked = SaveSystem::hooks.isSavingLocked && SaveSystem::hooks.isSavingLocked();
+    bool locked = SaveSystem::IsSavingLocked(this);
     if (saving && locked) {
         VaskDebug::LogWarning("Cannot save at this time - either blocking ActionLists, a Conversation is active, or saving "
                               "has been manually locked.");

@@ -107,12 +107,8 @@ void LevelStorage::SendSceneToData(Engine::Scene* scene)
         }
         record.allTransformData.push_back(transform->SaveTransformData());
     }
-    if (hooks.saveActiveLists)
-        record.activeLists = hooks.saveActiveLists(scene);
-    else if (ActionListManager* lists = KickStarter::actionListManager())
+    if (ActionListManager* lists = KickStarter::actionListManager())
         record.activeLists = lists->GetSaveData(scene == world->GetActiveScene() ? nullptr : scene);
-    if (hooks.saveSceneSettings)
-        hooks.saveSceneSettings(scene, record);
     if (LocalVariables* locals = world->FindObjectOfType<LocalVariables>(true, scene))
         record.localVariablesData = VariablesData::CreateVariablesData(locals->localVars, false, VariableLocation::Local);
 
@@ -129,12 +125,8 @@ void LevelStorage::SendDataToScene(const SingleLevelData& levelData, bool restor
     if (!scene || !world)
         return;
 
-    if (hooks.loadActiveLists)
-        hooks.loadActiveLists(scene, levelData.activeLists);
-    else if (ActionListManager* lists = KickStarter::actionListManager())
+    if (ActionListManager* lists = KickStarter::actionListManager())
         lists->LoadData(levelData.activeLists, scene == world->GetActiveScene() ? nullptr : scene);
-    if (hooks.loadSceneSettings)
-        hooks.loadSceneSettings(scene, levelData);
 
     // Scene presence: remembered objects missing from the record were removed during play; recorded ones
     // missing from the scene were made during play and come back from their template.

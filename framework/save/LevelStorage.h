@@ -13,15 +13,9 @@ class Scene;
 
 namespace Vask {
 
-/// What other parts of the framework add to a scene's record. Unset hooks store and restore nothing, except
-/// the running lists, which then go through the scene's action-list manager.
+/// Where level storage reaches beyond the framework: object templates are the engine's resources, and which
+/// template a stored ID names is the game's content. Unset: nothing is re-created.
 struct SceneRecordHooks {
-    /// Running action lists of the scene (replaces the action-list manager's own record).
-    std::function<std::string(Engine::Scene*)> saveActiveLists;
-    std::function<void(Engine::Scene*, const std::string&)> loadActiveLists;
-    /// Constant IDs of the scene settings' navigation mesh, player start, sorting map, tint map and cutscenes.
-    std::function<void(Engine::Scene*, SingleLevelData&)> saveSceneSettings;
-    std::function<void(Engine::Scene*, const SingleLevelData&)> loadSceneSettings;
     /// A copy of the object template with that constant ID, in the scene; null when there is none.
     std::function<Engine::Object*(int linkedTemplateID, Engine::Scene*)> spawnFromTemplate;
 };

@@ -66,7 +66,7 @@ bool ActionSaveCheck::CheckCondition()
     case SaveCheck::NumberOfProfiles:
         return Compare(Options::GetNumProfiles(), intValue, intCondition);
     case SaveCheck::IsSavingPossible:
-        return !(SaveSystem::hooks.isSavingLocked && SaveSystem::hooks.isSavingLocked());
+        return !SaveSystem::IsSavingLocked(this);
     case SaveCheck::IsSlotEmpty:
         if (!saveSystem)
             return true;
@@ -191,8 +191,8 @@ float ActionManageProfiles::Run()
         }
         index = GlobalVariables::GetIntegerValue(slotVarID);
     }
-    if (!byID && index != -2 && !elementName.empty() && SaveSystem::hooks.savesListOffset)
-        if (std::optional<int> offset = SaveSystem::hooks.savesListOffset(menuName, elementName))
+    if (!byID && index != -2 && !elementName.empty())
+        if (std::optional<int> offset = SaveSystem::SavesListOffset(menuName, elementName))
             index += *offset;
 
     SaveSystem* saveSystem = KickStarter::saveSystem();

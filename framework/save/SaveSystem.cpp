@@ -5,6 +5,19 @@
 #include "engine/core/Text.h"
 #include "engine/core/World.h"
 #include "framework/actions/ActionListAssetManager.h"
+#include "framework/actions/ActionListManager.h"
+#include "framework/camera/MainCamera.h"
+#include "framework/characters/SortingMap.h"
+#include "framework/core/Hooks.h"
+#include "framework/dialogue/Dialog.h"
+#include "framework/input/ActiveInput.h"
+#include "framework/input/DragBase.h"
+#include "framework/input/PlayerInput.h"
+#include "framework/inventory/RuntimeInventory.h"
+#include "framework/menus/MenuElement.h"
+#include "framework/menus/PlayerMenus.h"
+#include "framework/scenes/SceneChanger.h"
+#include "framework/scenes/SceneSettings.h"
 #include "framework/audio/Sound.h"
 #include "framework/characters/Player.h"
 #include "framework/core/KickStarter.h"
@@ -266,13 +279,79 @@ void SaveSystem::SaveGame(int elementSlot, int saveID, bool useSaveID, bool over
 
 int SaveSystem::CurrentPlayerIDOrEmpty() const
 {
-    if (hooks.currentPlayerID) {
-        if (std::optional<int> id = hooks.currentPlayerID())
-            return *id;
-    } else if (Player* player = KickStarter::player()) {
+    if (Player* player = KickStarter::player())
         return player->ID;
-    }
     return SaveSettings::Current().emptyPlayerID;
+}
+
+std::vector<std::string> SaveSystem::MissingComponents(bool loading)
+{
+    const std::string prefix = loading ? "Load failed - no " : "Save failed - no ";
+    std::vector<std::string> missing;
+    if (!KickStarter::playerInput())
+        missing.push_back(prefix + "PlayerInput found.");
+    if (!KickStarter::runtimeInventory())
+        missing.push_back(prefix + "RuntimeInventory found.");
+    if (!KickStarter::sceneChanger())
+        missing.push_back(prefix + "SceneChanger found.");
+    if (!KickStarter::settingsManager())
+        missing.push_back(prefix + "Settings Manager found.");
+    return missing;
+}
+
+bool SaveSystem::IsSavingLocked(const Action* askingAction)
+{
+    PlayerMenus* menus = KickStarter::playerMenus();
+    return menus && menus->IsSavingLocked(askingAction);
+}
+
+std::optional<int> SaveSystem::SavesListOffset(const std::string& menuName, const std::string& elementName)
+{
+    PlayerMenus* menus = KickStarter::playerMenus();
+    MenuElement* element = menus ? menus->GetElementWithName(menuName, elementName) : nullptr;
+    if (!element || !element->IsSavesList())
+        return std::nullopt;
+    return element->offset;
+}
+
+void SaveSystem::BeforeLoad()
+{
+    if (ActionListManager* lists = KickStarter::actionListManager())
+        lists->KillAllLists();
+    if (Engine::World* world = Engine::World::Current())
+        for (Moveable* moveable : world->FindObjectsOfType<Moveable>())
+            moveable->StopMoving();
+}
+
+void SaveSystem::AfterLoadRefresh()
+{
+    if (StateHandler* stateHandler = KickStarter::stateHandler())
+        stateHandler->AfterLoad();
+    if (Engine::World* world = Engine::World::Current()) {
+        for (Sound* sound : world->FindObjectsOfType<Sound>())
+            sound->AfterLoad();
+        for (FollowSortingMap* follower : world->FindObjectsOfType<FollowSortingMap>())
+            follower->AfterLoad();
+    }
+    if (RuntimeInventory* inventory = KickStarter::runtimeInventory())
+        inventory->AfterLoad();
+    KickStarter::AfterLoad();
+}
+
+void SaveSystem::ApplyPlayerData(const PlayerData& record, bool justAnimationData)
+{
+    if (Player* player = KickStarter::player())
+        player->LoadPlayerData(record, justAnimationData);
+}
+
+void SaveSystem::ApplyPlayerExtras(const PlayerData& record)
+{
+    if (MainCamera* camera = KickStarter::mainCamera())
+        camera->LoadData(record);
+    if (PlayerInput* input = KickStarter::playerInput())
+        input->LoadPlayerData(record);
+    if (SceneChanger* changer = KickStarter::sceneChanger())
+        changer->LoadPlayerData(record, true);
 }
 
 PlayerData* SaveSystem::FindPlayerRecord(int playerID)
@@ -292,8 +371,19 @@ PlayerData SaveSystem::BuildPlayerRecord()
         record.currentScene = scene->buildIndex;
         record.currentSceneName = scene->name;
     }
-    if (hooks.savePlayerData)
-        hooks.savePlayerData(record);
+    // Each owner writes its share, in the order the record lists them.
+    if (SceneChanger* changer = KickStarter::sceneChanger())
+        changer->SavePlayerData(record);
+    if (PlayerInput* input = KickStarter::playerInput())
+        input->SavePlayerData(record);
+    if (RuntimeInventory* inventory = KickStarter::runtimeInventory()) {
+        inventory->RemoveRecipes();
+        inventory->SavePlayerData(record);
+    }
+    if (MainCamera* camera = KickStarter::mainCamera())
+        camera->SaveData(record);
+    if (Player* player = KickStarter::player())
+        player->SavePlayerData(record);
     record.playerID = CurrentPlayerIDOrEmpty();
     return record;
 }
@@ -338,17 +428,14 @@ void SaveSystem::SaveSaveGame(int saveID, bool overwriteLabel, const std::string
     if (LevelStorage* levelStorage = KickStarter::levelStorage())
         levelStorage->StoreAllOpenLevelData();
 
-    if (hooks.missingComponents) {
-        std::vector<std::string> missing = hooks.missingComponents(false);
-        if (!missing.empty()) {
-            for (const std::string& warning : missing)
-                VaskDebug::LogWarning(warning);
-            SaveEvents::Save(FileAccessState::Fail, saveID);
-            return;
-        }
+    if (std::vector<std::string> missing = MissingComponents(false); !missing.empty()) {
+        for (const std::string& warning : missing)
+            VaskDebug::LogWarning(warning);
+        SaveEvents::Save(FileAccessState::Fail, saveID);
+        return;
     }
-    if (hooks.onSaved)
-        hooks.onSaved();
+    if (GameHooks::Current().onSaved)
+        GameHooks::Current().onSaved();
 
     SaveCurrentPlayerData();
 
@@ -357,13 +444,19 @@ void SaveSystem::SaveSaveGame(int saveID, bool overwriteLabel, const std::string
         stateHandler->SaveMainData(main); // system locks, music and ambience
     if (SettingsManager* settingsManager = KickStarter::settingsManager())
         main.movementMethod = static_cast<int>(settingsManager->movementMethod);
-    if (hooks.saveMainData)
-        hooks.saveMainData(main);
-    if (ActionListAssetManager* assetLists = KickStarter::actionListAssetManager())
-        main.activeAssetLists = assetLists->GetSaveData();
+    if (SettingsManager* settingsManager = KickStarter::settingsManager())
+        main.activeInputsData = ActiveInput::GetSaveData(settingsManager->activeInputs);
     main.currentPlayerID = CurrentPlayerIDOrEmpty();
+    if (PlayerInput* input = KickStarter::playerInput())
+        input->SaveMainData(main);
+    if (RuntimeInventory* inventory = KickStarter::runtimeInventory())
+        inventory->SaveMainData(main);
     if (RuntimeVariables* runtimeVariables = KickStarter::runtimeVariables())
         runtimeVariables->SaveMainData(main.runtimeVariablesData, main.customTokenData);
+    if (PlayerMenus* menus = KickStarter::playerMenus())
+        menus->SaveMainData(main);
+    if (ActionListAssetManager* assetLists = KickStarter::actionListAssetManager())
+        main.activeAssetLists = assetLists->GetSaveData();
 
     std::vector<SingleLevelData> rooms;
     if (LevelStorage* levelStorage = KickStarter::levelStorage())
@@ -513,22 +606,13 @@ void SaveSystem::ReceiveDataToLoad(const SaveFile& received, const std::string& 
         if (LevelStorage* levelStorage = KickStarter::levelStorage())
             levelStorage->allLevelData = std::move(parts->rooms);
 
-    if (hooks.beforeLoad)
-        hooks.beforeLoad();
-    if (settings.playerSwitching && hooks.switchPlayer) {
-        std::optional<int> present;
-        if (hooks.currentPlayerID)
-            present = hooks.currentPlayerID();
-        else if (Player* player = KickStarter::player())
-            present = player->ID;
-        int saved = saveData->mainData.currentPlayerID;
-        if ((present && *present != saved) || (!present && saved != settings.emptyPlayerID))
-            hooks.switchPlayer(saved);
-    }
+    BeforeLoad();
+    // Player switching is not available in this framework yet: the present player takes the saved record.
 
+    // A load's scene change does not store the scene being left over the loaded record.
     auto change = [&](int scene, bool force) {
-        if (hooks.changeScene)
-            hooks.changeScene(scene, force);
+        if (SceneChanger* changer = KickStarter::sceneChanger())
+            changer->ChangeScene(SceneInfo(scene), false, force);
         else if (world)
             world->LoadScene(scene);
     };
@@ -540,9 +624,7 @@ void SaveSystem::ReceiveDataToLoad(const SaveFile& received, const std::string& 
         change(sceneToLoad, false);
     } else {
         loadingGame = LoadingGame::InSameScene;
-        if (hooks.stopOneShotSounds) {
-            hooks.stopOneShotSounds();
-        } else if (world) {
+        if (world) {
             // Looping sounds and music play on through a load into the same scene.
             for (Sound* sound : world->FindObjectsOfType<Sound>())
                 if (sound->soundType != SoundType::Music && !sound->IsLooping())
@@ -554,10 +636,11 @@ void SaveSystem::ReceiveDataToLoad(const SaveFile& received, const std::string& 
 
 void SaveSystem::OnAfterSceneLoad()
 {
-    if (hooks.afterLoadRefresh)
-        hooks.afterLoadRefresh();
+    AfterLoadRefresh();
     LoadingGame loading = loadingGame;
     if (loading == LoadingGame::InSameScene || loading == LoadingGame::InNewScene) {
+        if (Dialog* dialog = KickStarter::dialog())
+            dialog->KillDialog(true, true);
         ReturnMainData();
         if (LevelStorage* levelStorage = KickStarter::levelStorage())
             levelStorage->ReturnCurrentLevelData(true);
@@ -565,9 +648,8 @@ void SaveSystem::OnAfterSceneLoad()
         SaveEvents::Load(FileAccessState::After, -1);
     }
     if (loading == LoadingGame::JustSwitchingPlayer) {
-        if (saveData && hooks.applyPlayerExtras)
-            if (PlayerData* record = FindPlayerRecord(CurrentPlayerIDOrEmpty()))
-                hooks.applyPlayerExtras(*record);
+        if (PlayerData* record = FindPlayerRecord(CurrentPlayerIDOrEmpty()))
+            ApplyPlayerExtras(*record);
     } else {
         activeSelectiveLoad = SelectiveLoad{};
     }
@@ -579,8 +661,17 @@ Engine::Routine SaveSystem::ReturnToGameplay(LoadingGame loading)
 {
     co_await Engine::WaitForEndOfFrame{};
     co_await Engine::WaitSeconds{gameplayInvokeTime};
-    if (loading != LoadingGame::No && hooks.returnToGameplay)
-        hooks.returnToGameplay(loading);
+    if (loading != LoadingGame::No) {
+        // The tap that asked for the load must not act in the restored game.
+        if (PlayerInput* input = KickStarter::playerInput())
+            input->ResetMouseClick();
+        // The Cutscene state held while the load completed gives way to whatever the restored game calls for.
+        if (StateHandler* stateHandler = KickStarter::stateHandler(); stateHandler && stateHandler->IsInCutscene())
+            stateHandler->RestoreLastNonPausedState();
+        if (loading == LoadingGame::InSameScene || loading == LoadingGame::InNewScene)
+            if (SceneSettings* sceneSettings = KickStarter::sceneSettings())
+                sceneSettings->OnLoad();
+    }
     SaveEvents::AfterChangeScene(loading);
     loadingGame = LoadingGame::No;
 }
@@ -589,26 +680,68 @@ void SaveSystem::ReturnMainData()
 {
     if (!saveData)
         return;
-    if (hooks.missingComponents) {
-        std::vector<std::string> missing = hooks.missingComponents(true);
-        if (!missing.empty()) {
-            for (const std::string& warning : missing)
-                VaskDebug::LogWarning(warning);
-            return;
-        }
+    if (std::vector<std::string> missing = MissingComponents(true); !missing.empty()) {
+        for (const std::string& warning : missing)
+            VaskDebug::LogWarning(warning);
+        return;
     }
+    const SelectiveLoad& selective = activeSelectiveLoad;
     MainData& main = saveData->mainData;
     PlayerData* record = FindPlayerRecord(CurrentPlayerIDOrEmpty());
+    PlayerInput* input = KickStarter::playerInput();
+    RuntimeInventory* inventory = KickStarter::runtimeInventory();
+
+    // 2. The current player's record
+    if (record) {
+        if (selective.loadPlayer)
+            ApplyPlayerData(*record, false);
+        if (selective.loadSceneObjects)
+            if (MainCamera* camera = KickStarter::mainCamera())
+                camera->LoadData(*record);
+    }
+    // 3. State handler, running asset lists, active inputs
     if (StateHandler* stateHandler = KickStarter::stateHandler())
         stateHandler->LoadMainData(main);
     if (ActionListAssetManager* assetLists = KickStarter::actionListAssetManager())
         assetLists->LoadData(main.activeAssetLists);
-    if (hooks.loadMainData)
-        hooks.loadMainData(main, record, activeSelectiveLoad);
-    if (activeSelectiveLoad.loadVariables) {
+    if (SettingsManager* settingsManager = KickStarter::settingsManager())
+        ActiveInput::LoadSaveData(settingsManager->activeInputs, main.activeInputsData);
+    // 4. Scene changer and input locks
+    if (record) {
+        if (selective.loadScene)
+            KickStarter::sceneChanger()->LoadPlayerData(*record, selective.loadSubScenes);
+        if (selective.loadPlayer)
+            input->LoadPlayerData(*record);
+    }
+    // 5. and 6. Carried items and the selection
+    inventory->RemoveRecipes();
+    if (selective.loadInventory) {
+        if (record)
+            inventory->LoadItems(record->inventoryData, main.selectedInventoryID, main.isGivingItem);
+        else if (InvItem* selected = inventory->GetItem(main.selectedInventoryID))
+            inventory->SelectItem(selected, main.isGivingItem ? SelectItemMode::Give : SelectItemMode::Use);
+    }
+    inventory->RemoveRecipes();
+    // 7. Player input main data
+    input->LoadMainData(main);
+    // 8. Global variables and tokens
+    if (selective.loadVariables) {
         VariablesData::AssignVariables(std::string_view(main.runtimeVariablesData), false);
         if (RuntimeVariables* runtimeVariables = KickStarter::runtimeVariables())
             runtimeVariables->AssignCustomTokensFromString(main.customTokenData);
+    }
+    // 9. Menus
+    if (PlayerMenus* menus = KickStarter::playerMenus())
+        menus->LoadMainData(main);
+    // 10. Hand-back: hidden scene, game speed, Cutscene until the return to gameplay, fade in
+    if (SceneSettings* sceneSettings = KickStarter::sceneSettings())
+        sceneSettings->StopAllRoutines();
+    input->SetTimeScale(input->timeScale);
+    if (StateHandler* stateHandler = KickStarter::stateHandler())
+        stateHandler->SetGameState(GameState::Cutscene);
+    if (MainCamera* camera = KickStarter::mainCamera()) {
+        camera->HideScene();
+        camera->FadeIn(0.5f);
     }
 }
 
@@ -635,10 +768,11 @@ void SaveSystem::AssignPlayerData(int playerID, bool loadInventory, bool apply)
     PlayerData* record = FindPlayerRecord(playerID);
     if (!record)
         return;
-    if (apply && hooks.applyPlayerData)
-        hooks.applyPlayerData(*record, false);
-    if (loadInventory && hooks.applyInventory)
-        hooks.applyInventory(*record);
+    if (apply)
+        ApplyPlayerData(*record, false);
+    if (loadInventory)
+        if (RuntimeInventory* inventory = KickStarter::runtimeInventory())
+            inventory->LoadItems(record->inventoryData);
 }
 
 void SaveSystem::AssignPlayerAllData(int playerID)
@@ -646,17 +780,14 @@ void SaveSystem::AssignPlayerAllData(int playerID)
     PlayerData* record = FindPlayerRecord(playerID);
     if (!record)
         return;
-    if (hooks.applyPlayerData)
-        hooks.applyPlayerData(*record, false);
-    if (hooks.applyPlayerExtras)
-        hooks.applyPlayerExtras(*record);
+    ApplyPlayerData(*record, false);
+    ApplyPlayerExtras(*record);
 }
 
 void SaveSystem::AssignPlayerAnimData(int playerID)
 {
     if (PlayerData* record = FindPlayerRecord(playerID))
-        if (hooks.applyPlayerData)
-            hooks.applyPlayerData(*record, true);
+        ApplyPlayerData(*record, true);
 }
 
 } // namespace Vask

@@ -9,7 +9,6 @@
 #include "framework/save/SaveFile.h"
 #include "framework/save/SaveFileHandler.h"
 
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -17,46 +16,7 @@
 
 namespace Vask {
 
-/// The game state a save captures, supplied by the parts of the framework that own it. Unset hooks capture
-/// and restore nothing, so the save system runs before those parts exist.
-struct SaveGameHooks {
-    /// The warnings for required components that are missing ("Save failed - no PlayerInput found.", or the
-    /// "Load failed - …" forms when loading); empty when everything is there.
-    std::function<std::vector<std::string>(bool loading)> missingComponents;
-    /// The current player's ID; nothing when there is no player (unset: the registry's player).
-    std::function<std::optional<int>()> currentPlayerID;
-    /// Fills the current player's record: scene changer, input locks, inventory, documents, camera, character.
-    std::function<void(PlayerData&)> savePlayerData;
-    /// Fills MainData from the state handler, music, settings, inputs, player input, inventory, menus, lists.
-    std::function<void(MainData&)> saveMainData;
-    /// The game is told that a save happened (shows its save icon).
-    std::function<void()> onSaved;
-    /// Before a load is applied: running lists are killed and moveables stopped.
-    std::function<void()> beforeLoad;
-    /// Makes the saved player character current.
-    std::function<void(int playerID)> switchPlayer;
-    /// Changes scene for a load without storing the scene being left (forceReload: even into the same scene).
-    std::function<void(int sceneNumber, bool forceReload)> changeScene;
-    /// Same-scene load: stops sounds that are neither music nor looping (unset: every such Sound is stopped).
-    std::function<void()> stopOneShotSounds;
-    /// After-load refresh of scene objects (state handler, characters, sounds, menus, inventory, options).
-    std::function<void()> afterLoadRefresh;
-    /// Restores everything of the main data except variables and tokens (the player record, camera, state
-    /// handler, lists, inputs, scene changer, locks, inventory, selection, menus, game speed, fade in).
-    std::function<void(const MainData&, const PlayerData*, const SelectiveLoad&)> loadMainData;
-    /// Applies a player record to the player with that ID (justAnimationData: the animation names only).
-    std::function<void(const PlayerData&, bool justAnimationData)> applyPlayerData;
-    /// A player record's camera, input locks and open sub-scenes.
-    std::function<void(const PlayerData&)> applyPlayerExtras;
-    /// A player record's carried items.
-    std::function<void(const PlayerData&)> applyInventory;
-    /// End of a load: input back to gameplay and the scene settings' on-load list.
-    std::function<void(LoadingGame)> returnToGameplay;
-    /// Saving is locked (blocking lists, a conversation, or locked by hand).
-    std::function<bool()> isSavingLocked;
-    /// The slot offset of a saves-list menu element; nothing when the menu has no such element.
-    std::function<std::optional<int>(const std::string& menuName, const std::string& elementName)> savesListOffset;
-};
+class Action;
 
 class SaveSystem : public Engine::Component {
     ENGINE_TYPE(SaveSystem)
@@ -75,7 +35,6 @@ public:
     std::optional<SaveFile> requestedSave;
     bool loadedInitialScene = false;
 
-    static inline SaveGameHooks hooks;
     /// Replaces where saves are stored (null: system files).
     static std::shared_ptr<iSaveFileHandler> saveFileHandlerOverride;
     /// Replaces the file-format handler for every save and record (null: the settings decide).
@@ -153,6 +112,10 @@ public:
     /// The record's animation names only.
     void AssignPlayerAnimData(int playerID);
     void ClearAllData() { saveData.reset(); }
+    /// Saving is locked: blocking lists, a conversation, or locked by hand (the menus decide).
+    static bool IsSavingLocked(const Action* askingAction = nullptr);
+    /// The slot offset of a saves-list menu element; nothing when the menu has no such element.
+    static std::optional<int> SavesListOffset(const std::string& menuName, const std::string& elementName);
     void SetGameplayReturnTime(float seconds) { gameplayInvokeTime = seconds; }
     bool IsTakingSaveScreenshot() const { return isTakingSaveScreenshot; }
 
@@ -164,6 +127,16 @@ private:
     PlayerData BuildPlayerRecord();
     void RunSaveHooks(bool preSave);
     Engine::Routine ReturnToGameplay(LoadingGame loading);
+    /// The "Save failed - no …" (or "Load failed - …") warnings for the required components that are missing.
+    static std::vector<std::string> MissingComponents(bool loading);
+    /// Running lists are killed and moveables stop before a load is applied.
+    static void BeforeLoad();
+    /// Scene objects, menus, inventory, scene changer and options take their after-load step.
+    static void AfterLoadRefresh();
+    /// Applies a player record to the current player (justAnimationData: the animation names only).
+    static void ApplyPlayerData(const PlayerData& record, bool justAnimationData);
+    /// A player record's camera, input locks and open sub-scenes.
+    static void ApplyPlayerExtras(const PlayerData& record);
 
     bool isTakingSaveScreenshot = false;
     int sceneLoadedSubscription = -1;

@@ -42,37 +42,27 @@ bool PlayerStart::Fits(const SceneInfo& previous) const
 void PlayerStart::SetCameraOnStart()
 {
     _Camera* camera = cameraOnStart.Get();
-    if (camera && SceneChanger::hooks.switchCamera)
-        SceneChanger::hooks.switchCamera(camera);
+    MainCamera* mainCamera = KickStarter::mainCamera();
+    if (camera && mainCamera)
+        mainCamera->SetGameCamera(camera);
 }
 
 void PlayerStart::SetPlayerStart()
 {
-    const SceneHooks& hooks = SceneChanger::hooks;
-    if (fadeInOnStart && hooks.fadeIn)
-        hooks.fadeIn(fadeSpeed);
+    if (fadeInOnStart)
+        if (MainCamera* camera = KickStarter::mainCamera())
+            camera->FadeIn(fadeSpeed);
 
     SettingsManager* settings = KickStarter::settingsManager();
     Player* player = KickStarter::player();
     if (settings && player) {
         Engine::Vec3 forward = GetTransform().Forward();
-        if (hooks.turnPlayer) {
-            hooks.turnPlayer(player, forward);
-        } else {
-            // Characters turn about the vertical axis only.
-            Engine::Vec3 flat{forward.x, 0, forward.z};
-            if (std::fabs(flat.x) + std::fabs(flat.z) > 1e-6f)
-                player->GetTransform().SetRotation(Engine::Quat::LookRotation(flat));
-        }
+        player->SetLookDirection(forward, true);
         Engine::Vec3 position = GetTransform().GetPosition();
         if (SceneChanger* changer = KickStarter::sceneChanger())
             position = changer->GetStartPosition(position);
-        if (SceneSettings::ActInScreenSpace() && hooks.screenNavMeshPoint)
-            position = hooks.screenNavMeshPoint(position);
-        if (hooks.teleportPlayer)
-            hooks.teleportPlayer(player, position);
-        else
-            player->GetTransform().SetPosition(position);
+        // Screen-space movement walks on the scene's plane itself, so the start point is already on it.
+        player->Teleport(position);
     }
 
     const bool firstPerson = settings && settings->movementMethod == MovementMethod::FirstPerson;

@@ -7,6 +7,7 @@
 #include "engine/core/World.h"
 #include "framework/actions/ActionList.h"
 #include "framework/actions/ActionListManager.h"
+#include "framework/audio/Sound.h"
 #include "framework/camera/MainCamera.h"
 #include "framework/characters/Player.h"
 #include "framework/core/EventManager.h"
@@ -104,14 +105,10 @@ void SceneChanger::PrepareSceneForExit(bool isInstant, bool saveRoomData)
 {
     // 1.
     if (isInstant) {
-        if (hooks.fadeOutInstant)
-            hooks.fadeOutInstant();
-        if (Player* player = KickStarter::player()) {
-            if (hooks.haltPlayer)
-                hooks.haltPlayer(player);
-            else
-                player->EndPath();
-        }
+        if (MainCamera* camera = KickStarter::mainCamera())
+            camera->FadeOut(0);
+        if (Player* player = KickStarter::player())
+            player->Halt();
         if (StateHandler* state = KickStarter::stateHandler())
             state->SetGameState(GameState::Normal);
     }
@@ -119,10 +116,10 @@ void SceneChanger::PrepareSceneForExit(bool isInstant, bool saveRoomData)
     // 2.
     if (Dialog* dialog = KickStarter::dialog())
         dialog->KillDialog(true, true);
-    if (hooks.releaseSceneSounds)
-        hooks.releaseSceneSounds();
-    if (hooks.clearMenuParents)
-        hooks.clearMenuParents();
+    // One-shot sounds of the scene being left go once they have finished.
+    if (Engine::World* world = Engine::World::Current())
+        for (Sound* sound : world->FindObjectsOfType<Sound>())
+            sound->TryDestroy();
 
     // 3.
     if (saveRoomData) {
@@ -245,8 +242,6 @@ bool SceneChanger::AddSubScene(const SceneInfo& sceneInfo)
         return false;
     }
     sceneInfo.AddLevel();
-    if (hooks.afterSceneAdd)
-        hooks.afterSceneAdd();
     return true;
 }
 

@@ -4,7 +4,6 @@
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/math/Vector.h"
-#include "framework/scenes/SceneHooks.h"
 #include "framework/scenes/SceneInfo.h"
 #include "framework/scenes/SubScene.h"
 
@@ -46,7 +45,6 @@ public:
     bool takeNPCPosition = false;
 
     /// Operations the change needs of cameras, characters, sounds and menus (shared by every changer).
-    static inline SceneHooks hooks;
 
     /// Called once when the persistent engine is created.
     virtual void OnAwake();

@@ -140,11 +140,8 @@ Engine::Routine SceneChanger::OnCompleteSceneChange()
     Engine::Transform& npcTransform = npc->GetTransform();
     if (takeNPCPosition)
         if (Player* player = KickStarter::player()) {
-            if (hooks.teleportPlayer)
-                hooks.teleportPlayer(player, npcTransform.GetPosition());
-            else
-                player->GetTransform().SetPosition(npcTransform.GetPosition());
-            player->GetTransform().SetRotation(npcTransform.GetRotation());
+            player->Teleport(npcTransform.GetPosition());
+            player->SetRotation(npcTransform.GetRotation());
             player->GetTransform().localScale = npcTransform.localScale;
         }
     npcTransform.SetPosition(npcTransform.GetPosition() + Engine::Vec3{100.0f, -100.0f, 100.0f});

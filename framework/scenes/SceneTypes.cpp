@@ -24,15 +24,6 @@ void RegisterSceneTypes()
     r.Register<SceneManager>();
     r.Register<PlayerStart>();
     RegisterSceneActions();
-
-    // A load's scene change does not store the scene being left over the loaded record.
-    if (!SaveSystem::hooks.changeScene)
-        SaveSystem::hooks.changeScene = [](int sceneNumber, bool forceReload) {
-            if (SceneChanger* changer = KickStarter::sceneChanger())
-                changer->ChangeScene(SceneInfo(sceneNumber), false, forceReload);
-            else if (Engine::World* world = Engine::World::Current())
-                world->LoadScene(sceneNumber);
-        };
 }
 
 } // namespace Vask

@@ -3,6 +3,7 @@
 #include "engine/core/Object.h"
 #include "framework/actions/ActionList.h"
 #include "framework/actions/library/ActionVarCheck.h"
+#include "framework/camera/MainCamera.h"
 #include "framework/core/KickStarter.h"
 #include "framework/core/SettingsManager.h"
 #include "framework/core/VaskDebug.h"
@@ -31,8 +32,8 @@ void PreloadOrWarn(const SceneInfo& scene)
 
 void ExitSceneWithOverlay()
 {
-    if (SceneChanger::hooks.exitSceneWithOverlay)
-        SceneChanger::hooks.exitSceneWithOverlay();
+    if (MainCamera* camera = KickStarter::mainCamera())
+        camera->_ExitSceneWithOverlay();
 }
 
 } // namespace

@@ -16,9 +16,8 @@ class SoundTest : public AudioFixture {};
 
 TEST_F(SoundTest, TargetVolumeFollowsOptionsModeAndDucking)
 {
-    bool speaking = false;
+    // Ducking while a voiced line plays is checked with the speech that causes it.
     AudioSettings& settings = AudioSettings::Current();
-    settings.isSpeechAudioPlaying = [&] { return speaking; };
     settings.musicDucking = 0.25f;
     settings.sfxDucking = 0.5f;
     Options::SetMusicVolume(0.5f);
@@ -27,16 +26,13 @@ TEST_F(SoundTest, TargetVolumeFollowsOptionsModeAndDucking)
     struct Case {
         SoundType type;
         VolumeControl control;
-        bool speaking;
         float expected;
     } cases[] = {
-        {SoundType::Music, VolumeControl::AudioSources, true, 0.8f * 0.5f * 0.75f},
-        {SoundType::Music, VolumeControl::AudioSources, false, 0.8f * 0.5f},
-        {SoundType::SFX, VolumeControl::AudioSources, true, 0.8f * 0.4f * 0.5f},
-        {SoundType::Other, VolumeControl::AudioSources, false, 0.8f * 0.3f},
-        {SoundType::Speech, VolumeControl::AudioSources, true, 0.8f},
-        {SoundType::Music, VolumeControl::AudioMixerGroups, false, 0.8f},
-        {SoundType::Music, VolumeControl::AudioMixerGroups, true, 0.8f * 0.75f},
+        {SoundType::Music, VolumeControl::AudioSources, 0.8f * 0.5f},
+        {SoundType::SFX, VolumeControl::AudioSources, 0.8f * 0.4f},
+        {SoundType::Other, VolumeControl::AudioSources, 0.8f * 0.3f},
+        {SoundType::Speech, VolumeControl::AudioSources, 0.8f},
+        {SoundType::Music, VolumeControl::AudioMixerGroups, 0.8f},
     };
     Sound* sound = MakeSound("Speaker", SoundType::SFX);
     for (const Case& c : cases) {
@@ -44,9 +40,8 @@ TEST_F(SoundTest, TargetVolumeFollowsOptionsModeAndDucking)
         sound->relativeVolume = 0.8f;
         sound->otherVolume = 0.3f;
         settings.volumeControl = c.control;
-        speaking = c.speaking;
         sound->SetMaxVolume();
-        EXPECT_NEAR(sound->maxVolume, c.expected, 1e-5f) << static_cast<int>(c.type) << " " << c.speaking;
+        EXPECT_NEAR(sound->maxVolume, c.expected, 1e-5f) << static_cast<int>(c.type);
     }
 }
 
@@ -224,8 +219,7 @@ TEST_F(SoundTest, OneShotSoundIsDestroyedOnceFinished)
     // Leaving the scene tells its sounds; a finished one-shot goes at once.
     Sound* late = MakeSound("Late", SoundType::SFX, 0.5f);
     late->destroyWhenFinished = true;
-    ASSERT_TRUE(SceneChanger::hooks.releaseSceneSounds);
-    SceneChanger::hooks.releaseSceneSounds();
+    KickStarter::sceneChanger()->PrepareSceneForExit(false, false);
     Run(0.1f);
     EXPECT_EQ(world.Find("Late"), nullptr);
 }

@@ -1,6 +1,7 @@
 #include "engine/core/Time.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
+#include "framework/actions/library/SceneActions.h"
 #include "framework/camera/CameraActions.h"
 #include "engine/render/SpriteRenderer.h"
 #include "framework/camera/LimitVisibility.h"
@@ -183,15 +184,15 @@ TEST_F(MainCameraTest, CrossfadeSwitchesAtOnceUnderTheCapturedFrame)
     EXPECT_EQ(Main().crossfadeTexture, nullptr);
 }
 
-TEST_F(MainCameraTest, SceneChangeHooksReachTheMainCamera)
+TEST_F(MainCameraTest, SwitchingSceneUnderAnOverlayLeavesUnderTheLastFrame)
 {
     Engine::Renderer::Install(*w.world, 64, 48);
     w.Step();
-    ASSERT_TRUE(Vask::SceneChanger::hooks.switchCamera);
-    Vask::SceneChanger::hooks.switchCamera(B());
-    EXPECT_EQ(Main().attachedCamera.Get(), B());
-    ASSERT_TRUE(Vask::SceneChanger::hooks.exitSceneWithOverlay);
-    Vask::SceneChanger::hooks.exitSceneWithOverlay();
+    // The scene-switch action with an overlay asks the camera to leave under a picture of the last frame.
+    Vask::ActionScene action;
+    action.sceneNumber = 0;
+    action.assignScreenOverlay = true;
+    EXPECT_LT(action.Run(), 0.0f);
     w.Step();
     EXPECT_FLOAT_EQ(Main().alpha, 1);
     ASSERT_NE(Main().tempFadeTexture, nullptr);

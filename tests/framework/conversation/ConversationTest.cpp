@@ -7,7 +7,6 @@
 #include "framework/dialogue/Conversation.h"
 #include "framework/dialogue/ConversationActions.h"
 #include "framework/dialogue/RememberConversation.h"
-#include "framework/input/InputLinks.h"
 #include "framework/inventory/InventoryManager.h"
 #include "framework/inventory/RuntimeInventory.h"
 #include "framework/input/PlayerInput.h"
@@ -277,13 +276,19 @@ TEST_F(ConversationTest, EndConversationButtonClosesTheOpenOne)
     EXPECT_EQ(State(), GameState::Normal);
 }
 
-TEST_F(ConversationTest, OptionKeysReachTheConversation)
+TEST_F(ConversationTest, OptionKeysChooseTheirSlotOnlyWhenKeysRunConversations)
 {
     Add(1, "a");
     Add(2, "b");
+    Add(3, "c");
     chat->Interact();
-    ASSERT_TRUE(InputLinks::Current().runConversationOption);
-    InputLinks::Current().runConversationOption(chat, 1);
+    // "DialogueOption2" is slot 1; with two keys down the first in order wins.
+    Input().InputGetButtonDownDelegate = [](const std::string& name) { return name == "DialogueOption2" || name == "DialogueOption3"; };
+    Settle();
+    EXPECT_TRUE(Trace().empty()) << "runConversationsWithKeys is off";
+    w.settings->runConversationsWithKeys = true;
+    w.Step(0.1f);
+    Input().InputGetButtonDownDelegate = nullptr;
     Settle();
     EXPECT_EQ(Trace(), Strings{"b"});
 }

@@ -8,6 +8,7 @@
 #include "framework/actions/ActionsManager.h"
 #include "framework/core/EventManager.h"
 #include "framework/core/FrameworkTypes.h"
+#include "framework/core/Hooks.h"
 #include "framework/core/KickStarter.h"
 #include "framework/core/References.h"
 #include "framework/core/SettingsManager.h"
@@ -50,8 +51,7 @@ public:
     explicit World(bool withManagers = true)
     {
         Vask::RegisterFrameworkTypes();
-        Vask::KickStarter::ResetAll();
-        Vask::EventManager::ClearAll();
+        Vask::ResetProcessState();
         world = std::make_unique<Engine::World>();
         world->MakeCurrent();
         if (withManagers)
@@ -60,8 +60,7 @@ public:
     ~World()
     {
         world.reset();
-        Vask::KickStarter::ResetAll();
-        Vask::EventManager::ClearAll();
+        Vask::ResetProcessState();
     }
 
     /// A "References" asset naming all eight managers (settings: movement None unless changed).

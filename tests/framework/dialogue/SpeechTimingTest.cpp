@@ -1,6 +1,10 @@
 // Display time, pauses, voice clips and the countdown of a line.
 #include "tests/framework/dialogue/SpeechFixture.h"
 
+#include "engine/audio/AudioSource.h"
+#include "framework/audio/Sound.h"
+#include "framework/save/Options.h"
+
 using namespace SpeechTest;
 using Vask::Speech;
 
@@ -54,8 +58,18 @@ TEST_F(SpeechFixture, VoicedLineCountsItsTimeOnlyAfterTheClip)
     EXPECT_TRUE(speech->hasAudio);
     EXPECT_NEAR(speech->endTime, 0.5f, 1e-4f); // 5 x 0.1
     EXPECT_TRUE(dialog->AudioIsPlaying());
-    ASSERT_TRUE(Vask::AudioSettings::Current().isSpeechAudioPlaying);
-    EXPECT_TRUE(Vask::AudioSettings::Current().isSpeechAudioPlaying());
+    // Music and effects duck while the voice plays.
+    Vask::AudioSettings::Current().musicDucking = 0.25f;
+    Vask::AudioSettings::Current().sfxDucking = 0.5f;
+    Engine::Object* tuneObject = w.world->CreateObject("Tune");
+    tuneObject->AddComponent<Engine::AudioSource>();
+    auto* tune = tuneObject->AddComponent<Vask::Sound>();
+    tune->soundType = Vask::SoundType::Music;
+    tune->SetMaxVolume();
+    EXPECT_NEAR(tune->maxVolume, Vask::Options::GetMusicVolume() * 0.75f, 1e-5f);
+    tune->soundType = Vask::SoundType::SFX;
+    tune->SetMaxVolume();
+    EXPECT_NEAR(tune->maxVolume, Vask::Options::GetSFXVolume() * 0.5f, 1e-5f);
 
     w.Step(0.1f, 15);
     EXPECT_TRUE(InList(speech)); // the clip still plays
@@ -63,7 +77,8 @@ TEST_F(SpeechFixture, VoicedLineCountsItsTimeOnlyAfterTheClip)
     int frames = FramesUntilGone(speech);
     EXPECT_GE(frames, 5 + 4);
     EXPECT_LE(frames, 5 + 7);
-    EXPECT_FALSE(Vask::AudioSettings::Current().isSpeechAudioPlaying());
+    tune->SetMaxVolume();
+    EXPECT_NEAR(tune->maxVolume, Vask::Options::GetSFXVolume(), 1e-5f) << "no ducking once the voice has ended";
 }
 
 TEST_F(SpeechFixture, NarrationVoicePlaysFromACreatedNarratorOutput)

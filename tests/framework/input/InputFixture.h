@@ -4,7 +4,6 @@
 #include "engine/input/InputMap.h"
 #include "engine/input/InputSystem.h"
 #include "engine/render/Screen.h"
-#include "framework/input/InputLinks.h"
 #include "framework/input/InputSettings.h"
 #include "framework/input/PlayerInput.h"
 #include "tests/framework/core/SpineTestWorld.h"
@@ -20,8 +19,6 @@ struct Fixture : ::testing::Test {
 
     void SetUp() override
     {
-        Vask::InputSettings::Reset();
-        Vask::InputLinks::Reset();
         system = &Engine::InputSystem::Install(*w.world);
         system->SetInputMap(Engine::InputMap::CreateDefault());
         w.settings->inputMethod = Vask::InputMethod::TouchScreen;
@@ -29,11 +26,6 @@ struct Fixture : ::testing::Test {
         w.LoadStandardScene();
         input = Vask::KickStarter::playerInput();
         ASSERT_NE(input, nullptr);
-    }
-    void TearDown() override
-    {
-        Vask::InputSettings::Reset();
-        Vask::InputLinks::Reset();
     }
 
     void Push(Engine::InputEventKind kind, Engine::Vec2 position, int finger = 0)

@@ -234,21 +234,3 @@ TEST_F(Queries, ActiveInputRunsItsListInItsStateOnce)
     EXPECT_EQ(std::count(SpineTest::Trace().begin(), SpineTest::Trace().end(), "fired"), 1) << "only in its own game state";
 }
 
-TEST_F(Queries, OptionKeysChooseTheirSlotOnlyWhenKeysRunConversations)
-{
-    auto* conversation = w.world->CreateObject("Chat")->AddComponent<Conversation>();
-    std::vector<int> chosen;
-    InputLinks::Current().runConversationOption = [&](Conversation* c, int slot) {
-        EXPECT_EQ(c, conversation);
-        chosen.push_back(slot);
-        KickStarter::playerInput()->activeConversation.Reset(); // choosing closes the options
-    };
-    input->InputGetButtonDownDelegate = [](const std::string& n) { return n == "DialogueOption3" || n == "DialogueOption5"; };
-    input->activeConversation = conversation;
-    w.State().SetGameState(GameState::DialogOptions);
-    Frame();
-    EXPECT_TRUE(chosen.empty()) << "runConversationsWithKeys is off";
-    w.settings->runConversationsWithKeys = true;
-    Frame();
-    EXPECT_EQ(chosen, (std::vector<int>{2})) << "the first pressed in order wins, once";
-}

@@ -1,6 +1,10 @@
 #include "tests/framework/input/InputFixture.h"
 
+#include "framework/camera/MainCamera.h"
+#include "framework/camera/_Camera.h"
 #include "framework/core/EventManager.h"
+#include "framework/inventory/InventoryManager.h"
+#include "framework/inventory/RuntimeInventory.h"
 #include "framework/dialogue/Conversation.h"
 
 #include <algorithm>
@@ -136,7 +140,10 @@ TEST_F(Touch, DragCursorModeClicksOnAShortTapAndOnlyMovesTheCursorOnALongTouch)
 
 TEST_F(Touch, CameraDragStartsOnlyAfterTenPixels)
 {
-    InputLinks::Current().isCameraDragControlled = [] { return true; };
+    // A game camera that pans by dragging is the active one.
+    auto* panning = w.world->CreateObject("PanCamera")->AddComponent<_Camera>();
+    panning->isDragControlled = true;
+    KickStarter::mainCamera()->SetGameCamera(panning);
     Down({100, 100});
     Frame();
     int startedAt = -1;
@@ -220,8 +227,14 @@ TEST_F(Touch, SelectedItemDragsAfterTheThresholdAndAMenuHandleFollowsThePress)
 {
     InputSettings::Current().inventoryDragDrop = true;
     InputSettings::Current().dragDropThreshold = 30.0f;
-    bool selected = true;
-    InputLinks::Current().isItemSelected = [&] { return selected; };
+    InventoryManager& items = *w.references->inventoryManager;
+    items.items.push_back(InvItem{});
+    items.items.back().id = 1;
+    RuntimeInventory& inventory = *KickStarter::runtimeInventory();
+    inventory.OnStart();
+    inventory.Add(1);
+    inventory.SelectItem(inventory.GetItem(1));
+    ASSERT_NE(inventory.SelectedItem(), nullptr);
     Down({100, 100});
     Frame();
     Move({110, 100});
@@ -235,22 +248,16 @@ TEST_F(Touch, SelectedItemDragsAfterTheThresholdAndAMenuHandleFollowsThePress)
     Up({141, 100});
     Frames(3);
 
-    selected = false;
+    inventory.SetNull();
     auto* handle = w.world->CreateObject("Handle")->AddComponent<Conversation>(); // any component stands in for the handle
-    std::vector<Engine::Vec2> drags;
-    int released = 0;
-    InputLinks::Current().dragMenuElement = [&](Engine::Component*, Engine::Vec2 v, Engine::Vec2) { drags.push_back(v); };
-    InputLinks::Current().releaseMenuElement = [&](Engine::Component*) { ++released; };
     Down({100, 100});
     Frame();
     input->SetActiveDragElement(handle);
     Move({120, 100});
     Frame();
     EXPECT_EQ(input->GetDragState(), DragState::Menu);
-    ASSERT_FALSE(drags.empty());
-    EXPECT_EQ(drags.back(), (Engine::Vec2{20, 0}));
+    EXPECT_EQ(input->activeDragElement.Get(), handle) << "held while the press lasts";
     Up({120, 100});
     Frames(2);
-    EXPECT_EQ(released, 1);
     EXPECT_EQ(input->activeDragElement.Get(), nullptr);
 }

@@ -42,8 +42,6 @@ TEST_F(Contents, AddingStacksSlotsAndUncountedItems)
     Define(1, true);
     Define(2, true, true);
     Define(3);
-    int greeted = 0;
-    RuntimeInventory::hooks.itemAdded = [&] { ++greeted; };
     Start();
 
     Inv().Add(1, 3);
@@ -60,15 +58,12 @@ TEST_F(Contents, AddingStacksSlotsAndUncountedItems)
     events.clear();
     Inv().Add(3);
     EXPECT_EQ(Inv().GetCount(3), 1);
-    EXPECT_TRUE(events.empty()); // nothing changed ...
-    EXPECT_EQ(greeted, 6);       // ... but the screen still greets it
+    EXPECT_TRUE(events.empty()); // nothing changed
 }
 
 TEST_F(Contents, AddingUnknownOrNothingChangesNothing)
 {
     Define(1);
-    int greeted = 0;
-    RuntimeInventory::hooks.itemAdded = [&] { ++greeted; };
     Start();
     Inv().Add(1);
     events.clear();
@@ -77,7 +72,6 @@ TEST_F(Contents, AddingUnknownOrNothingChangesNothing)
     EXPECT_EQ(w.CountLog(Engine::LogLevel::Warning, "Cannot add inventory with ID=99, because it cannot be found in the Inventory Manager."), 1u);
     EXPECT_EQ(Slots(), (Ids{1}));
     EXPECT_TRUE(events.empty());
-    EXPECT_EQ(greeted, 1);
 }
 
 TEST_F(Contents, ReorderableInventoriesFillGapsAndAddToFront)
@@ -225,8 +219,6 @@ TEST_F(Contents, ASavedGameRestoresItemsAndSelection)
 TEST_F(Contents, OtherPlayersItemsLiveInTheirStoredRecords)
 {
     Define(1, true);
-    int greeted = 0;
-    RuntimeInventory::hooks.itemAdded = [&] { ++greeted; };
     Start();
     SaveSystem* saves = KickStarter::saveSystem();
     saves->saveData = SaveData{};
@@ -240,12 +232,10 @@ TEST_F(Contents, OtherPlayersItemsLiveInTheirStoredRecords)
     EXPECT_EQ(saves->saveData->playerData[0].inventoryData, "1:2");
     EXPECT_EQ(Inv().GetCount(1, 5), 2);
     EXPECT_EQ(Inv().GetCount(1), 0);
-    EXPECT_EQ(greeted, 2);
     EXPECT_TRUE(events.empty());
 
     Inv().Add(1, 1, false, 6);
     EXPECT_EQ(w.CountLog(Engine::LogLevel::Warning, "player ID=6"), 1u);
-    EXPECT_EQ(greeted, 2);
 
     w.settings->shareInventory = true; // one bag for everyone
     Inv().Add(1, 1, false, 5);

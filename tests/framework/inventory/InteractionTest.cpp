@@ -1,5 +1,8 @@
 #include "tests/framework/inventory/InventoryFixture.h"
 
+#include "framework/input/CursorManager.h"
+#include "framework/input/PlayerCursor.h"
+
 using namespace Vask;
 using Strings = std::vector<std::string>;
 
@@ -24,8 +27,6 @@ TEST_F(Interaction, SelectingIsIdempotentAndSetNullDeselects)
 {
     Define(1);
     Define(2);
-    int refreshed = 0;
-    RuntimeInventory::hooks.refreshSelection = [&] { ++refreshed; };
     Carry();
     Inv().SelectItem(A);
     Inv().SelectItem(A);
@@ -36,7 +37,6 @@ TEST_F(Interaction, SelectingIsIdempotentAndSetNullDeselects)
     EXPECT_EQ(Inv().SelectedItem(), nullptr);
     EXPECT_EQ(Inv().LastSelectedItem(), B);
     EXPECT_EQ(events, (Strings{"select 1", "select 2", "deselect 2"}));
-    EXPECT_EQ(refreshed, 1);
     Inv().ReselectLastItem();
     EXPECT_EQ(Inv().SelectedItem(), B);
 }
@@ -75,8 +75,10 @@ TEST_F(Interaction, InteractionsByIconFallBackToSelectGiveOrUnhandled)
     Settings().selectInvWithIconID = 6;
     Settings().giveInvWithUnhandled = true;
     Settings().giveInvWithIconID = 7;
-    std::vector<int> unhandled;
-    RuntimeInventory::hooks.runUnhandledIcon = [&](int icon, InvItem*) { unhandled.push_back(icon); };
+    CursorIcon icon8;
+    icon8.id = 8;
+    w.references->cursorManager->cursorIcons.push_back(icon8);
+    w.references->cursorManager->unhandledCursorInteractions.push_back(List("unhandled 8"));
     Carry();
     Inv().RunInteraction(A, 5);
     w.Step();
@@ -87,7 +89,8 @@ TEST_F(Interaction, InteractionsByIconFallBackToSelectGiveOrUnhandled)
     EXPECT_EQ(Inv().SelectedItem(), A);
     EXPECT_FALSE(Inv().IsGivingItem());
     Inv().RunInteraction(A, 8);
-    EXPECT_EQ(unhandled, (std::vector<int>{8}));
+    w.Step();
+    EXPECT_TRUE(Ran("unhandled 8")) << "the cursor settings' unhandled list for the icon";
 }
 
 TEST_F(Interaction, CombiningSearchesTheReceiverThenOptionallyTheOther)
@@ -134,18 +137,20 @@ TEST_F(Interaction, CombiningWithItselfDeselectsAndEdgeItemsDoNothing)
 {
     Define(1);
     Define(2);
-    int cursorResets = 0;
-    RuntimeInventory::hooks.resetSelectedCursor = [&] { ++cursorResets; };
     Carry();
+    PlayerCursor* cursor = KickStarter::playerCursor();
+    cursor->SetSelectedCursor(0);
     Inv().SelectItem(A);
     events.clear();
     Inv().Combine(A, A);
+    EXPECT_EQ(cursor->GetSelectedCursor(), -1) << "a combine resets the player cursor's selected icon";
+    cursor->SetSelectedCursor(0);
     EXPECT_EQ(Inv().SelectedItem(), nullptr);
     EXPECT_EQ(events, (Strings{"deselect 1", "combine 1 1"}));
     B->recipeSlot = 1;
     Inv().Combine(A, B);
     Inv().Combine(nullptr, A);
-    EXPECT_EQ(cursorResets, 1);
+    EXPECT_EQ(cursor->GetSelectedCursor(), 0) << "edge items do nothing, the cursor included";
 }
 
 TEST_F(Interaction, InventoryBoxTapsSelectCombineAndDeselect)

@@ -75,9 +75,6 @@ struct Fixture : ::testing::Test {
             ids.push_back(s ? s->id : 0);
         return ids;
     }
-
-    void SetUp() override { Vask::RuntimeInventory::hooks = {}; }
-    void TearDown() override { Vask::RuntimeInventory::hooks = {}; }
 };
 
 } // namespace InventoryTest

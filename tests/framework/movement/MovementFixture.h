@@ -11,7 +11,6 @@
 #include "engine/render/Screen.h"
 #include "framework/characters/Paths.h"
 #include "framework/input/ClickMarker.h"
-#include "framework/input/InputLinks.h"
 #include "framework/input/MovementSettings.h"
 #include "framework/input/PlayerCursor.h"
 #include "framework/input/PlayerInput.h"
@@ -30,9 +29,6 @@ protected:
     void SetUp() override
     {
         Engine::RegisterRenderTypes();
-        Vask::MovementSettings::Reset();
-        Vask::InputLinks::Reset();
-        Vask::Char::motionSettings = {};
         Engine::Screen::SetSize(1280, 720);
         w.world->project.layers = {"Default", "Ignore Raycast", "NavMesh"};
         w.AddTemplate("Marker", R"({"name": "Marker", "components": [{"$type": "ClickMarker", "lifeTime": 0.5}]})");
@@ -47,12 +43,6 @@ protected:
         const std::string hero = R"({"name": "Hero", "tag": "Player", "position": [3, 3, 0], "components": [
             {"$type": "Player", "runDistanceThreshold": 3}, {"$type": "Paths"}]})";
         w.LoadScene(engine + "," + camera + "," + mesh + "," + hero);
-    }
-    void TearDown() override
-    {
-        Vask::MovementSettings::Reset();
-        Vask::InputLinks::Reset();
-        Vask::Char::motionSettings = {};
     }
 
     static Engine::Vec2 ScreenOf(float wx, float wy) { return {640.0f + (wx - 5.0f) * 72.0f, 360.0f + (wy - 5.0f) * 72.0f}; }

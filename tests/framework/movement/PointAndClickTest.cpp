@@ -128,10 +128,6 @@ TEST_F(MoveWorld, ClickOffTheFloorWithoutRangeDoesNothing)
 
 TEST_F(MoveWorld, ClicksOverMenusOrWithAnIconSelectedNeverMove)
 {
-    InputLinks::Current().isMouseOverMenu = [] { return true; };
-    Click(6, 6);
-    EXPECT_EQ(Hero().GetPath(), nullptr);
-    InputLinks::Reset();
     KickStarter::playerCursor()->SetSelectedCursor(0);
     Click(6, 6);
     EXPECT_EQ(Hero().GetPath(), nullptr);

@@ -1,5 +1,6 @@
 #include "tests/framework/save/SaveFixture.h"
 
+#include "framework/scenes/SceneChanger.h"
 #include "framework/save/RememberData.h"
 #include "framework/save/RememberTransform.h"
 #include "framework/save/SaveTypes.h"
@@ -177,6 +178,7 @@ TEST_F(LevelStorageTest, ALoadIntoAnotherSceneDoesNotStoreTheSceneBeingLeft)
 
     Engine::Scene* other = world.CreateScene("Other");
     world.SetActiveScene(other);
+    Vask::KickStarter::sceneChanger()->AssignThisSceneInfo();
     ASSERT_EQ(other->buildIndex, 1);
     events.clear();
     saveSystem->LoadGame(1);

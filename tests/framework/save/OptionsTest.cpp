@@ -11,7 +11,7 @@ protected:
     void SetUp() override
     {
         SaveFixture::SetUp();
-        SaveSettings::Current().useProfiles = true;
+        settings->useProfiles = true;
         Options::Reset();
         Options::LoadPrefs();
     }
@@ -109,7 +109,7 @@ TEST_F(OptionsTest, UnreadableOptionsGiveDefaultsAndKeepTheStoredText)
 TEST_F(OptionsTest, OptionsWrittenInAnotherFormatAreStillRead)
 {
     Options::SetSubtitles(true);
-    SaveSettings::Current().useJsonSerialization = true;
+    settings->useJsonSerialization = true;
     Options::Reset();
     Options::LoadPrefs();
     EXPECT_TRUE(Options::AreSubtitlesOn());

@@ -1,5 +1,7 @@
 #include "tests/framework/save/SaveFixture.h"
 
+#include "framework/menus/PlayerMenus.h"
+
 #include "framework/core/StateHandler.h"
 #include "framework/save/SaveActions.h"
 
@@ -71,7 +73,8 @@ TEST_F(SaveActionsTest, RefusedLoadsEndTheActionAtOnce)
 
 TEST_F(SaveActionsTest, LockedSavingEndsWithAWarning)
 {
-    SaveSystem::hooks.isSavingLocked = [] { return true; };
+    ASSERT_NE(KickStarter::playerMenus(), nullptr);
+    KickStarter::playerMenus()->SetManualSaveLock(true);
     ActionSaveHandle action;
     action.saveHandling = SaveHandling::SaveNewGame;
     EXPECT_EQ(action.Run(), 0.0f);
@@ -106,7 +109,7 @@ TEST_F(SaveActionsTest, ProfileActionsNeedProfiles)
     create.manageProfileType = ManageProfileType::CreateProfile;
     create.Run();
     EXPECT_TRUE(log->Contains("Save game profiles are not enabled", Engine::LogLevel::Warning));
-    SaveSettings::Current().useProfiles = true;
+    settings->useProfiles = true;
     create.Run();
     EXPECT_EQ(Options::GetActiveProfileID(), 1);
     ActionManageProfiles remove;

@@ -5,8 +5,15 @@
 #include "engine/core/KeyValueStore.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
+#include "engine/core/Resources.h"
 #include "engine/core/Scene.h"
 #include "framework/core/EventManager.h"
+#include "framework/core/FrameworkTypes.h"
+#include "framework/core/Hooks.h"
+#include "framework/core/References.h"
+#include "framework/core/SettingsManager.h"
+#include "framework/input/PlayerInput.h"
+#include "framework/scenes/SceneSettings.h"
 #include "framework/core/KickStarter.h"
 #include "framework/save/LevelStorage.h"
 #include "framework/save/Options.h"
@@ -30,6 +37,8 @@ protected:
     Engine::Object* persistent = nullptr;
     Vask::SaveSystem* saveSystem = nullptr;
     Vask::LevelStorage* levelStorage = nullptr;
+    std::shared_ptr<Vask::References> references = std::make_shared<Vask::References>();
+    std::shared_ptr<Vask::SettingsManager> settings = std::make_shared<Vask::SettingsManager>();
 
     // Events seen, in order: "save-before 3", "save-after 3", "save-fail 3", "load-before 3", "load-after",
     // "load-fail 3".
@@ -37,20 +46,24 @@ protected:
 
     void SetUp() override
     {
+        Vask::RegisterFrameworkTypes();
+        Vask::ResetProcessState();
         world.MakeCurrent();
         world.SetFileSystem(files);
         world.SetKeyValueStore(store);
         world.SetBuildList({"Room", "Other"});
-        Vask::SaveSettings::Current() = Vask::SaveSettings{};
-        Vask::SaveSettings::Current().saveFileName = "Test";
-        Vask::SaveSettings::Current().saveTimeDisplay = Vask::SaveTimeDisplay::None;
-        Vask::SaveNaming::Reset();
-        Vask::Options::Reset();
-        Vask::SaveSystem::hooks = {};
-        Vask::LevelStorage::hooks = {};
+        // The settings asset is where the save settings live; the registry finds it through "References".
+        references->settingsManager = settings;
+        settings->movementMethod = Vask::MovementMethod::None;
+        settings->saveFileName = "Test";
+        settings->saveTimeDisplay = Vask::SaveTimeDisplaySetting::None;
+        world.GetResources().AddAsset("References", references);
         room = world.CreateScene("Room");
         world.SetActiveScene(room);
-        Vask::KickStarter::ResetAll();
+        // The scene's game engine object carries the per-scene components a save reads.
+        Engine::Object* gameEngine = world.CreateObject("GameEngine", room);
+        gameEngine->AddComponent<Vask::SceneSettings>();
+        gameEngine->AddComponent<Vask::PlayerInput>();
         persistent = Vask::KickStarter::EnsurePersistentEngine();
         saveSystem = persistent->GetComponent<Vask::SaveSystem>();
         levelStorage = persistent->GetComponent<Vask::LevelStorage>();
@@ -70,11 +83,7 @@ protected:
     {
         for (auto& [event, id] : unsubscribe)
             event(id);
-        Vask::SaveSystem::saveFileHandlerOverride.reset();
-        Vask::SaveSystem::fileFormatHandlerOverride.reset();
-        Vask::SaveSystem::hooks = {};
-        Vask::LevelStorage::hooks = {};
-        Vask::KickStarter::ResetAll();
+        Vask::ResetProcessState();
     }
 
     template <class E, class F>

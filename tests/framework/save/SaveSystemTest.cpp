@@ -35,15 +35,15 @@ TEST_F(SaveSystemTest, NewSaveIDFillsTheFirstGapAndNeverAnExistingSlot)
 TEST_F(SaveSystemTest, FileNamesAndOptionsKeys)
 {
     SaveTest::ActiveHandler json{std::make_shared<FileFormatHandler_Json>()};
-    SaveSettings::Current().saveFileName = "My Game";
-    SaveSettings::Current().useProfiles = true;
+    settings->saveFileName = "My Game";
+    settings->useProfiles = true;
     SaveNaming::Reset();
     EXPECT_EQ(SaveFileHandler_SystemFile::GetSaveFilename(4, 2), "mem/My Game_4_2.savj");
     EXPECT_EQ(SaveNaming::OptionsKey(2), "Vask_My_Game_2");
-    SaveSettings::Current().useProfiles = false;
+    settings->useProfiles = false;
     EXPECT_EQ(SaveFileHandler_SystemFile::GetSaveFilename(4, 2), "mem/My Game_4.savj");
     // The options key is settled once: a later change of the name does not move the options mid-run.
-    SaveSettings::Current().saveFileName = "";
+    settings->saveFileName = "";
     EXPECT_EQ(SaveNaming::OptionsKey(0), "Vask_My_Game_0");
 }
 
@@ -227,7 +227,7 @@ TEST_F(SaveSystemTest, SavesCanLiveInTheKeyValueStore)
 
 TEST_F(SaveSystemTest, MaximumNumberOfSavesBlocksOnlyNewSlots)
 {
-    SaveSettings::Current().maxSaves = 2;
+    settings->maxSaves = 2;
     saveSystem->SaveAutoSave();
     saveSystem->SaveGame(-1, true, "");
     ASSERT_EQ(saveSystem->GetNumSlots(), 2);
@@ -241,8 +241,8 @@ TEST_F(SaveSystemTest, MaximumNumberOfSavesBlocksOnlyNewSlots)
 
 TEST_F(SaveSystemTest, SlotsOrderedByWriteTimeNewestFirstAutosaveFirst)
 {
-    SaveSettings::Current().saveTimeDisplay = SaveTimeDisplay::DateOnly;
-    SaveSettings::Current().orderSavesByUpdateTime = true;
+    settings->saveTimeDisplay = SaveTimeDisplaySetting::DateOnly;
+    settings->orderSavesByUpdateTime = true;
     for (int id : {0, 1, 2, 3})
         saveSystem->SaveGame(id, false, "");
     // Times after 2021: a 32-bit "time left" key would make them all equal.

@@ -1,5 +1,7 @@
 #include "tests/framework/scenes/ScenesFixture.h"
 
+#include "framework/camera/MainCamera.h"
+#include "framework/camera/_Camera.h"
 #include "framework/camera/_Camera.h"
 #include "framework/core/SettingsManager.h"
 #include "framework/save/SaveSystem.h"
@@ -55,8 +57,6 @@ TEST_F(PlayerStarts, TheFirstSceneOfTheGameUsesTheDefaultStart)
 
 TEST_F(PlayerStarts, AStartWithoutCameraWarnsAndTakesTheDefaultStartsCamera)
 {
-    std::vector<std::string> cameras;
-    Vask::SceneChanger::hooks.switchCamera = [&](Vask::_Camera* c) { cameras.push_back(c->GetObject().name); };
     std::vector<std::string> occupied;
     Vask::EventManager::OnOccupyPlayerStart.Add([&](Vask::Player* p, Vask::PlayerStart* s) {
         occupied.push_back((p ? p->GetObject().name : std::string("none")) + "@" + s->GetObject().name);
@@ -65,7 +65,9 @@ TEST_F(PlayerStarts, AStartWithoutCameraWarnsAndTakesTheDefaultStartsCamera)
     Changer().ChangeScene(SceneInfo("Attic"), true);
     ASSERT_TRUE(SettleChange());
     EXPECT_EQ(Warnings("PlayerStart 'FromHall' has no Camera On Start"), 1u);
-    EXPECT_EQ(cameras, std::vector<std::string>{"RoomCamera"});
+    Vask::_Camera* camera = Vask::KickStarter::mainCamera()->attachedCamera.Get();
+    ASSERT_NE(camera, nullptr);
+    EXPECT_EQ(camera->GetObject().name, "RoomCamera");
     EXPECT_EQ(occupied, std::vector<std::string>{"Hero@FromHall"});
 }
 

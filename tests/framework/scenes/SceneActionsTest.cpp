@@ -1,6 +1,7 @@
 #include "tests/framework/scenes/ScenesFixture.h"
 
 #include "framework/actions/library/SceneActions.h"
+#include "framework/camera/MainCamera.h"
 #include "framework/core/SettingsManager.h"
 
 using Vask::ActionEnd;
@@ -55,14 +56,16 @@ TEST_F(SceneActions, SwitchInASceneListChangesSceneAndEndsTheList)
 TEST_F(SceneActions, SwitchWithOverlayWaitsOneCallForTheCamera)
 {
     Open("Hall");
-    int overlays = 0;
-    Vask::SceneChanger::hooks.exitSceneWithOverlay = [&] { ++overlays; };
+    Vask::MainCamera* camera = Vask::KickStarter::mainCamera();
+    const float before = camera->alpha;
     Vask::ActionScene action;
     action.sceneNumber = 1;
     action.assignScreenOverlay = true;
     EXPECT_LT(action.Run(), 0.0f);
-    EXPECT_EQ(overlays, 1);
     EXPECT_FALSE(Changer().IsChangeInFlight());
+    Frames(1);
+    EXPECT_LT(before, 1.0f);
+    EXPECT_FLOAT_EQ(camera->alpha, 1.0f) << "the camera covers the scene with the last frame";
     EXPECT_EQ(action.Run(), 0.0f);
     EXPECT_TRUE(Changer().IsChangeInFlight());
     EXPECT_FALSE(action.isRunning);
@@ -119,12 +122,14 @@ TEST_F(SceneActions, PreloadWithRelativePositionIsAnOrdinaryChange)
 TEST_F(SceneActions, SwitchPreviousAtTheStartWarnsAndStartsNoOverlay)
 {
     Open("Hall");
-    int overlays = 0;
-    Vask::SceneChanger::hooks.exitSceneWithOverlay = [&] { ++overlays; };
+    Frames(3);
+    Vask::MainCamera* camera = Vask::KickStarter::mainCamera();
+    const float before = camera->alpha;
     Vask::ActionSceneSwitchPrevious action;
     action.assignScreenOverlay = true;
     EXPECT_EQ(action.Run(), 0.0f);
-    EXPECT_EQ(overlays, 0);
+    Frames(1);
+    EXPECT_FLOAT_EQ(camera->alpha, before) << "no overlay was started";
     EXPECT_EQ(Warnings("Cannot load previous scene as there is no data stored - is this the first scene in the game?"), 1u);
     EXPECT_FALSE(Changer().IsChangeInFlight());
 }

@@ -69,8 +69,8 @@ TEST_F(SceneMemory, ALoadedGameChangesSceneWithoutStoringTheSceneLeft)
 {
     Open("Hall");
     VisitsIn(nullptr)->val = 3;
-    ASSERT_TRUE(Vask::SaveSystem::hooks.changeScene);
-    Vask::SaveSystem::hooks.changeScene(1, false);
+    // The change a load makes: the scene being left is not stored over the loaded record.
+    Changer().ChangeScene(SceneInfo(1), false, false);
     EXPECT_TRUE(Changer().IsChangeInFlight());
     ASSERT_TRUE(SettleChange());
     EXPECT_EQ(Active(), "Attic");

@@ -53,8 +53,6 @@ class ScenesWorld : public ::testing::Test {
 protected:
     SpineTest::World w;
 
-    void TearDown() override { Vask::SceneChanger::hooks = {}; }
-
     /// A room in the resources: game engine object, main camera and more objects.
     void AddRoom(const std::string& name, const std::string& settingsFields = "", const std::string& objects = "",
                  const std::string& localsFields = "")
