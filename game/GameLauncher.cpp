@@ -16,6 +16,8 @@
 #include "game/shell/InGameUI.h"
 #include "game/shell/InitialLoading.h"
 
+#include <filesystem>
+
 namespace {
 
 /// Where the framework calls up into the game: every hook is filled here and nowhere else.
@@ -35,8 +37,6 @@ void ConnectGameHooks()
 }
 
 } // namespace
-
-#include <filesystem>
 
 bool PrepareGameWorld(Engine::World& world, const GameLaunchOptions& o)
 {
