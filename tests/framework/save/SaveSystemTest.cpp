@@ -51,7 +51,7 @@ TEST_F(SaveSystemTest, ASaveFileNameThatWouldLeaveTheDataFolderFallsBackToTheDef
 {
     // The default name for the data folder "mem" is its only path component.
     for (const char* name : {"../escape", "..", "saves/slot", "..\\up", "a\tb", "a\nb", "x\x7F"}) {
-        SaveSettings::Current().saveFileName = name;
+        settings->saveFileName = name;
         SaveNaming::Reset();
         log->entries.clear();
         files->files.clear();
@@ -61,7 +61,7 @@ TEST_F(SaveSystemTest, ASaveFileNameThatWouldLeaveTheDataFolderFallsBackToTheDef
         EXPECT_EQ(files->files.size(), 1u) << name;
         EXPECT_TRUE(log->Contains("is not a plain file name", Engine::LogLevel::Warning)) << name;
     }
-    SaveSettings::Current().saveFileName = "My Game. Part 2";
+    settings->saveFileName = "My Game. Part 2";
     SaveNaming::Reset();
     log->entries.clear();
     EXPECT_EQ(SaveFileHandler_SystemFile::GetSaveFilename(1), "mem/My Game. Part 2_1.save");
