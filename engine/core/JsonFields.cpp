@@ -194,6 +194,37 @@ void JsonFieldReader::Value(std::string_view name, int64_t& v)
     });
 }
 
+void JsonFieldReader::EnumValue(std::string_view name, int& v, const EnumInfo& info)
+{
+    std::string path;
+    const json* j = Lookup(name, path);
+    if (!j || j->is_null())
+        return;
+    std::string type = info.typeName.empty() ? std::string("the enumeration") : std::string(info.typeName);
+    if (j->is_string()) {
+        int value = 0;
+        if (info.ValueOf(j->get<std::string>(), value))
+            v = value;
+        else
+            Error(path, "\"" + j->get<std::string>() + "\" is not a member of " + type + " (" + info.NameList() + ")");
+        return;
+    }
+    if (!j->is_number()) {
+        Error(path, std::string("expected a member name of ") + type + ", got " + KindName(*j));
+        return;
+    }
+    int64_t i = 0;
+    if (!WholeNumber(*j, path, std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), i))
+        return;
+    // Members outside the named range read as numbers unchecked; within it, only members are values.
+    bool named = i >= Detail::enumNameMin && i <= Detail::enumNameMax;
+    if (named && !info.members.empty() && info.NameOf(static_cast<int>(i)).empty()) {
+        Error(path, std::to_string(i) + " is not a value of " + type + " (" + info.NameList() + ")");
+        return;
+    }
+    v = static_cast<int>(i);
+}
+
 void JsonFieldReader::Value(std::string_view name, float& v)
 {
     ReadNumber(name, [&](const json& j, const std::string& path) {
@@ -516,6 +547,15 @@ void JsonFieldWriter::Value(std::string_view name, Vec4& v) { Slot(name) = json:
 void JsonFieldWriter::Value(std::string_view name, Quat& v) { Slot(name) = json::array({v.x, v.y, v.z, v.w}); }
 void JsonFieldWriter::Value(std::string_view name, Color& v) { Slot(name) = json::array({v.r, v.g, v.b, v.a}); }
 void JsonFieldWriter::Value(std::string_view name, Rect& v) { Slot(name) = json::array({v.x, v.y, v.width, v.height}); }
+
+void JsonFieldWriter::EnumValue(std::string_view name, int& v, const EnumInfo& info)
+{
+    std::string_view member = info.NameOf(v);
+    if (member.empty())
+        Slot(name) = v;
+    else
+        Slot(name) = std::string(member);
+}
 
 void JsonFieldWriter::ObjectRef(std::string_view name, Ref<Object>& v)
 {

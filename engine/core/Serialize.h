@@ -10,6 +10,7 @@
 //
 // A missing key keeps the C++ default; an unknown key warns with the file and path; a wrong type is an
 // error that keeps the default. Nothing aborts.
+#include "engine/core/EnumNames.h"
 #include "engine/core/Handle.h"
 
 #include <cstdint>
@@ -68,6 +69,8 @@ public:
     virtual void Value(std::string_view name, Quat& v) = 0;
     virtual void Value(std::string_view name, Color& v) = 0;
     virtual void Value(std::string_view name, Rect& v) = 0;
+    /// An enumeration member: in data its name ("FadeIn") or, as older data has it, its number.
+    virtual void EnumValue(std::string_view name, int& v, const EnumInfo& info) { Value(name, v); }
     /// A reference to a scene object (in data: the object's "id" within the same file).
     virtual void ObjectRef(std::string_view name, Ref<Object>& v) = 0;
     /// A reference to an asset by resource name; `accepts` checks the loaded asset's type.
@@ -134,7 +137,7 @@ void FieldVisitor::Field(std::string_view name, T& value)
         Value(name, value);
     } else if constexpr (std::is_enum_v<T>) {
         int i = static_cast<int>(value);
-        Value(name, i);
+        EnumValue(name, i, EnumInfoOf<T>());
         if (IsReading())
             value = static_cast<T>(i);
     } else if constexpr (Detail::IsVector<T>::value) {

@@ -27,6 +27,7 @@ public:
     void Value(std::string_view name, Quat& v) override;
     void Value(std::string_view name, Color& v) override;
     void Value(std::string_view name, Rect& v) override;
+    void EnumValue(std::string_view name, int& v, const EnumInfo& info) override;
     void ObjectRef(std::string_view name, Ref<Object>& v) override;
     void AssetRef(std::string_view name, std::shared_ptr<Asset>& v, bool (*accepts)(const Asset&)) override;
     bool BeginStruct(std::string_view name) override;
@@ -83,6 +84,7 @@ public:
     void Value(std::string_view name, Quat& v) override;
     void Value(std::string_view name, Color& v) override;
     void Value(std::string_view name, Rect& v) override;
+    void EnumValue(std::string_view name, int& v, const EnumInfo& info) override;
     void ObjectRef(std::string_view name, Ref<Object>& v) override;
     void AssetRef(std::string_view name, std::shared_ptr<Asset>& v, bool (*accepts)(const Asset&)) override;
     bool BeginStruct(std::string_view name) override;

@@ -162,6 +162,41 @@ TEST(SceneData, NumbersBeyondAFieldsRangeAreErrorsThatKeepTheDefault)
     }
 }
 
+TEST(SceneData, EnumsReadByNameOrNumber)
+{
+    const EnumInfo& info = EnumInfoOf<Mood>();
+    EXPECT_EQ(info.typeName, "Mood");
+    EXPECT_EQ(info.NameList(), "Calm, Angry");
+    struct Case {
+        const char* value;
+        Mood expected;
+        const char* error; ///< "" when the value is taken
+    };
+    const Case cases[] = {
+        {"\"Angry\"", Mood::Angry, ""},
+        {"2", Mood::Angry, ""},
+        {"2.0", Mood::Angry, ""},
+        {"\"Calm\"", Mood::Calm, ""},
+        {"1", Mood::Calm, "mood: 1 is not a value of Mood (Calm, Angry)"},
+        {"\"angry\"", Mood::Calm, "mood: \"angry\" is not a member of Mood (Calm, Angry)"},
+        {"true", Mood::Calm, "mood: expected a member name of Mood, got a boolean"},
+        {"1e20", Mood::Calm, "mood: number out of range -2147483648..2147483647"},
+    };
+    for (const Case& c : cases) {
+        HeadlessRunner run;
+        ScopedLogCapture log;
+        std::string json = std::string(R"({"objects": [{"name": "A", "components": [{"$type": "Door", "mood": )") + c.value + "}]}]}";
+        run.GetWorld().LoadSceneFromText(json, "e.json", LoadSceneMode::Single, "T");
+        Object* a = run.GetWorld().Find("A");
+        ASSERT_NE(a, nullptr) << json;
+        EXPECT_EQ(a->GetComponent<Door>()->mood, c.expected) << json;
+        if (*c.error)
+            EXPECT_TRUE(log->Contains(std::string("e.json: objects[0].components[0](Door).") + c.error, LogLevel::Error)) << json;
+        else
+            EXPECT_EQ(log->Count(LogLevel::Error), 0u) << json;
+    }
+}
+
 TEST(SceneData, TemplatesInstantiateAsClones)
 {
     HeadlessRunner run;
