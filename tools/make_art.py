@@ -1157,7 +1157,8 @@ def make_reeds():
     rng = random.Random(606)
     W = 2560
     cv = Canvas(W, 720)
-    sky(cv, [rgba('#141c38'), rgba('#26335c'), rgba('#3f4a78')], 420)
+    # a half-clear sky, so the camera's background (the night, a muzzle flash) shows through it
+    sky(cv, [rgba('#141c38', 120), rgba('#26335c', 120), rgba('#3f4a78', 150)], 420)
     for _ in range(160):
         x, y = rng.uniform(0, W), rng.uniform(0, 360)
         cv.fill(circle(x, y, rng.uniform(0.7, 2.0)), (255, 246, 220, int(220 * (1 - y / 420))))

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -23,6 +24,14 @@ namespace MinigameTest {
 
 inline const std::string kDemo = std::string(STORYLOOM_SOURCE_DIR) + "/content/demo";
 constexpr float kFrame = 1.0f / 60.0f;
+
+/// An overlay written for one test (cases the shipped overlays do not cover); returns its path.
+inline std::string WriteTempOverlay(const std::string& name, const std::string& json)
+{
+    std::string path = testing::TempDir() + name;
+    std::ofstream(path) << json;
+    return path;
+}
 
 struct Session {
     Engine::World world;

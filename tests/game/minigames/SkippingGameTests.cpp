@@ -18,7 +18,6 @@
 #include "game/minigames/SkippingPopupText.h"
 
 #include <cmath>
-#include <fstream>
 #include <set>
 
 using namespace MinigameTest;
@@ -70,13 +69,6 @@ struct JumpBot {
         s.Tap(kJumpX, kJumpY);
     }
 };
-
-std::string WriteTempOverlay(const std::string& name, const std::string& json)
-{
-    std::string path = testing::TempDir() + name;
-    std::ofstream(path) << json;
-    return path;
-}
 
 } // namespace
 
