@@ -3,6 +3,8 @@
 
 namespace Vask {
 
+struct NPCData;
+
 /// A character the player does not control: it can follow another character and step out of the player's way.
 class NPC : public Char {
     ENGINE_TYPE(NPC)
@@ -31,6 +33,12 @@ public:
     void TurnOn();
     /// Moves the NPC's object onto LayerOff.
     void TurnOff();
+
+    /// Writes the character's own part of its record: facing, speeds, animation names, name, render locks,
+    /// paths, following and sorting map (the transform and hotspot are the remember component's).
+    void SaveData(NPCData& data);
+    /// Applies that part of a record; objects its constant IDs no longer find are left as the halt left them.
+    void LoadData(const NPCData& data);
 
     void VisitFields(Engine::FieldVisitor& v) override;
 

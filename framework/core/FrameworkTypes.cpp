@@ -10,12 +10,15 @@
 #include "framework/actions/RuntimeActionList.h"
 #include "framework/actions/library/ActionPause.h"
 #include "framework/actions/library/CharacterActions.h"
+#include "framework/actions/library/ContainerActions.h"
+#include "framework/actions/library/EngineActions.h"
 #include "framework/actions/library/InventoryActions.h"
 #include "framework/actions/library/ObjectActions.h"
 #include "framework/actions/library/PlayerActions.h"
 #include "framework/actions/library/SoundActions.h"
 #include "framework/actions/library/LogicActions.h"
 #include "framework/audio/AudioTypes.h"
+#include "framework/audio/FootstepSounds.h"
 #include "framework/audio/Sound.h"
 #include "framework/audio/Soundtrack.h"
 #include "framework/camera/ActionFade.h"
@@ -45,6 +48,7 @@
 #include "framework/interaction/Hotspot.h"
 #include "framework/interaction/PlayerInteraction.h"
 #include "framework/inventory/InventoryManager.h"
+#include "framework/inventory/JournalData.h"
 #include "framework/inventory/RuntimeDocuments.h"
 #include "framework/inventory/RuntimeInventory.h"
 #include "framework/languages/RuntimeLanguages.h"
@@ -100,6 +104,8 @@ void RegisterFrameworkTypes()
     RegisterCharacterActions();
     RegisterSoundActions();
     RegisterPlayerActions();
+    RegisterContainerActions();
+    RegisterEngineActions();
     RegisterSceneTypes();
     // Scenes and saving.
     r.Register<SceneSettings>();
@@ -141,6 +147,7 @@ void RegisterFrameworkTypes()
     // Inventory, dialogue, menus, cameras, sound, languages.
     r.Register<RuntimeInventory>();
     r.Register<RuntimeDocuments>();
+    r.Register<JournalData>();
     r.Register<InventoryManager>();
     r.Register<Dialog>();
     r.Register<Conversation>();
@@ -155,6 +162,7 @@ void RegisterFrameworkTypes()
     r.Register<Parallax2D>();
     r.Register<LimitVisibility>();
     r.Register<Sound>();
+    r.Register<FootstepSounds>();
     r.Register<Music>();
     r.Register<Ambience>();
     r.Register<RuntimeLanguages>();

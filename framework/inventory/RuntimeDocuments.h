@@ -21,6 +21,10 @@ public:
     }
     void AddToCollection(int documentID) { collectedDocuments.insert(documentID); }
     bool DocumentIsInCollection(int documentID) const { return collectedDocuments.count(documentID) > 0; }
+    /// The document being read, -1 for none.
+    int activeDocumentID = -1;
+    /// Opens a document for reading at its last-open page.
+    void OpenDocument(int documentID) { activeDocumentID = documentID; }
 };
 
 /// A readable document.

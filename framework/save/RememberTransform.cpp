@@ -2,6 +2,8 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
+#include "framework/characters/NPC.h"
+#include "framework/characters/Player.h"
 #include "framework/core/KickStarter.h"
 #include "framework/core/VaskDebug.h"
 #include "framework/save/LevelStorage.h"
@@ -24,7 +26,9 @@ TransformData RememberTransform::SaveTransformData()
     data.objectID = constantID;
     data.savePrevented = savePrevented;
     Engine::Vec3 position = t.GetPosition();
-    Engine::Vec3 euler = t.GetEulerAngles();
+    // A flat sprite character keeps its facing apart from its object's rotation.
+    Char* character = GetObject().GetComponent<Char>();
+    Engine::Vec3 euler = character ? character->GetRotation().EulerAngles() : t.GetEulerAngles();
     data.LocX = position.x;
     data.LocY = position.y;
     data.LocZ = position.z;
@@ -36,6 +40,8 @@ TransformData RememberTransform::SaveTransformData()
     data.ScaleZ = t.localScale.z;
     data.bringBack = saveScenePresence;
     data.linkedTemplateID = saveScenePresence ? linkedTemplateID : 0;
+    if (saveParent && SaveHolder(data))
+        return data;
     if (saveParent) {
         if (Engine::Object* parent = GetObject().Parent()) {
             data.parentID = ConstantID::Of(parent);
@@ -53,14 +59,44 @@ void RememberTransform::LoadTransformData(const TransformData& data)
     if (savePrevented)
         return;
     Engine::Object& object = GetObject();
-    if (saveParent && data.parentID != 0) {
-        if (Engine::Object* parent = ConstantID::FindObject(data.parentID))
-            if (parent != &object)
+    if (data.parentIsPlayer) {
+        if (Player* player = KickStarter::player())
+            player->HoldObject(&object, data.heldHand);
+    } else if (saveParent && data.parentID != 0) {
+        if (Engine::Object* parent = ConstantID::FindObject(data.parentID)) {
+            NPC* npc = data.parentIsNPC ? parent->GetComponent<NPC>() : nullptr;
+            if (npc)
+                npc->HoldObject(&object, data.heldHand);
+            else if (parent != &object)
                 object.SetParent(parent, true);
+        }
     }
     object.transform.SetPosition({data.LocX, data.LocY, data.LocZ});
     object.transform.SetEulerAngles({data.RotX, data.RotY, data.RotZ});
     object.transform.localScale = {data.ScaleX, data.ScaleY, data.ScaleZ};
+}
+
+bool RememberTransform::SaveHolder(TransformData& data) const
+{
+    const Engine::Object* self = &GetObject();
+    for (Engine::Object* o = self->Parent(); o; o = o->Parent()) {
+        Char* holder = o->GetComponent<Char>();
+        if (!holder)
+            continue;
+        Hand hand;
+        if (holder->leftHandHeldObject.Get() == self || (holder->leftHandBone && self->IsChildOf(holder->leftHandBone.Get())))
+            hand = Hand::Left;
+        else if (holder->rightHandHeldObject.Get() == self || (holder->rightHandBone && self->IsChildOf(holder->rightHandBone.Get())))
+            hand = Hand::Right;
+        else
+            continue;
+        data.parentID = ConstantID::Of(o);
+        data.parentIsPlayer = holder->IsPlayer();
+        data.parentIsNPC = !holder->IsPlayer();
+        data.heldHand = hand;
+        return true;
+    }
+    return false;
 }
 
 int RememberTransform::NextSpawnedID()

@@ -24,6 +24,8 @@ public:
     /// A copy made during play takes a fresh ID from the reserved negative range on every ConstantID.
     void OnSpawn();
 
+    /// With the object in a character's hand: that character as the parent, with the hand; false otherwise.
+    bool SaveHolder(TransformData& data) const;
     /// The next ID for a spawned copy: negative, never one in use or in a stored record.
     static int NextSpawnedID();
 };

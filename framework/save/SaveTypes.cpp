@@ -6,6 +6,8 @@
 #include "framework/save/Options.h"
 #include "framework/save/RememberAnimator.h"
 #include "framework/save/RememberComponents.h"
+#include "framework/save/RememberNPC.h"
+#include "framework/save/RememberObjects.h"
 #include "framework/save/RememberName.h"
 #include "framework/save/RememberTransform.h"
 #include "framework/save/SaveSystem.h"
@@ -27,6 +29,11 @@ void RegisterSaveTypes()
     r.Register<RememberVisibility>();
     r.Register<RememberAnimator>();
     r.Register<RememberMaterial>();
+    r.Register<RememberNPC>();
+    r.Register<RememberSound>();
+    r.Register<RememberContainer>();
+    r.Register<RememberNavMesh2D>();
+    r.Register<RememberFootstepSounds>();
 }
 
 } // namespace Vask

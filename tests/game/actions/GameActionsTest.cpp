@@ -17,15 +17,7 @@ namespace {
 
 class GameActions : public RanchWorld {};
 
-constexpr int kProbe = 18;
 
-std::shared_ptr<ActionVarSet> Probe()
-{
-    auto a = std::make_shared<ActionVarSet>();
-    a->variableID = kProbe;
-    a->intValue = 1;
-    return a;
-}
 
 } // namespace
 

@@ -16,8 +16,6 @@ using ActionsTest::RanchWorld;
 namespace {
 
 constexpr int kKey = 0, kPhoto = 1, kFrame = 2, kFramedPhoto = 3, kApple = 4;
-/// An integer global the checks write their outcome into.
-constexpr int kProbe = 18;
 
 std::shared_ptr<ActionInventorySet> Set(InvAction what, int id, int amount = 1, bool setAmount = true, int replace = 0)
 {
@@ -30,14 +28,6 @@ std::shared_ptr<ActionInventorySet> Set(InvAction what, int id, int amount = 1, 
     return a;
 }
 
-/// Sets the probe to 1 when reached.
-std::shared_ptr<ActionVarSet> Probe()
-{
-    auto a = std::make_shared<ActionVarSet>();
-    a->variableID = kProbe;
-    a->intValue = 1;
-    return a;
-}
 
 std::shared_ptr<ActionInventoryCheck> Carrying(int id, bool doCount = false, int value = 1, IntCondition c = IntCondition::EqualTo)
 {

@@ -13,16 +13,8 @@ using ActionsTest::RanchWorld;
 
 namespace {
 
-constexpr int kProbe = 18;
 constexpr int kDrawerID = 502;
 
-std::shared_ptr<ActionVarSet> Probe()
-{
-    auto a = std::make_shared<ActionVarSet>();
-    a->variableID = kProbe;
-    a->intValue = 1;
-    return a;
-}
 
 class ObjectActions : public RanchWorld {
 protected:
@@ -32,13 +24,6 @@ protected:
         drawer = Find("Drawer");
         barn = Find("BarnDoor");
         ASSERT_TRUE(drawer && barn);
-    }
-    /// Runs the check with a probe on its true branch; the outcome.
-    bool Outcome(std::shared_ptr<ActionCheck> check)
-    {
-        Var(kProbe)->val = 0;
-        EXPECT_TRUE(RunToEnd(NewList({check, Probe()})));
-        return Var(kProbe)->val == 1;
     }
     Engine::SpriteRenderer* Renderer(Engine::Object* o) { return o->GetComponent<Engine::SpriteRenderer>(); }
     Engine::Object* drawer = nullptr;

@@ -7,7 +7,9 @@
 #include "engine/core/World.h"
 #include "engine/render/Renderer.h"
 #include "framework/actions/ActionList.h"
+#include "framework/actions/ActionCheck.h"
 #include "framework/actions/ActionListManager.h"
+#include "framework/actions/library/ActionVarSet.h"
 #include "framework/core/KickStarter.h"
 #include "framework/core/StateHandler.h"
 #include "framework/variables/GVar.h"
@@ -104,6 +106,23 @@ protected:
     static std::shared_ptr<T> Make()
     {
         return std::make_shared<T>();
+    }
+    /// An integer global the checks write their outcome into.
+    static constexpr int kProbe = 18;
+    /// Sets the probe to 1 when reached.
+    static std::shared_ptr<Vask::ActionVarSet> Probe()
+    {
+        auto a = std::make_shared<Vask::ActionVarSet>();
+        a->variableID = kProbe;
+        a->intValue = 1;
+        return a;
+    }
+    /// Runs the check with the probe on its true branch; the outcome.
+    bool Outcome(std::shared_ptr<Vask::ActionCheck> check)
+    {
+        Var(kProbe)->val = 0;
+        EXPECT_TRUE(RunToEnd(NewList({std::move(check), Probe()})));
+        return Var(kProbe)->val == 1;
     }
     static Vask::GVar* Var(int id) { return Vask::GlobalVariables::GetVariable(id); }
     Engine::Object* Find(const char* name) const { return world.Find(name); }
