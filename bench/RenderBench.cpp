@@ -9,10 +9,17 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture.h"
 
+#include <SDL.h>
+#include <SDL_image.h>
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -74,10 +81,13 @@ struct Scene {
         o->transform.localScale = Vec3{1280.0f / width, 720.0f / height, 1};
         o->AddComponent<SpriteRenderer>()->sprite = sprite;
     }
-    double StepSeconds()
+    /// One frame, its pixels read (unread frames are never drawn); with read false, the frame alone.
+    double StepSeconds(bool read = true)
     {
         const auto t0 = std::chrono::steady_clock::now();
         runner.Frames(1);
+        if (read)
+            benchmark::DoNotOptimize(renderer->FrameImage().Width());
         return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     }
 };
@@ -130,5 +140,75 @@ void BM_RenderFullScreenBackground(benchmark::State& state)
     state.SetLabel("2560x720 texture into 1280x720, bilinear");
 }
 BENCHMARK(BM_RenderFullScreenBackground)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(50);
+
+void BM_HeadlessFrameUnreadVsRead(benchmark::State& state)
+{
+    // A background and 50 sprites: the frame when nobody reads its pixels, against the same frame read.
+    Scene unread(50), read(50);
+    Scene backgroundUnread(2560, 720, FilterMode::Bilinear), backgroundRead(2560, 720, FilterMode::Bilinear);
+    double unreadTotal = 0, readTotal = 0;
+    for (auto _ : state) {
+        const double t = unread.StepSeconds(false) + backgroundUnread.StepSeconds(false);
+        unreadTotal += t;
+        readTotal += read.StepSeconds(true) + backgroundRead.StepSeconds(true);
+        state.SetIterationTime(t);
+    }
+    state.counters["read_over_unread"] = unreadTotal > 0 ? readTotal / unreadTotal : 0;
+    state.counters["unread_frames_drawn"] = unread.renderer->FramesRasterized() + backgroundUnread.renderer->FramesRasterized();
+}
+BENCHMARK(BM_HeadlessFrameUnreadVsRead)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(50);
+
+/// The same frame written by SDL_image (libpng's defaults), the baseline of our encoder.
+bool EncodeWithSdlImage(const Bitmap& frame, std::string& bytes)
+{
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<Rgba8*>(&frame.Row(0)[0]), frame.Width(), frame.Height(), 32,
+                                                              frame.Width() * 4, SDL_PIXELFORMAT_RGBA32);
+    const std::string path = "/tmp/storyloom_bench_png_" + std::to_string(::getpid()) + ".png";
+    const bool ok = surface && IMG_SavePNG(surface, path.c_str()) == 0;
+    SDL_FreeSurface(surface);
+    std::ifstream in(path, std::ios::binary);
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    std::remove(path.c_str());
+    return ok;
+}
+
+void BM_PngOfAFrameOursVsLibpngDefaults(benchmark::State& state)
+{
+    // The demo's ranch backdrop as a frame: painted art, as screenshots of the game hold.
+    std::string error;
+    auto art = Texture::LoadFile(std::string(STORYLOOM_SOURCE_DIR) + "/content/demo/resources/art/ranch_bg.png", &error);
+    if (!art) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    Bitmap frame(art->Width(), art->Height());
+    for (int y = 0; y < frame.Height(); ++y)
+        for (int x = 0; x < frame.Width(); ++x) {
+            Rgba8 p = art->GetImage().At(x, y);
+            p.a = 255;
+            frame.Set(x, y, p);
+        }
+    double ours = 0, theirs = 0;
+    size_t oursBytes = 0, theirBytes = 0;
+    for (auto _ : state) {
+        std::string a, b;
+        auto t0 = std::chrono::steady_clock::now();
+        frame.EncodePng(a);
+        auto t1 = std::chrono::steady_clock::now();
+        EncodeWithSdlImage(frame, b);
+        auto t2 = std::chrono::steady_clock::now();
+        ours += std::chrono::duration<double, std::milli>(t1 - t0).count();
+        theirs += std::chrono::duration<double, std::milli>(t2 - t1).count();
+        oursBytes = a.size();
+        theirBytes = b.size();
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["ours_ms"] = ours / n;
+    state.counters["libpng_defaults_ms"] = theirs / n;
+    state.counters["speedup"] = ours > 0 ? theirs / ours : 0;
+    state.counters["size_ratio"] = theirBytes > 0 ? static_cast<double>(oursBytes) / static_cast<double>(theirBytes) : 0;
+    state.SetLabel(std::to_string(frame.Width()) + "x" + std::to_string(frame.Height()) + " ranch backdrop");
+}
+BENCHMARK(BM_PngOfAFrameOursVsLibpngDefaults)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 } // namespace

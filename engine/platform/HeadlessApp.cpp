@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/platform/Application.h"
+#include "engine/render/PngWriter.h"
 #include "engine/render/Renderer.h"
 
 #include <cstdio>
@@ -42,25 +43,35 @@ HeadlessAppResult HeadlessApp::Run(World& world)
     }
     const int quitsBefore = Application::QuitRequestCount();
     const int every = settings.screenshotEvery > 0 ? settings.screenshotEvery : 1;
+    // Frames are encoded on a worker while the next ones run; a failure stops the run at the next frame.
+    PngWriter writer;
     world.MakeCurrent();
     for (int i = 1; i <= settings.frames; ++i) {
         world.Step(settings.frameSeconds, settings.frameSeconds);
         result.framesRun = i;
         if (!settings.screenshotDir.empty() && (i - 1) % every == 0) {
-            std::string error;
-            const std::string path = (std::filesystem::path(settings.screenshotDir) / FrameFileName(i)).string();
-            if (!renderer.SaveFramePng(path, &error)) {
+            if (!writer.FirstError().empty())
+                break;
+            const Bitmap& frame = renderer.FrameImage();
+            if (frame.Empty()) {
+                writer.Finish();
                 result.ok = false;
-                result.error = error;
-                Log::Error("Cannot write frame " + std::to_string(i) + ": " + error);
+                result.error = "no frame has been rendered";
                 break;
             }
-            ++result.framesWritten;
+            writer.Write(frame, (std::filesystem::path(settings.screenshotDir) / FrameFileName(i)).string());
         }
         if (Application::QuitRequestCount() > quitsBefore) {
             result.quitRequested = true;
             break;
         }
+    }
+    const std::string error = writer.Finish();
+    result.framesWritten = writer.Written();
+    if (!error.empty() && result.ok) {
+        result.ok = false;
+        result.error = error;
+        Log::Error("Cannot write frames: " + error);
     }
     return result;
 }

@@ -34,7 +34,9 @@ public:
     explicit HeadlessApp(HeadlessAppSettings settings = {});
     /// The world's renderer, adding one of the configured size when it has none.
     static Renderer& EnsureRenderer(World& world, int width, int height);
-    /// Steps the world frame by frame; stops early after Application::Quit. A failed PNG write stops the run.
+    /// Steps the world frame by frame; stops early after Application::Quit. PNGs are encoded on a worker thread
+    /// while later frames run; a failed write stops the run at the next frame written, and Run returns once
+    /// every queued frame is on disk.
     HeadlessAppResult Run(World& world);
     /// "frame_00042.png" for frame 42.
     static std::string FrameFileName(int frame);

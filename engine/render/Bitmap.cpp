@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <cmath>
@@ -111,62 +112,22 @@ bool Bitmap::LoadMemory(const void* data, size_t size, std::string* error)
     return CopyFromSurface(loaded, width, height, pixels, error);
 }
 
-bool Bitmap::SavePng(const std::string& path, std::string* error) const
-{
-    if (Empty()) {
-        SetError(error, "cannot write an empty image to \"" + path + "\"");
-        return false;
-    }
-    EnsureImageLibrary();
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<Rgba8*>(pixels.data()), width, height, 32, width * 4,
-                                                              SDL_PIXELFORMAT_RGBA32);
-    if (!surface) {
-        SetError(error, std::string("cannot wrap image: ") + SDL_GetError());
-        return false;
-    }
-    // Written beside the target and renamed, so a failed write never leaves a half file in its place.
-    const std::string temp = path + ".tmp";
-    const bool written = IMG_SavePNG(surface, temp.c_str()) == 0;
-    SDL_FreeSurface(surface);
-    if (!written) {
-        SetError(error, "cannot write \"" + path + "\": " + IMG_GetError());
-        std::remove(temp.c_str());
-        return false;
-    }
-    if (std::rename(temp.c_str(), path.c_str()) != 0) {
-        SetError(error, "cannot replace \"" + path + "\"");
-        std::remove(temp.c_str());
-        return false;
-    }
-    return true;
-}
-
 namespace {
 
-size_t AppendToString(SDL_RWops* rw, const void* data, size_t size, size_t count)
+void PutBigEndian(std::string& out, uint32_t v)
 {
-    auto* out = static_cast<std::string*>(rw->hidden.unknown.data1);
-    out->append(static_cast<const char*>(data), size * count);
-    return count;
+    const char bytes[4] = {static_cast<char>(v >> 24), static_cast<char>(v >> 16), static_cast<char>(v >> 8), static_cast<char>(v)};
+    out.append(bytes, 4);
 }
 
-Sint64 StringSize(SDL_RWops* rw)
+void PutChunk(std::string& out, const char type[4], const std::string& data)
 {
-    return static_cast<Sint64>(static_cast<std::string*>(rw->hidden.unknown.data1)->size());
-}
-
-Sint64 StringSeek(SDL_RWops* rw, Sint64 offset, int whence)
-{
-    // Appending only: report the end, which is all the PNG writer asks for.
-    if (offset == 0 && (whence == RW_SEEK_CUR || whence == RW_SEEK_END))
-        return StringSize(rw);
-    return -1;
-}
-
-int CloseNothing(SDL_RWops* rw)
-{
-    SDL_FreeRW(rw);
-    return 0;
+    PutBigEndian(out, static_cast<uint32_t>(data.size()));
+    const size_t start = out.size();
+    out.append(type, 4);
+    out += data;
+    const uLong crc = crc32(0, reinterpret_cast<const Bytef*>(out.data() + start), static_cast<uInt>(out.size() - start));
+    PutBigEndian(out, static_cast<uint32_t>(crc));
 }
 
 } // namespace
@@ -178,32 +139,80 @@ bool Bitmap::EncodePng(std::string& bytes, std::string* error) const
         SetError(error, "cannot encode an empty image");
         return false;
     }
-    EnsureImageLibrary();
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<Rgba8*>(pixels.data()), width, height, 32, width * 4,
-                                                              SDL_PIXELFORMAT_RGBA32);
-    SDL_RWops* rw = SDL_AllocRW();
-    if (!surface || !rw) {
-        SetError(error, std::string("cannot prepare the PNG encoder: ") + SDL_GetError());
-        if (surface)
-            SDL_FreeSurface(surface);
-        if (rw)
-            SDL_FreeRW(rw);
+    // Frames are opaque: three channels then, four only when some pixel is see-through.
+    bool opaque = true;
+    for (const Rgba8& p : pixels)
+        if (p.a != 255) {
+            opaque = false;
+            break;
+        }
+    const size_t channels = opaque ? 3 : 4;
+    const size_t rowBytes = static_cast<size_t>(width) * channels;
+    // Every row with the "Up" filter (each byte minus the one above): painted scenes turn into small numbers
+    // that the fastest zlib level packs within a few percent of libpng's adaptive filters at its default
+    // level, in a third of the time.
+    std::string raw(static_cast<size_t>(height) * (rowBytes + 1), '\0');
+    for (int y = 0; y < height; ++y) {
+        auto* out = reinterpret_cast<uint8_t*>(&raw[static_cast<size_t>(y) * (rowBytes + 1)]);
+        *out++ = 2;
+        const Rgba8* row = &pixels[static_cast<size_t>(y) * static_cast<size_t>(width)];
+        const Rgba8* above = y > 0 ? row - width : nullptr;
+        for (int x = 0; x < width; ++x) {
+            const Rgba8 p = row[x], u = above ? above[x] : Rgba8{0, 0, 0, 0};
+            *out++ = static_cast<uint8_t>(p.r - u.r);
+            *out++ = static_cast<uint8_t>(p.g - u.g);
+            *out++ = static_cast<uint8_t>(p.b - u.b);
+            if (!opaque)
+                *out++ = static_cast<uint8_t>(p.a - u.a);
+        }
+    }
+    uLongf packedSize = compressBound(static_cast<uLong>(raw.size()));
+    std::string packed(packedSize, '\0');
+    if (compress2(reinterpret_cast<Bytef*>(packed.data()), &packedSize, reinterpret_cast<const Bytef*>(raw.data()),
+                  static_cast<uLong>(raw.size()), Z_BEST_SPEED) != Z_OK) {
+        SetError(error, "cannot compress the image");
         return false;
     }
-    rw->type = SDL_RWOPS_UNKNOWN;
-    rw->hidden.unknown.data1 = &bytes;
-    rw->write = AppendToString;
-    rw->size = StringSize;
-    rw->seek = StringSeek;
-    rw->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
-    rw->close = CloseNothing;
-    const bool ok = IMG_SavePNG_RW(surface, rw, 1) == 0;
-    SDL_FreeSurface(surface);
-    if (!ok) {
-        SetError(error, std::string("cannot encode PNG: ") + IMG_GetError());
-        bytes.clear();
+    packed.resize(packedSize);
+    bytes.append("\x89PNG\r\n\x1a\n", 8);
+    std::string header;
+    PutBigEndian(header, static_cast<uint32_t>(width));
+    PutBigEndian(header, static_cast<uint32_t>(height));
+    header += static_cast<char>(8);                  // bits per channel
+    header += static_cast<char>(opaque ? 2 : 6);     // RGB or RGBA
+    header.append(3, '\0');                          // deflate, adaptive filters, no interlace
+    PutChunk(bytes, "IHDR", header);
+    PutChunk(bytes, "IDAT", packed);
+    PutChunk(bytes, "IEND", std::string());
+    return true;
+}
+
+bool Bitmap::SavePng(const std::string& path, std::string* error) const
+{
+    if (Empty()) {
+        SetError(error, "cannot write an empty image to \"" + path + "\"");
+        return false;
     }
-    return ok;
+    std::string bytes;
+    if (!EncodePng(bytes, error))
+        return false;
+    // Written beside the target and renamed, so a failed write never leaves a half file in its place.
+    const std::string temp = path + ".tmp";
+    std::FILE* file = std::fopen(temp.c_str(), "wb");
+    bool written = file && std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    if (file)
+        written = std::fclose(file) == 0 && written;
+    if (!written) {
+        SetError(error, "cannot write \"" + path + "\"");
+        std::remove(temp.c_str());
+        return false;
+    }
+    if (std::rename(temp.c_str(), path.c_str()) != 0) {
+        SetError(error, "cannot replace \"" + path + "\"");
+        std::remove(temp.c_str());
+        return false;
+    }
+    return true;
 }
 
 Rgba8 Bitmap::ToRgba8(const Color& c)

@@ -138,14 +138,18 @@ void GuiPass::End(SoftwareRasterizer* rasterizer)
     open = false;
     groups.clear();
     clipStack.clear();
-    if (!rasterizer)
-        return;
-    std::vector<size_t> order(records.size());
+    if (rasterizer)
+        DrawRecords(records, *rasterizer);
+}
+
+void GuiPass::DrawRecords(const std::vector<GuiDrawRecord>& list, SoftwareRasterizer& rasterizer)
+{
+    std::vector<size_t> order(list.size());
     for (size_t i = 0; i < order.size(); ++i)
         order[i] = i;
     std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
-        const GuiDrawRecord& x = records[a];
-        const GuiDrawRecord& y = records[b];
+        const GuiDrawRecord& x = list[a];
+        const GuiDrawRecord& y = list[b];
         if (x.layer != y.layer)
             return x.layer < y.layer;
         if (x.layer == 0)
@@ -153,8 +157,8 @@ void GuiPass::End(SoftwareRasterizer* rasterizer)
         return x.depth > y.depth;
     });
     for (size_t i : order)
-        DrawRecord(records[i], *rasterizer);
-    rasterizer->ResetClip();
+        DrawRecord(list[i], rasterizer);
+    rasterizer.ResetClip();
 }
 
 void GuiPass::DrawRecord(const GuiDrawRecord& r, SoftwareRasterizer& rasterizer)

@@ -20,8 +20,10 @@ public:
 
     /// Starts a pass on a screen of the given size: white colour, depth 0, identity matrix, no groups.
     void Begin(int screenWidth, int screenHeight);
-    /// Draws the recorded calls (larger depth first; canvases below immediate calls) when `rasterizer` is given.
+    /// Closes the pass; draws the recorded calls when `rasterizer` is given (see DrawRecords).
     void End(SoftwareRasterizer* rasterizer);
+    /// Draws a pass's records in drawing order: canvases below immediate calls, larger depth first.
+    void DrawRecords(const std::vector<GuiDrawRecord>& list, SoftwareRasterizer& rasterizer);
     bool IsOpen() const { return open; }
 
     Color color{1, 1, 1, 1};

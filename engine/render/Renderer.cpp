@@ -102,14 +102,11 @@ void Renderer::Render(World& world)
     frameOpen = true;
     spriteDraws.clear();
     cameraDraws.clear();
-    if (rasterize) {
-        if (frame.Width() != width || frame.Height() != height)
-            frame.Reset(width, height, Rgba8{0, 0, 0, 255});
-        else
-            frame.Fill(Rgba8{0, 0, 0, 255});
-        rasterizer.SetTarget(&frame);
-        rasterizer.ResetClip();
-    }
+    // The last frame's steps go unread: its pixels are never drawn.
+    steps.clear();
+    pendingGui.clear();
+    pendingGuiTextures.clear();
+    pending = false;
 
     // Inactive ones too, so a renderer switched off reads as not visible.
     std::vector<SpriteRenderer*> all = world.FindObjectsOfType<SpriteRenderer>(true);
@@ -140,13 +137,10 @@ void Renderer::RenderCamera(Camera& camera, int cameraIndex)
     record.backgroundColor = camera.backgroundColor;
     record.clearedToColor = camera.clearFlags == CameraClearFlags::SolidColor;
     const PixelRect clip = ScreenRectToPixels(pixelRect, height);
-    if (rasterize) {
-        rasterizer.SetClip(clip);
-        if (record.clearedToColor) {
-            Rgba8 bg = Bitmap::ToRgba8(camera.backgroundColor);
-            bg.a = 255;
-            rasterizer.Clear(clip, bg);
-        }
+    if (rasterize && record.clearedToColor) {
+        RasterStep clear{.clip = clip, .clear = true, .color = Bitmap::ToRgba8(camera.backgroundColor)};
+        clear.color.a = 255;
+        steps.push_back(std::move(clear));
     }
 
     const Vec3 camPos = camera.GetObject().transform.GetPosition();
@@ -201,7 +195,8 @@ void Renderer::RenderCamera(Camera& camera, int cameraIndex)
     for (const Item& it : items) {
         SpriteRenderer& sr = *it.sr;
         sr.isVisible = true;
-        const Texture* texture = sr.mainTextureOverride ? sr.mainTextureOverride.get() : sr.sprite->texture.get();
+        const std::shared_ptr<Texture>& shared = sr.mainTextureOverride ? sr.mainTextureOverride : sr.sprite->texture;
+        const Texture* texture = shared.get();
         if (rasterize && texture && !texture->GetImage().Empty()) {
             const Rect tr = sr.sprite->TextureRect();
             RasterQuad q;
@@ -222,7 +217,7 @@ void Renderer::RenderCamera(Camera& camera, int cameraIndex)
             q.tintB = sr.color.b;
             q.tintA = sr.color.a;
             q.filter = texture->filterMode == FilterMode::Point ? SampleFilter::Point : SampleFilter::Bilinear;
-            rasterizer.FillQuad(q);
+            steps.push_back(RasterStep{.clip = clip, .quad = q, .texture = shared});
         }
         ++record.spritesDrawn;
         if (recordDraws) {
@@ -242,8 +237,6 @@ void Renderer::RenderCamera(Camera& camera, int cameraIndex)
         }
     }
     cameraDraws.push_back(record);
-    if (rasterize)
-        rasterizer.ResetClip();
 }
 
 void Renderer::BeginGui(World& world)
@@ -255,9 +248,26 @@ void Renderer::BeginGui(World& world)
 
 void Renderer::EndGui(World&)
 {
-    gui->End(rasterize ? &rasterizer : nullptr);
+    gui->End(nullptr);
+    std::vector<GuiDrawRecord> records = gui->TakeRecords();
+    if (rasterize) {
+        // GUI records point at textures without owning them: the frame keeps them alive until it is drawn,
+        // or is drawn now when one has no owner to share.
+        bool canWait = true;
+        for (const GuiDrawRecord& r : records) {
+            if (!r.texture)
+                continue;
+            std::shared_ptr<const Asset> owner = r.texture->weak_from_this().lock();
+            canWait = canWait && owner != nullptr;
+            pendingGuiTextures.push_back(std::move(owner));
+        }
+        pendingGui = recordDraws ? records : std::move(records);
+        pending = true;
+        if (!canWait || onFrameFinished)
+            RasterizePending();
+    }
     if (recordDraws)
-        guiDraws = gui->TakeRecords();
+        guiDraws = std::move(records);
     else
         guiDraws.clear();
     frameOpen = false;
@@ -266,8 +276,40 @@ void Renderer::EndGui(World&)
         onFrameFinished(frame);
 }
 
+void Renderer::RasterizePending() const
+{
+    if (!pending)
+        return;
+    pending = false;
+    ++framesRasterized;
+    const PixelRect whole{0, 0, width, height};
+    // A first camera clearing the whole screen paints every pixel: no black fill under it.
+    const bool firstClearsAll = !steps.empty() && steps.front().clear && steps.front().clip.Intersect(whole) == whole;
+    if (frame.Width() != width || frame.Height() != height)
+        frame.Reset(width, height, Rgba8{0, 0, 0, 255});
+    else if (!firstClearsAll)
+        frame.Fill(Rgba8{0, 0, 0, 255});
+    rasterizer.SetTarget(&frame);
+    for (const RasterStep& step : steps) {
+        rasterizer.SetClip(step.clip);
+        if (step.clear)
+            rasterizer.Clear(step.clip, step.color);
+        else
+            rasterizer.FillQuad(step.quad);
+    }
+    rasterizer.ResetClip();
+    gui->DrawRecords(pendingGui, rasterizer);
+}
+
+const Bitmap& Renderer::FrameImage() const
+{
+    RasterizePending();
+    return frame;
+}
+
 std::shared_ptr<Texture> Renderer::CaptureScreen() const
 {
+    RasterizePending();
     if (frame.Empty())
         return nullptr;
     Bitmap copy = frame;
@@ -283,6 +325,7 @@ std::shared_ptr<Texture> Renderer::CaptureScreen() const
 
 bool Renderer::SaveFramePng(const std::string& path, std::string* error) const
 {
+    RasterizePending();
     if (frame.Empty()) {
         if (error)
             *error = "no frame has been rendered";

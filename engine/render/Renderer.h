@@ -2,6 +2,11 @@
 // The frame: cameras draw the sprites of the world (phase 9), then the GUI pass draws on top (phase 10),
 // all into one software frame image. The headless backend keeps that image (PNG frames, captures); the
 // window backend shows it letterboxed. Every draw can also be recorded for tests.
+//
+// Pixels cost far more than the frame's logic, so a frame is kept as its list of drawing steps and
+// rasterised only when someone reads it (FrameImage, CaptureScreen, SaveFramePng, a window presenting it);
+// frames nobody reads are never drawn. The steps hold the textures they sample, so a late read draws the
+// same pixels. Draw records are the same whether or not pixels are drawn.
 #include "engine/core/World.h"
 #include "engine/math/Color.h"
 #include "engine/math/Rect.h"
@@ -18,6 +23,7 @@
 
 namespace Engine {
 
+class Asset;
 class Camera;
 class SpriteRenderer;
 class Sprite;
@@ -89,12 +95,12 @@ public:
     void RemoveResizeListener(int id);
 
     // ---- Frame ----
-    /// When false, frames are recorded but no pixels are drawn (fast tests that only read records).
+    /// When false, frames are recorded but no pixels are ever drawn (FrameImage stays empty).
     bool rasterize = true;
     /// When false, no draw records are kept (windowed runs).
     bool recordDraws = true;
-    /// The last finished frame (after the GUI pass); empty before the first.
-    const Bitmap& FrameImage() const { return frame; }
+    /// The last finished frame (after the GUI pass), drawn now if it was not yet; empty before the first.
+    const Bitmap& FrameImage() const;
     /// Sprite draws of the last rendered frame, in drawing order.
     const std::vector<SpriteDrawRecord>& SpriteDraws() const { return spriteDraws; }
     const std::vector<CameraDrawRecord>& CameraDraws() const { return cameraDraws; }
@@ -102,6 +108,8 @@ public:
     const std::vector<GuiDrawRecord>& GuiDraws() const { return guiDraws; }
     /// Frames finished so far.
     int FramesRendered() const { return framesRendered; }
+    /// Frames whose pixels were drawn so far (instrumentation: unread frames are not drawn).
+    int FramesRasterized() const { return framesRasterized; }
 
     /// A texture (RGB, alpha 1) holding the last finished frame at screen size; null before the first frame.
     /// Taken in the end-of-frame phase it reads the frame just finished.
@@ -122,6 +130,16 @@ public:
 
 private:
     void RenderCamera(Camera& camera, int cameraIndex);
+    /// One drawing step of the frame: a camera's clear, or a sprite quad with the texture it samples.
+    struct RasterStep {
+        PixelRect clip;
+        bool clear = false;
+        Rgba8 color;
+        RasterQuad quad;
+        std::shared_ptr<const Texture> texture;
+    };
+    /// Draws the pending steps and GUI records into the frame image.
+    void RasterizePending() const;
 
     int width;
     int height;
@@ -134,8 +152,14 @@ private:
     std::vector<ResizeListener> resizeListeners;
     int nextListenerId = 1;
 
-    Bitmap frame;
-    SoftwareRasterizer rasterizer;
+    mutable Bitmap frame;
+    mutable SoftwareRasterizer rasterizer;
+    /// The last finished frame's steps and GUI records, until drawn or replaced by the next frame.
+    std::vector<RasterStep> steps;
+    std::vector<GuiDrawRecord> pendingGui;
+    std::vector<std::shared_ptr<const Asset>> pendingGuiTextures;
+    mutable bool pending = false;
+    mutable int framesRasterized = 0;
     std::unique_ptr<GuiPass> gui;
     std::unique_ptr<FontLibrary> fonts;
     std::unique_ptr<SortingLayers> sortingLayers;

@@ -1,6 +1,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/HeadlessApp.h"
+#include "engine/render/PngWriter.h"
 #include "tests/engine/render/RenderFixture.h"
 
 #include <filesystem>
@@ -50,6 +51,33 @@ TEST_F(HeadlessAppTest, HeadlessAppWritesNumberedPngFramesAndStopsOnQuit)
     EXPECT_EQ(r.framesRun, 1);
     std::filesystem::remove_all(dir);
     Application::Reset();
+}
+
+TEST(PngWriterThread, WritesEveryImageInOrderAndReportsTheFirstFailure)
+{
+    const auto dir = TempDir("pngwriter");
+    {
+        PngWriter writer(2);
+        for (int i = 0; i < 6; ++i)
+            writer.Write(Bitmap(40, 30, Rgba8{static_cast<uint8_t>(i * 40), 0, 0, 255}), (dir / (std::to_string(i) + ".png")).string());
+        writer.Write(Bitmap(4, 4), (dir / "missing" / "x.png").string());
+        writer.Write(Bitmap(4, 4), (dir / "missing" / "y.png").string());
+        const std::string error = writer.Finish();
+        EXPECT_NE(error.find("x.png"), std::string::npos) << error;
+        EXPECT_EQ(writer.Written(), 6);
+    }
+    for (int i = 0; i < 6; ++i) {
+        auto back = Texture::LoadFile((dir / (std::to_string(i) + ".png")).string());
+        ASSERT_TRUE(back) << i;
+        EXPECT_EQ(back->GetImage().At(3, 3), (Rgba8{static_cast<uint8_t>(i * 40), 0, 0, 255}));
+    }
+    // Leaving without Finish still writes what was queued.
+    {
+        PngWriter writer;
+        writer.Write(Bitmap(8, 8, Rgba8{0, 0, 255, 255}), (dir / "last.png").string());
+    }
+    EXPECT_TRUE(std::filesystem::exists(dir / "last.png"));
+    std::filesystem::remove_all(dir);
 }
 
 TEST(PlatformApplication, OpensOnlyWebAddressesAndRecordsThem)

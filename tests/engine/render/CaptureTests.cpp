@@ -51,6 +51,32 @@ TEST(RenderTexture, PixelsAreAddressedFromTheBottomLeftAndSurviveAPngRoundTrip)
     std::filesystem::remove_all(dir);
 }
 
+TEST(RenderTexture, OpaqueImagesAreWrittenAsRgbAndReadBackExactly)
+{
+    // A frame-sized picture with flat areas, gradients and noise, opaque and then with one see-through pixel.
+    Bitmap image(320, 180, Rgba8{0, 0, 0, 255});
+    uint32_t seed = 12345;
+    for (int y = 0; y < image.Height(); ++y)
+        for (int x = 0; x < image.Width(); ++x) {
+            seed = seed * 1664525u + 1013904223u;
+            const uint8_t noise = static_cast<uint8_t>(seed >> 24);
+            image.Row(y)[x] = x < 100 ? Rgba8{40, 90, 200, 255}
+                                     : Rgba8{static_cast<uint8_t>(x), static_cast<uint8_t>(y), y > 120 ? noise : uint8_t(7), 255};
+        }
+    for (bool translucent : {false, true}) {
+        SCOPED_TRACE(translucent);
+        if (translucent)
+            image.Row(5)[5] = Rgba8{1, 2, 3, 4};
+        std::string bytes, error;
+        ASSERT_TRUE(image.EncodePng(bytes, &error)) << error;
+        ASSERT_GT(bytes.size(), 26u);
+        EXPECT_EQ(static_cast<int>(bytes[25]), translucent ? 6 : 2) << "colour type: RGBA only when some pixel is see-through";
+        auto decoded = Texture::FromBytes(bytes, "decoded", &error);
+        ASSERT_TRUE(decoded) << error;
+        EXPECT_EQ(DifferingPixels(decoded->GetImage(), image), 0);
+    }
+}
+
 TEST(RenderTexture, BilinearSamplesTexelCentresAndClampsEdges)
 {
     Texture t(2, 1, Color{0, 0, 0, 1});

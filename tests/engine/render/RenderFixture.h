@@ -103,6 +103,18 @@ public:
 };
 
 /// Counts pixels of the frame that differ from a background colour inside a GUI-space rectangle.
+/// Pixels that differ between two images of the same size (−1 when the sizes differ).
+inline int DifferingPixels(const Engine::Bitmap& a, const Engine::Bitmap& b)
+{
+    if (a.Width() != b.Width() || a.Height() != b.Height())
+        return -1;
+    int differing = 0;
+    for (int y = 0; y < a.Height(); ++y)
+        for (int x = 0; x < a.Width(); ++x)
+            differing += a.At(x, y) == b.At(x, y) ? 0 : 1;
+    return differing;
+}
+
 inline int InkPixels(const Engine::Bitmap& img, Engine::Rgba8 background, int x0 = 0, int y0 = 0, int x1 = -1, int y1 = -1)
 {
     if (x1 < 0)
