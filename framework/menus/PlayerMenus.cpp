@@ -557,9 +557,12 @@ void PlayerMenus::CheckClick(Menu* menu, MenuElement* element, int slot, MouseSt
 {
     if (!menu || !element)
         return;
+    // The click is used up here, so menus further down and the world below never see it.
     PlayerInput* input = KickStarter::playerInput();
-    if (input)
+    if (input) {
         input->ResetClick();
+        input->ResetMouseClick();
+    }
     if (mouseState == MouseState::LetGo) {
         SettingsManager* settings = KickStarter::settingsManager();
         RuntimeInventory* inventory = KickStarter::runtimeInventory();

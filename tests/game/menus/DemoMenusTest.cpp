@@ -6,10 +6,8 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/input/InputEvent.h"
-#include "engine/input/Input.h"
-#include <iostream>
-#include "framework/input/PlayerInput.h"
 #include "engine/input/InputSystem.h"
+#include "engine/render/Bitmap.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
@@ -17,10 +15,14 @@
 #include "engine/ui/Text.h"
 #include "framework/core/KickStarter.h"
 #include "framework/core/StateHandler.h"
+#include "framework/dialogue/Dialog.h"
+#include "framework/dialogue/Speech.h"
 #include "framework/menus/Menu.h"
 #include "framework/menus/MenuLists.h"
 #include "framework/menus/PlayerMenus.h"
 #include "framework/save/SaveSystem.h"
+#include "framework/variables/GVar.h"
+#include "framework/variables/GlobalVariables.h"
 #include "game/GameLauncher.h"
 
 #include <gtest/gtest.h>
@@ -135,4 +137,129 @@ TEST(DemoMenus, EscapeOpensPauseWhichPausesAndResumes)
     EXPECT_FALSE(pause.IsEnabled());
     EXPECT_EQ(s.State(), GameState::Normal);
     EXPECT_GT(Time::TimeScale(), 0.0f);
+}
+
+TEST(DemoMenus, SaveIntoANewSlotThenLoadItBackByTapping)
+{
+    DemoSession s;
+    s.ToRanchInPlay();
+    // 1. Pause, then the Save menu through its button
+    s.Key(KeyCode::Escape);
+    s.Run(20);
+    s.TapElement("Pause", "SaveButton");
+    ASSERT_TRUE(s.RunUntil([&] { return s.Menu("Save").IsVisible(); }, 120));
+    EXPECT_FALSE(s.Menu("Pause").IsEnabled());
+    EXPECT_EQ(s.State(), GameState::Paused);
+    auto* list = static_cast<Vask::MenuSavesList*>(s.Menu("Save").GetElementWithName("SavesList"));
+    ASSERT_NE(list, nullptr);
+    // The autosave is listed, and after it the offer of a new save.
+    ASSERT_EQ(list->numSlots, 2);
+    EXPECT_EQ(s.Shown("Save", "SavesList", 1), "New save");
+
+    // 2. A new save; the menu closes itself when it is written
+    Vask::GVar* apples = Vask::GlobalVariables::GetVariableByLabel("Ranch_ApplesPicked");
+    ASSERT_NE(apples, nullptr);
+    apples->SetValue(4);
+    s.TapElement("Save", "SavesList", 1);
+    ASSERT_TRUE(s.RunUntil([&] { return !s.Menu("Save").IsEnabled(); }, 120));
+    EXPECT_EQ(s.State(), GameState::Normal);
+    EXPECT_TRUE(s.fs->Exists(FileSystem::Join(s.fs->PersistentDataPath(), "Storyloom_1.savj")));
+
+    // 3. Play on, then load the save from the Load menu
+    apples->SetValue(9);
+    s.Key(KeyCode::Escape);
+    s.Run(20);
+    s.TapElement("Pause", "LoadButton");
+    ASSERT_TRUE(s.RunUntil([&] { return s.Menu("Load").IsVisible(); }, 120));
+    auto* loads = static_cast<Vask::MenuSavesList*>(s.Menu("Load").GetElementWithName("SavesList"));
+    ASSERT_EQ(loads->numSlots, 2);
+    EXPECT_NE(s.Shown("Load", "SavesList", 1), "New save");
+    s.TapElement("Load", "SavesList", 1);
+    ASSERT_TRUE(s.RunUntil([&] { return !s.Menu("Load").IsEnabled() && s.State() == GameState::Normal && s.Scene() == "Ranch"; }, 600));
+    s.Run(30);
+    EXPECT_EQ(Vask::GlobalVariables::GetVariableByLabel("Ranch_ApplesPicked")->IntegerValue(), 4);
+    EXPECT_GT(Time::TimeScale(), 0.0f);
+    EXPECT_EQ(s.log->Count(LogLevel::Error), 0u);
+}
+
+namespace {
+
+/// Pixels of the last frame inside a control's rectangle whose brightness (r + g + b) passes the test.
+int CountPixels(const Bitmap& frame, const Rect& screenRect, bool (*test)(int brightness))
+{
+    int n = 0;
+    for (int y = static_cast<int>(screenRect.y); y < static_cast<int>(screenRect.y + screenRect.height); ++y)
+        for (int x = static_cast<int>(screenRect.x); x < static_cast<int>(screenRect.x + screenRect.width); ++x) {
+            Rgba8 p = frame.At(x, frame.Height() - 1 - y);
+            if (test(p.r + p.g + p.b))
+                ++n;
+        }
+    return n;
+}
+/// Glyphs on the light buttons.
+bool Dark(int brightness) { return brightness < 3 * 110; }
+/// The buttons' own colour.
+bool Light(int brightness) { return brightness > 3 * 180; }
+int DarkPixels(const Bitmap& frame, const Rect& r) { return CountPixels(frame, r, Dark); }
+
+Rect ControlRect(DemoSession& s, const std::string& menu, const std::string& element, int slot = 0)
+{
+    Vask::UISlot* ui = s.Menu(menu).GetElementWithName(element)->GetUISlot(slot);
+    return ui->GetObject()->GetComponent<UI::RectTransform>()->GetScreenRect();
+}
+
+} // namespace
+
+TEST(DemoMenus, PauseAndSaveMenusAreDrawnWithTheirTextInEachLanguage)
+{
+    struct Case {
+        const char* language;
+        const char* save;
+        const char* heading;
+        const char* newSave;
+    };
+    for (const Case& c : {Case{"EN", "Save", "Paused", "New save"}, Case{"KO", "저장", "일시 정지", "새로 저장"}}) {
+        SCOPED_TRACE(c.language);
+        DemoSession s(c.language);
+        s.ToRanchInPlay();
+        Renderer* r = s.world.GetSystem<Renderer>();
+        r->rasterize = true;
+        s.Key(KeyCode::Escape);
+        ASSERT_TRUE(s.RunUntil([&] { return s.Menu("Pause").IsVisible(); }, 60));
+        s.Run(2);
+        EXPECT_EQ(s.Shown("Pause", "Heading"), c.heading);
+        EXPECT_EQ(s.Shown("Pause", "SaveButton"), c.save);
+        // Each button shows its label: dark glyphs on the light button.
+        for (const char* button : {"SaveButton", "LoadButton", "Resume", "Title"})
+            EXPECT_GT(DarkPixels(r->FrameImage(), ControlRect(s, "Pause", button)), 150) << button;
+
+        s.TapElement("Pause", "SaveButton");
+        ASSERT_TRUE(s.RunUntil([&] { return s.Menu("Save").IsVisible(); }, 120));
+        s.Run(2);
+        EXPECT_EQ(s.Shown("Save", "SavesList", 1), c.newSave);
+        EXPECT_GT(DarkPixels(r->FrameImage(), ControlRect(s, "Save", "SavesList", 0)), 150);
+        EXPECT_GT(DarkPixels(r->FrameImage(), ControlRect(s, "Save", "SavesList", 1)), 150);
+        // Unused slots are hidden: their place shows the panel, with no button.
+        EXPECT_EQ(CountPixels(r->FrameImage(), ControlRect(s, "Save", "SavesList", 3), Light), 0);
+        EXPECT_GT(CountPixels(r->FrameImage(), ControlRect(s, "Save", "SavesList", 1), Light), 1000);
+    }
+}
+
+TEST(DemoMenus, SubtitlesShowTheLineWhileItPlays)
+{
+    DemoSession s;
+    s.ToRanchInPlay();
+    Vask::Dialog* dialog = KickStarter::dialog();
+    ASSERT_NE(dialog, nullptr);
+    auto line = dialog->StartDialog(nullptr, "The wind smells of hay.", false);
+    s.Run(20);
+    Vask::Menu& subtitles = s.Menu("Subtitles");
+    EXPECT_TRUE(subtitles.IsVisible());
+    EXPECT_EQ(s.Shown("Subtitles", "Line"), "The wind smells of hay.");
+    EXPECT_EQ(s.Shown("Subtitles", "Speaker"), "");
+    // Narration has no speaker to stand above.
+    EXPECT_FALSE(s.Menu("CharacterAboveSubtitlesUI").IsEnabled());
+    EXPECT_TRUE(KickStarter::playerMenus()->dupSpeechMenus.empty());
+    ASSERT_TRUE(s.RunUntil([&] { return !line->isAlive; }, 600));
+    ASSERT_TRUE(s.RunUntil([&] { return !subtitles.IsEnabled(); }, 60));
 }
