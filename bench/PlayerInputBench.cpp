@@ -75,8 +75,7 @@ struct InputWorld {
     ~InputWorld()
     {
         world.reset();
-        Vask::KickStarter::ResetAll();
-        Vask::EventManager::ClearAll();
+        Vask::ResetProcessState();
     }
 };
 

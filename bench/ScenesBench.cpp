@@ -5,6 +5,7 @@
 #include "engine/core/World.h"
 #include "framework/core/EventManager.h"
 #include "framework/core/FrameworkTypes.h"
+#include "framework/core/Hooks.h"
 #include "framework/core/KickStarter.h"
 #include "framework/core/References.h"
 #include "framework/core/SettingsManager.h"
@@ -45,8 +46,7 @@ struct BenchWorld {
     BenchWorld()
     {
         Vask::RegisterFrameworkTypes();
-        Vask::KickStarter::ResetAll();
-        Vask::EventManager::ClearAll();
+        Vask::ResetProcessState();
         world = std::make_unique<Engine::World>();
         world->MakeCurrent();
         auto refs = std::make_shared<Vask::References>();
@@ -63,8 +63,7 @@ struct BenchWorld {
     ~BenchWorld()
     {
         world.reset();
-        Vask::KickStarter::ResetAll();
-        Vask::EventManager::ClearAll();
+        Vask::ResetProcessState();
     }
 };
 

@@ -11,6 +11,7 @@
 #include "framework/audio/Sound.h"
 #include "framework/core/EventManager.h"
 #include "framework/core/FrameworkTypes.h"
+#include "framework/core/Hooks.h"
 #include "framework/core/KickStarter.h"
 #include "framework/core/References.h"
 #include "framework/core/SettingsManager.h"
@@ -37,8 +38,7 @@ void BM_SoundUpdate200(benchmark::State& state)
 {
     Engine::ScopedLogCapture log;
     Vask::RegisterFrameworkTypes();
-    Vask::KickStarter::ResetAll();
-    Vask::EventManager::ClearAll();
+    Vask::ResetProcessState();
     Vask::AudioSettings::Reset();
     auto world = std::make_unique<Engine::World>();
     world->MakeCurrent();
@@ -97,8 +97,7 @@ void BM_SoundUpdate200(benchmark::State& state)
     state.SetLabel("ratio to direct volume writes: " + std::to_string(base > 0 ? ours / base : 0));
 
     world.reset();
-    Vask::KickStarter::ResetAll();
-    Vask::EventManager::ClearAll();
+    Vask::ResetProcessState();
 }
 BENCHMARK(BM_SoundUpdate200)->Unit(benchmark::kMicrosecond);
 

@@ -9,6 +9,7 @@
 #include "framework/characters/NPC.h"
 #include "framework/core/EventManager.h"
 #include "framework/core/FrameworkTypes.h"
+#include "framework/core/Hooks.h"
 #include "framework/core/KickStarter.h"
 #include "framework/core/References.h"
 #include "framework/core/SettingsManager.h"
@@ -38,8 +39,7 @@ struct BenchWorld {
     BenchWorld()
     {
         Vask::RegisterFrameworkTypes();
-        Vask::KickStarter::ResetAll();
-        Vask::EventManager::ClearAll();
+        Vask::ResetProcessState();
         world = std::make_unique<Engine::World>();
         world->MakeCurrent();
         auto refs = std::make_shared<Vask::References>();
@@ -55,8 +55,7 @@ struct BenchWorld {
     ~BenchWorld()
     {
         world.reset();
-        Vask::KickStarter::ResetAll();
-        Vask::EventManager::ClearAll();
+        Vask::ResetProcessState();
     }
     /// Background lists that wait `seconds` and loop, so they run for ever.
     void AddWaitingLists(int count, float seconds)

@@ -970,6 +970,7 @@ void Char::VisitFields(Engine::FieldVisitor& v)
     v.Field("speechMenuPlacement", speechMenuPlacement);
     v.Field("talkingAnimation", talkingAnimation);
     v.Field("useExpressions", useExpressions);
+    v.Field("expressions", expressions);
     v.Field("animCrossfadeSpeed", animCrossfadeSpeed);
     v.Field("moveSpeedParameter", moveSpeedParameter);
     v.Field("talkParameter", talkParameter);

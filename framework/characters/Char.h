@@ -34,6 +34,25 @@ struct CharMotionSettings {
     bool rotationsAffectedByVerticalReduction = false;
 };
 
+/// A facial expression a character can take while it speaks ("[expression:label]" in a line).
+struct Expression {
+    int ID = 0;
+    std::string label;
+
+    template <class V>
+    void VisitFields(V& v)
+    {
+        v.Field("ID", ID);
+        v.Field("label", label);
+    }
+};
+
+/// One mouth shape of a lip-synced line: a frame of the talking animation from a time into the line.
+struct CharLipSyncFrame {
+    int frame = 0;
+    float timeIndex = 0.0f;
+};
+
 class Char : public Engine::Component {
     ENGINE_TYPE(Char)
 public:
@@ -75,6 +94,13 @@ public:
     Engine::Ref<Engine::Object> speechMenuPlacement;
     TalkingAnimation talkingAnimation = TalkingAnimation::Standard;
     bool useExpressions = false;
+    std::vector<Expression> expressions;
+    /// The expression shown now; -1 for none.
+    int currentExpressionID = -1;
+    /// Lip sync drives the talking frames while set.
+    bool isLipSyncing = false;
+    /// The mouth shapes of the line being spoken, in time order.
+    std::vector<CharLipSyncFrame> lipSyncFrames;
     float animCrossfadeSpeed = 0.2f;
     std::string moveSpeedParameter = "Speed", talkParameter = "IsTalking", directionParameter = "Direction", angleParameter = "Angle";
     Engine::Ref<Engine::Object> leftHandBone, rightHandBone;
@@ -202,6 +228,16 @@ public:
     void ResetAnimationEngine();
     /// Sets the voice volume, lowered by ducking while speech audio plays.
     void SetSpeechVolume(float volume);
+    // ---- Speaking ----
+    /// The ID of the expression with that label (case-insensitive); -1 when there is none.
+    int GetExpressionID(const std::string& label) const;
+    /// Shows the expression with that ID; -1 (or an unknown ID) clears it.
+    void SetExpression(int ID);
+    /// Lip sync plays these mouth shapes until the line ends.
+    void StartLipSync(std::vector<CharLipSyncFrame> frames);
+    /// Ends talking and lip sync.
+    void StopSpeaking();
+
     /// Records the object as held; parents it to the hand bone when there is one.
     bool HoldObject(Engine::Object* object, Hand hand);
 

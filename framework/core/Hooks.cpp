@@ -6,7 +6,6 @@
 #include "framework/core/KickStarter.h"
 #include "framework/core/SaveLink.h"
 #include "framework/core/VaskDebug.h"
-#include "framework/dialogue/SpeakerLink.h"
 #include "framework/input/InputSettings.h"
 #include "framework/input/MovementSettings.h"
 #include "framework/languages/LocalisationTables.h"
@@ -77,7 +76,6 @@ void ResetProcessState()
     AudioSettings::Reset();
     InputSettings::Reset();
     MovementSettings::Reset();
-    SpeakerLink::Reset();
     Char::motionSettings = {};
     // Last: resetting the blocks above may look the managers up, which must not leave a stale cache behind.
     KickStarter::ResetAll();

@@ -10,6 +10,7 @@
 #include "framework/actions/AdvGame.h"
 #include "framework/core/EventManager.h"
 #include "framework/core/KickStarter.h"
+#include "framework/menus/PlayerMenus.h"
 #include "framework/core/StateHandler.h"
 #include "framework/core/VaskDebug.h"
 #include "framework/dialogue/Dialog.h"
@@ -350,8 +351,8 @@ void Conversation::SetOptionState(int id, bool flag, bool isLocked)
         option->isLocked = isLocked;
         option->isOn = flag;
     }
-    if (refreshDialogueOptions && KickStarter::playerMenus())
-        refreshDialogueOptions();
+    if (PlayerMenus* menus = KickStarter::playerMenus())
+        menus->RefreshDialogueOptions();
 }
 
 void Conversation::RenameOption(int id, const std::string& newLabel, int newLineID)

@@ -32,9 +32,6 @@ public:
     int defaultOption = 0;
     float startTime = 0.0f;
 
-    /// Asks the conversation menus to list the options again; unset until menus answer it.
-    static inline std::function<void()> refreshDialogueOptions;
-
     void VisitFields(Engine::FieldVisitor& v) override;
     /// Renumbers old data and upgrades every option.
     void Awake() override;

@@ -283,14 +283,7 @@ void Dialog::PlayScrollAudio(Char* speaker)
     const SpeechManager* sm = KickStarter::speechManager();
     if (!sm)
         return;
-    std::shared_ptr<Engine::AudioClip> clip;
-    if (speaker) {
-        clip = SpeakerLink::TextScrollClip(speaker);
-        if (!clip)
-            clip = sm->textScrollCLip;
-    } else {
-        clip = sm->narrationTextScrollCLip;
-    }
+    std::shared_ptr<Engine::AudioClip> clip = speaker ? sm->textScrollCLip : sm->narrationTextScrollCLip;
     if (!clip)
         return;
     Engine::AudioSource* source = defaultAudioSource.Get();

@@ -3,82 +3,65 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Object.h"
 #include "framework/characters/Char.h"
+#include "framework/core/Hooks.h"
 
-namespace Vask {
+namespace Vask::SpeakerLink {
 
-void SpeakerLink::SetTalking(Char* speaker, bool on)
+void SetTalking(Char* speaker, bool on)
 {
-    if (speaker && setTalking)
-        setTalking(speaker, on);
+    if (speaker)
+        speaker->isTalking = on;
 }
 
-bool SpeakerLink::IsTalking(Char* speaker) { return speaker && isTalking ? isTalking(speaker) : false; }
+bool IsTalking(Char* speaker) { return speaker && speaker->isTalking; }
 
-void SpeakerLink::StopSpeaking(Char* speaker)
+void StopSpeaking(Char* speaker)
 {
-    if (!speaker)
-        return;
-    if (stopSpeaking)
-        stopSpeaking(speaker);
-    else
-        SetTalking(speaker, false);
+    if (speaker)
+        speaker->StopSpeaking();
 }
 
-void SpeakerLink::SetExpression(Char* speaker, int id)
+void SetExpression(Char* speaker, int id)
 {
-    if (speaker && setExpression)
-        setExpression(speaker, id);
+    if (speaker)
+        speaker->SetExpression(id);
 }
 
-int SpeakerLink::ExpressionID(Char* speaker, const std::string& name)
-{
-    return speaker && expressionID ? expressionID(speaker, name) : -1;
-}
+int ExpressionID(Char* speaker, const std::string& label) { return speaker ? speaker->GetExpressionID(label) : -1; }
 
-Engine::AudioSource* SpeakerLink::VoiceSource(Char* speaker)
+Engine::AudioSource* VoiceSource(Char* speaker)
 {
     if (!speaker)
         return nullptr;
-    if (voiceSource)
-        return voiceSource(speaker);
+    if (Engine::AudioSource* own = speaker->speechAudioSource.Get())
+        return own;
     return speaker->GetObject().GetComponent<Engine::AudioSource>();
 }
 
-std::shared_ptr<Engine::AudioClip> SpeakerLink::TextScrollClip(Char* speaker)
+void StartLipSync(Char* speaker, const std::vector<LipSyncShape>& shapes)
 {
-    return speaker && textScrollClip ? textScrollClip(speaker) : nullptr;
+    if (!speaker)
+        return;
+    std::vector<CharLipSyncFrame> frames;
+    frames.reserve(shapes.size());
+    for (const LipSyncShape& shape : shapes)
+        frames.push_back({shape.frame, shape.timeIndex});
+    speaker->StartLipSync(std::move(frames));
 }
 
-void SpeakerLink::StartLipSync(Char* speaker, const std::vector<LipSyncShape>& shapes)
+void ClearLipSync(Char* speaker)
 {
-    if (speaker && startLipSync)
-        startLipSync(speaker, shapes);
+    if (speaker) {
+        speaker->isLipSyncing = false;
+        speaker->lipSyncFrames.clear();
+    }
 }
 
-void SpeakerLink::ClearLipSync(Char* speaker)
+void ExternalLipSync(Char* speaker, LipSyncMode mode, int lineID, const std::string& text)
 {
-    if (speaker && clearLipSync)
-        clearLipSync(speaker);
+    auto& external = PlatformHooks::Current().externalLipSync;
+    if (speaker && external)
+        external(speaker, mode, lineID, text);
 }
 
-void SpeakerLink::ExternalLipSync(Char* speaker, LipSyncMode mode, int lineID, const std::string& text)
-{
-    if (speaker && externalLipSync)
-        externalLipSync(speaker, mode, lineID, text);
-}
-
-void SpeakerLink::Reset()
-{
-    startLipSync = nullptr;
-    clearLipSync = nullptr;
-    externalLipSync = nullptr;
-    setTalking = nullptr;
-    isTalking = nullptr;
-    stopSpeaking = nullptr;
-    setExpression = nullptr;
-    expressionID = nullptr;
-    voiceSource = nullptr;
-    textScrollClip = nullptr;
-}
-
-} // namespace Vask
+} // namespace Vask::SpeakerLink

@@ -3,7 +3,9 @@
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
+#include "engine/core/Resources.h"
 #include "framework/actions/ActionListManager.h"
+#include "framework/actions/library/WorldSupport.h"
 #include "framework/core/KickStarter.h"
 #include "framework/core/VaskDebug.h"
 #include "framework/save/Remember.h"
@@ -151,7 +153,7 @@ void LevelStorage::SendDataToScene(const SingleLevelData& levelData, bool restor
     for (const TransformData& t : levelData.allTransformData) {
         if (!t.bringBack || transforms.count(t.objectID))
             continue;
-        Engine::Object* copy = hooks.spawnFromTemplate ? hooks.spawnFromTemplate(t.linkedTemplateID, scene) : nullptr;
+        Engine::Object* copy = SpawnFromTemplate(t.linkedTemplateID, scene);
         if (!copy) {
             VaskDebug::LogWarning("Could not re-create the object with Constant ID " + std::to_string(t.objectID) +
                                   " - no template with ID " + std::to_string(t.linkedTemplateID) + ".");
@@ -184,6 +186,28 @@ void LevelStorage::SendDataToScene(const SingleLevelData& levelData, bool restor
 
     if (LocalVariables* locals = world->FindObjectOfType<LocalVariables>(true, scene))
         VariablesData::UnloadVariablesData(std::string_view(levelData.localVariablesData), locals);
+}
+
+Engine::Object* LevelStorage::SpawnFromTemplate(int linkedTemplateID, Engine::Scene* scene)
+{
+    Engine::World* world = Engine::World::Current();
+    if (!world || linkedTemplateID == 0)
+        return nullptr;
+    Engine::Resources& resources = world->GetResources();
+    for (const std::string& name : resources.Names()) {
+        // Only templates are read: other resources stay unloaded.
+        const std::string path = resources.RelativePath(name);
+        if (!path.empty() && !path.ends_with(".template.json"))
+            continue;
+        std::shared_ptr<Engine::ObjectTemplate> objectTemplate = resources.LoadTemplate(name, false);
+        if (!objectTemplate || WorldSupport::TemplateConstantID(*objectTemplate) != linkedTemplateID)
+            continue;
+        Engine::Object* copy = world->Instantiate(*objectTemplate);
+        if (copy && scene)
+            world->MoveObjectToScene(copy, scene);
+        return copy;
+    }
+    return nullptr;
 }
 
 } // namespace Vask

@@ -13,19 +13,11 @@ class Scene;
 
 namespace Vask {
 
-/// Where level storage reaches beyond the framework: object templates are the engine's resources, and which
-/// template a stored ID names is the game's content. Unset: nothing is re-created.
-struct SceneRecordHooks {
-    /// A copy of the object template with that constant ID, in the scene; null when there is none.
-    std::function<Engine::Object*(int linkedTemplateID, Engine::Scene*)> spawnFromTemplate;
-};
-
 class LevelStorage : public Engine::Component {
     ENGINE_TYPE(LevelStorage)
 public:
     /// At most one record per scene number.
     std::vector<SingleLevelData> allLevelData;
-    static inline SceneRecordHooks hooks;
 
     virtual void OnAwake() {}
 
@@ -48,6 +40,9 @@ public:
     void SendSceneToData(Engine::Scene* scene = nullptr);
     /// Applies a record to a scene (the active one when null).
     void SendDataToScene(const SingleLevelData& levelData, bool restoringSaveFile, Engine::Scene* scene = nullptr);
+    /// A copy, in the scene, of the object template whose constant ID is linkedTemplateID; null when no
+    /// template has that ID.
+    static Engine::Object* SpawnFromTemplate(int linkedTemplateID, Engine::Scene* scene);
 };
 
 } // namespace Vask

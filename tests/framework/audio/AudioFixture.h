@@ -30,18 +30,11 @@ protected:
 
     void SetUp() override
     {
-        Vask::AudioSettings::Reset();
-        Vask::Options::Reset();
         Engine::InstallAudio(world);
         w.settings->defaultMusicVolume = 1.0f;
         w.settings->defaultSfxVolume = 1.0f;
         w.settings->defaultSpeechVolume = 1.0f;
         w.LoadStandardScene();
-    }
-    void TearDown() override
-    {
-        Vask::AudioSettings::Reset();
-        Vask::Options::Reset();
     }
 
     /// Adds track `id` to the music (or ambience) list.

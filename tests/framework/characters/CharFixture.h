@@ -37,9 +37,7 @@ protected:
     void SetUp() override
     {
         w.settings->showDebugLogs = Vask::ShowDebugLogs::Always;
-        Vask::Char::motionSettings = {};
     }
-    void TearDown() override { Vask::Char::motionSettings = {}; }
 
     void Load(const std::string& objects) { w.LoadStandardScene(objects); }
     template <class T = Vask::Char>

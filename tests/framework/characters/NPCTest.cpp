@@ -48,7 +48,6 @@ TEST_F(NPCs, FollowerCatchesUpStopsInsideDistanceAndRunsWhenFar)
 
 class NPCNav : public NavTest::NavWorld {
 protected:
-    void SetUp() override { Vask::Char::motionSettings = {}; }
     Vask::NPC* Npc() { return Find("Npc")->GetComponent<Vask::NPC>(); }
 };
 

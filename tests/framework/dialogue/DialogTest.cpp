@@ -146,37 +146,37 @@ TEST_F(SpeechFixture, EventsAroundALine)
     EXPECT_EQ(seen, expected);
 }
 
-TEST_F(SpeechFixture, TalkingHooksFollowTheLine)
+TEST_F(SpeechFixture, TheSpeakerTalksForTheLineAndItsExpressionIsResetEachLine)
 {
-    std::vector<std::string> calls;
-    Vask::SpeakerLink::setTalking = [&](Vask::Char*, bool on) { calls.push_back(on ? "talk" : "quiet"); };
-    Vask::SpeakerLink::setExpression = [&](Vask::Char*, int id) { calls.push_back("expr " + std::to_string(id)); };
+    bob->expressions = {{3, "Happy"}};
+    bob->SetExpression(3);
+    ASSERT_EQ(bob->currentExpressionID, 3);
     sm->resetExpressionsEachLine = true;
     auto speech = dialog->StartDialog(bob, "Hi");
+    EXPECT_TRUE(bob->isTalking);
+    EXPECT_EQ(bob->currentExpressionID, -1) << "cleared at the start of the line";
     FramesUntilGone(speech);
-    ASSERT_GE(calls.size(), 3u);
-    EXPECT_EQ(calls[0], "talk");
-    EXPECT_EQ(calls[1], "expr -1");
-    EXPECT_EQ(calls.back(), "quiet");
-    calls.clear();
+    EXPECT_FALSE(bob->isTalking);
+    ann->isTalking = true;
     dialog->StartDialog(ann, "thinking", false, -1, true);
-    EXPECT_EQ(calls.front(), "quiet"); // no animation
+    EXPECT_FALSE(ann->isTalking) << "a line without animation does not talk";
 }
 
 TEST_F(SpeechFixture, LipSyncFromTextFollowsPhonemeGroups)
 {
     sm->lipSyncMode = Vask::LipSyncMode::FromSpeechText;
     sm->phonemes = {"", "A/E/I", "B/M/P"};
-    std::vector<Vask::LipSyncShape> got;
-    Vask::SpeakerLink::startLipSync = [&](Vask::Char*, const std::vector<Vask::LipSyncShape>& shapes) { got = shapes; };
-    dialog->StartDialog(bob, "mAx");
+    auto speech = dialog->StartDialog(bob, "mAx");
+    const std::vector<Vask::CharLipSyncFrame>& got = bob->lipSyncFrames;
+    EXPECT_TRUE(bob->isLipSyncing);
     ASSERT_EQ(got.size(), 3u);
     EXPECT_EQ(got[0].frame, 2);
     EXPECT_EQ(got[1].frame, 1);
     EXPECT_EQ(got[2].frame, 0);
     EXPECT_LT(got[0].timeIndex, got[1].timeIndex);
+    FramesUntilGone(speech);
+    EXPECT_FALSE(bob->isLipSyncing) << "the line's end stops lip sync";
 
-    got.clear();
     dialog->StartDialog(bob, "quiet", false, -1, true);
     EXPECT_TRUE(got.empty()); // no animation, no lip sync
 }

@@ -11,7 +11,6 @@
 #include "framework/core/KickStarter.h"
 #include "framework/core/StateHandler.h"
 #include "framework/dialogue/Dialog.h"
-#include "framework/dialogue/SpeakerLink.h"
 #include "framework/dialogue/Speech.h"
 #include "framework/dialogue/SpeechManager.h"
 #include "framework/input/PlayerInput.h"
@@ -41,9 +40,6 @@ protected:
 
     void SetUp() override
     {
-        Vask::AudioSettings::Reset();
-        Vask::Options::Reset();
-        Vask::SpeakerLink::Reset();
         Engine::InstallAudio(*w.world);
         w.settings->defaultSpeechVolume = 1.0f;
         sm = w.references->speechManager.get();
@@ -60,12 +56,6 @@ protected:
         Vask::KickStarter::playerInput()->InputGetButtonDownDelegate = [this](const std::string& name) {
             return skipPressed && name == "SkipSpeech";
         };
-    }
-    void TearDown() override
-    {
-        Vask::SpeakerLink::Reset();
-        Vask::AudioSettings::Reset();
-        Vask::Options::Reset();
     }
 
     /// One frame with the skip button pressed.

@@ -7,7 +7,7 @@ using Vask::Speech;
 TEST_F(SpeechFixture, GapsAreTakenOutAndSorted)
 {
     dialog->speechEventTokenKeys = {"sfx"};
-    Vask::SpeakerLink::expressionID = [](Vask::Char*, const std::string& name) { return name == "Happy" ? 4 : -1; };
+    bob->expressions = {{2, "Sad"}, {4, "Happy"}};
     auto speech = dialog->StartDialog(bob, "A[wait]B[wait:2]C[expression:Happy]D[sfx:bell]E[continue]F");
     ASSERT_TRUE(speech);
     EXPECT_EQ(speech->FullText(), "ABCDEF");

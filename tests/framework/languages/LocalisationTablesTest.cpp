@@ -2,6 +2,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/core/World.h"
+#include "framework/core/Hooks.h"
 #include "framework/languages/LocalisationTables.h"
 
 #include <gtest/gtest.h>
@@ -20,12 +21,12 @@ protected:
 
     void SetUp() override
     {
-        LocalisationTables::Reset();
+        Vask::ResetProcessState();
         world->MakeCurrent();
         world->GetResources().AddFile("Localisation/UI", ".txt",
                                       "Key|EN|KO\r\nUI_SAVE|Save|저장\nUI_ONLY_EN|Only English|\nUI_TWO|Line one\\nLine two|첫 줄\\n둘째 줄\n");
     }
-    void TearDown() override { LocalisationTables::Reset(); }
+    void TearDown() override { Vask::ResetProcessState(); }
 
     size_t Warnings(const std::string& text) const
     {

@@ -44,7 +44,6 @@ protected:
 
     void SetUp() override
     {
-        Options::Reset();
         Engine::Resources& resources = w.world->GetResources();
         resources.AddFile("managers/Speech", ".asset.json", speechSettings);
         w.references->speechManager = resources.Load<SpeechManager>("managers/Speech");

@@ -115,19 +115,13 @@ TEST_F(LevelStorageTest, ScenePresenceRemovesAndRecreatesObjects)
     SingleLevelData record;
     record.sceneNumber = room->buildIndex;
     record.allTransformData.push_back(back);
-    int asked = 0;
-    LevelStorage::hooks.spawnFromTemplate = [&](int templateID, Engine::Scene* scene) -> Engine::Object* {
-        ++asked;
-        EXPECT_EQ(templateID, 99);
-        Engine::Object* o = world.CreateObject("Coin(Clone)", scene);
-        auto* rt = o->AddComponent<RememberTransform>();
-        rt->saveScenePresence = true;
-        return o;
-    };
+    // The template's own constant ID names it; its copies carry the ID they were stored under.
+    world.GetResources().AddFile("Coin", ".template.json", R"json({"name": "Coin", "components": [
+        {"$type": "RememberTransform", "constantID": 99, "saveScenePresence": true, "linkedTemplateID": 99}]})json");
     levelStorage->SendDataToScene(record, true);
     Engine::Object* made = world.Find("Coin(Clone)");
     ASSERT_NE(made, nullptr);
-    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(made->GetScene(), room);
     EXPECT_EQ(made->GetComponent<RememberTransform>()->constantID, 41) << "keeps its stored ID";
     EXPECT_FLOAT_EQ(made->transform.GetPosition().x, 5.0f);
 }

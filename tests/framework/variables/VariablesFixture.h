@@ -4,6 +4,7 @@
 #include "engine/core/Headless.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
+#include "framework/core/Hooks.h"
 #include "framework/core/EventManager.h"
 #include "framework/core/KickStarter.h"
 #include "framework/core/StateHandler.h"
@@ -61,7 +62,7 @@ class VariablesWorld : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        Vask::KickStarter::ResetAll();
+        Vask::ResetProcessState();
         Vask::RegisterVariableTypes();
         quiet = std::make_unique<Engine::ScopedLogCapture>();
         runner = std::make_unique<Engine::HeadlessRunner>();
@@ -79,8 +80,7 @@ protected:
     void TearDown() override
     {
         runner.reset();
-        Vask::KickStarter::ResetAll();
-        Vask::Options::optionsData.reset();
+        Vask::ResetProcessState();
         quiet.reset();
     }
 
