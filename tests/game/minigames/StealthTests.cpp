@@ -214,9 +214,12 @@ TEST(Reeds, TheCompanionFollowsWhenLeftBehindAndTheBankLeadsOn)
     s.Step();
     EXPECT_TRUE(escape->isFollowing);
     EXPECT_TRUE(s.log->Contains("Mom Follows Herman"));
-    herman->GetTransform().SetPosition({-5.0f, -2.7f, 0});
-    s.Step(2);
-    EXPECT_FALSE(escape->isFollowing);
+    // The follow list sends her after him; once she is within reach, the follow is over.
+    auto* mom = s.world.FindObjectOfType<Vask::NPC>();
+    const float startX = mom->GetTransform().GetPosition().x;
+    ASSERT_TRUE(s.RunUntil([&] { return !escape->isFollowing; }, 60 * 6));
+    EXPECT_GT(mom->GetTransform().GetPosition().x, startX + 1.0f);
+    EXPECT_LT(std::fabs(mom->GetTransform().GetPosition().x - herman->GetTransform().GetPosition().x), 3.0f);
 
     RunList(s, "RiverBankUse");
     ASSERT_TRUE(s.RunUntil([&] { return s.Scene() == "SchoolGrounds"; }, 600)) << s.Scene();
