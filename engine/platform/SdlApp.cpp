@@ -9,6 +9,7 @@
 #include "engine/input/KeyCode.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/HeadlessApp.h"
+#include "engine/platform/SdlFrameTarget.h"
 #include "engine/render/Bitmap.h"
 #include "engine/render/Cursor.h"
 #include "engine/render/Renderer.h"
@@ -89,7 +90,7 @@ bool SdlApp::Open(World& w, std::string* error)
     input.touchFromMouse = settings.touchFromMouse;
     if (settings.audio)
         AudioSystem::Install(w, AudioBackendKind::Sdl); // reopens a simulated system on the real device
-    renderer.onFrameFinished = [this](const Bitmap& frame) { Present(frame); };
+    frameTarget = std::make_unique<SdlFrameTarget>(sdlRenderer);
     Application::SetQuitHandler([] {
         SDL_Event e{};
         e.type = SDL_QUIT;
@@ -139,8 +140,6 @@ void SdlApp::InstallCursorBackend()
 void SdlApp::Close()
 {
     if (world) {
-        if (Renderer* r = world->GetSystem<Renderer>())
-            r->onFrameFinished = nullptr;
         Application::SetQuitHandler(nullptr);
         Application::SetUrlHandler(nullptr);
         Cursor::SetBackend({});
@@ -152,6 +151,7 @@ void SdlApp::Close()
     }
     if (texture)
         SDL_DestroyTexture(texture);
+    frameTarget.reset();
     if (sdlRenderer)
         SDL_DestroyRenderer(sdlRenderer);
     if (window)
@@ -240,6 +240,25 @@ void SdlApp::Present(const Bitmap& frame)
     ++framesPresented;
 }
 
+void SdlApp::PresentFrame()
+{
+    Renderer* r = world ? world->GetSystem<Renderer>() : nullptr;
+    if (!sdlRenderer || !frameTarget || !r || r->FramesRendered() == 0)
+        return;
+    int outW = 0, outH = 0;
+    SDL_GetRendererOutputSize(sdlRenderer, &outW, &outH);
+    const Letterbox l = Fit(outW, outH, r->Width(), r->Height());
+    SDL_RenderSetClipRect(sdlRenderer, nullptr);
+    SDL_SetRenderDrawColor(sdlRenderer, 0, 0, 0, 255);
+    SDL_RenderClear(sdlRenderer);
+    frameTarget->SetPlacement(l.scale, l.offsetX, l.offsetY, r->Width(), r->Height());
+    frameTarget->BeginFrame();
+    r->DrawFrame(*frameTarget);
+    SDL_RenderSetClipRect(sdlRenderer, nullptr);
+    SDL_RenderPresent(sdlRenderer);
+    ++framesPresented;
+}
+
 bool SdlApp::ReadWindowPixels(Bitmap& out) const
 {
     if (!sdlRenderer)
@@ -266,6 +285,7 @@ int SdlApp::Run()
         last = now;
         dt = std::clamp(dt, 0.0f, 0.1f);
         w.Step(dt, dt);
+        PresentFrame();
         ++frames;
         if (settings.maxFrames > 0 && frames >= settings.maxFrames)
             break;

@@ -2,8 +2,9 @@
 // The windowed backend: an SDL2 window showing the renderer's frame scaled to fit (letterboxed, resizable),
 // SDL events turned into the input system's events, and the SDL audio device.
 //
-// The frame is drawn by the same software renderer as headless runs and uploaded to a streaming texture,
-// so a window shows exactly the pixels a headless run writes.
+// Each frame's drawing steps (camera clears, sprites, GUI textures, text) go to SDL_Renderer as textured
+// triangles (the GPU where there is one); textures are uploaded once and glyphs kept as textures. No pixels
+// are drawn on the CPU unless something reads them (a screen capture draws the same steps in software).
 #include "engine/input/SdlInput.h"
 #include "engine/math/Vector.h"
 
@@ -20,6 +21,7 @@ namespace Engine {
 
 class World;
 class Bitmap;
+class SdlFrameTarget;
 enum class KeyCode;
 
 struct SdlAppSettings {
@@ -57,8 +59,10 @@ public:
     bool IsOpen() const { return window != nullptr; }
     /// Delivers pending SDL events to the input system; false once a quit was asked for.
     bool PumpEvents();
-    /// Shows an image (normally the finished frame) letterboxed in the window.
+    /// Shows an image letterboxed in the window.
     void Present(const Bitmap& frame);
+    /// Draws the world's last finished frame through the window's renderer, letterboxed, and shows it.
+    void PresentFrame();
     /// Pump, step (real frame time, at most 0.1 s), present, until quit or `maxFrames`. Returns frames run.
     int Run();
     void Close();
@@ -77,6 +81,7 @@ private:
     World* world = nullptr;
     SDL_Window* window = nullptr;
     SDL_Renderer* sdlRenderer = nullptr;
+    std::unique_ptr<SdlFrameTarget> frameTarget;
     SDL_Texture* texture = nullptr;
     SDL_Cursor* cursor = nullptr;
     int textureWidth = 0;

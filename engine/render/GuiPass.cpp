@@ -55,6 +55,7 @@ RasterQuad MakeRectQuad(const Rect& dst, const Rect& uv, const Texture* texture,
             std::swap(y0, y1);
         }
         q.source = &texture->GetImage();
+        q.texture = texture;
         q.srcX = sx;
         q.srcY = sy;
         q.srcW = sw;
@@ -142,7 +143,7 @@ void GuiPass::End(SoftwareRasterizer* rasterizer)
         DrawRecords(records, *rasterizer);
 }
 
-void GuiPass::DrawRecords(const std::vector<GuiDrawRecord>& list, SoftwareRasterizer& rasterizer)
+void GuiPass::DrawRecords(const std::vector<GuiDrawRecord>& list, RasterTarget& rasterizer)
 {
     std::vector<size_t> order(list.size());
     for (size_t i = 0; i < order.size(); ++i)
@@ -161,7 +162,7 @@ void GuiPass::DrawRecords(const std::vector<GuiDrawRecord>& list, SoftwareRaster
     rasterizer.ResetClip();
 }
 
-void GuiPass::DrawRecord(const GuiDrawRecord& r, SoftwareRasterizer& rasterizer)
+void GuiPass::DrawRecord(const GuiDrawRecord& r, RasterTarget& rasterizer)
 {
     rasterizer.SetClip(ToPixels(r.clip));
     switch (r.kind) {
@@ -185,7 +186,7 @@ void GuiPass::DrawRecord(const GuiDrawRecord& r, SoftwareRasterizer& rasterizer)
     }
 }
 
-void GuiPass::DrawLabel(const GuiDrawRecord& r, SoftwareRasterizer& rasterizer)
+void GuiPass::DrawLabel(const GuiDrawRecord& r, RasterTarget& rasterizer)
 {
     const GuiStyle& st = r.style;
     std::shared_ptr<Font> keep = st.font ? st.font : fonts.DefaultFont();

@@ -7,6 +7,7 @@
 namespace Engine {
 
 class FontLibrary;
+class RasterTarget;
 class SoftwareRasterizer;
 class Texture;
 struct RasterQuad;
@@ -23,7 +24,7 @@ public:
     /// Closes the pass; draws the recorded calls when `rasterizer` is given (see DrawRecords).
     void End(SoftwareRasterizer* rasterizer);
     /// Draws a pass's records in drawing order: canvases below immediate calls, larger depth first.
-    void DrawRecords(const std::vector<GuiDrawRecord>& list, SoftwareRasterizer& rasterizer);
+    void DrawRecords(const std::vector<GuiDrawRecord>& list, RasterTarget& target);
     bool IsOpen() const { return open; }
 
     Color color{1, 1, 1, 1};
@@ -46,10 +47,10 @@ public:
 
     FontLibrary& Fonts() { return fonts; }
     /// Rasterises one record (used by End, and by tests and tools that draw a record list).
-    void DrawRecord(const GuiDrawRecord& r, SoftwareRasterizer& rasterizer);
+    void DrawRecord(const GuiDrawRecord& r, RasterTarget& target);
 
 private:
-    void DrawLabel(const GuiDrawRecord& r, SoftwareRasterizer& rasterizer);
+    void DrawLabel(const GuiDrawRecord& r, RasterTarget& target);
     FontLibrary& fonts;
     std::vector<GuiDrawRecord> records;
     std::vector<Rect> groups;    ///< absolute group rectangles, before the matrix

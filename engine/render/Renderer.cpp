@@ -208,6 +208,7 @@ void Renderer::RenderCamera(Camera& camera, int cameraIndex)
             q.p01x = it.gui[0].x;
             q.p01y = it.gui[0].y;
             q.source = &texture->GetImage();
+            q.texture = texture;
             q.srcX = tr.x;
             q.srcY = static_cast<float>(texture->Height()) - (tr.y + tr.height);
             q.srcW = tr.width;
@@ -290,15 +291,20 @@ void Renderer::RasterizePending() const
     else if (!firstClearsAll)
         frame.Fill(Rgba8{0, 0, 0, 255});
     rasterizer.SetTarget(&frame);
+    DrawFrame(rasterizer);
+}
+
+void Renderer::DrawFrame(RasterTarget& target) const
+{
     for (const RasterStep& step : steps) {
-        rasterizer.SetClip(step.clip);
+        target.SetClip(step.clip);
         if (step.clear)
-            rasterizer.Clear(step.clip, step.color);
+            target.Clear(step.clip, step.color);
         else
-            rasterizer.FillQuad(step.quad);
+            target.FillQuad(step.quad);
     }
-    rasterizer.ResetClip();
-    gui->DrawRecords(pendingGui, rasterizer);
+    target.ResetClip();
+    gui->DrawRecords(pendingGui, target);
 }
 
 const Bitmap& Renderer::FrameImage() const

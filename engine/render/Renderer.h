@@ -116,6 +116,9 @@ public:
     std::shared_ptr<Texture> CaptureScreen() const;
     /// Writes the last finished frame as PNG.
     bool SaveFramePng(const std::string& path, std::string* error = nullptr) const;
+    /// Draws the last finished frame's steps and GUI records into a target (a window's GPU renderer), over
+    /// whatever it holds; the frame image is not touched. Valid until the next frame starts.
+    void DrawFrame(RasterTarget& target) const;
     /// Frames are stored in gamma (sRGB) space.
     static bool IsLinearColorSpace() { return false; }
 

@@ -8,6 +8,8 @@
 
 namespace Engine {
 
+class Texture;
+
 /// Integer pixel rectangle in GUI space (origin top-left); x1 and y1 are exclusive.
 struct PixelRect {
     int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
@@ -27,6 +29,8 @@ struct RasterQuad {
     float p01x = 0, p01y = 0;
     /// Null fills with the tint alone.
     const Bitmap* source = nullptr;
+    /// The texture `source` is the image of, when it is one (a GPU target keeps one upload per texture).
+    const Texture* texture = nullptr;
     float srcX = 0, srcY = 0, srcW = 0, srcH = 0;
     /// Multiplies every sampled pixel, 0..1 straight alpha.
     float tintR = 1, tintG = 1, tintB = 1, tintA = 1;
@@ -34,23 +38,35 @@ struct RasterQuad {
     BlendMode blend = BlendMode::Alpha;
 };
 
+/// Where a frame's drawing goes: the software rasteriser below (the pixel reference), or a window's GPU
+/// renderer. Coordinates are GUI pixels of the screen (origin top-left).
+class RasterTarget {
+public:
+    virtual ~RasterTarget() = default;
+    /// Limits all drawing to this rectangle (intersected with the target).
+    virtual void SetClip(const PixelRect& clip) = 0;
+    virtual void ResetClip() = 0;
+    /// Sets every pixel of the rectangle (within the clip) to the colour, without blending.
+    virtual void Clear(const PixelRect& rect, Rgba8 color) = 0;
+    virtual void FillQuad(const RasterQuad& quad) = 0;
+    /// Blends an 8-bit coverage mask (row 0 at the top) at (x, y) in the given colour.
+    virtual void DrawMask(const uint8_t* mask, int width, int height, int pitch, int x, int y, float r, float g, float b, float a) = 0;
+};
+
 /// Rasterises into a target image it does not own.
-class SoftwareRasterizer {
+class SoftwareRasterizer : public RasterTarget {
 public:
     explicit SoftwareRasterizer(Bitmap* target = nullptr);
     void SetTarget(Bitmap* target);
     Bitmap* Target() const { return target; }
 
-    /// Limits all drawing to this rectangle (intersected with the target).
-    void SetClip(const PixelRect& clip);
-    void ResetClip();
+    void SetClip(const PixelRect& clip) override;
+    void ResetClip() override;
     const PixelRect& Clip() const { return clip; }
 
-    /// Sets every pixel of the rectangle (within the clip) to the colour, without blending.
-    void Clear(const PixelRect& rect, Rgba8 color);
-    void FillQuad(const RasterQuad& quad);
-    /// Blends an 8-bit coverage mask (row 0 at the top) at (x, y) in the given colour.
-    void DrawMask(const uint8_t* mask, int width, int height, int pitch, int x, int y, float r, float g, float b, float a);
+    void Clear(const PixelRect& rect, Rgba8 color) override;
+    void FillQuad(const RasterQuad& quad) override;
+    void DrawMask(const uint8_t* mask, int width, int height, int pitch, int x, int y, float r, float g, float b, float a) override;
 
     /// Internal to drawing: source columns (and bilinear weight, 0..255) of one pixel of an unrotated span.
     struct ColumnTap {

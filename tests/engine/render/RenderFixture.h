@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
@@ -103,6 +104,30 @@ public:
 };
 
 /// Counts pixels of the frame that differ from a background colour inside a GUI-space rectangle.
+/// How far two images of the same size are apart: the mean difference per colour channel (0..255), and the
+/// share of pixels off by more than 64 in some channel.
+struct ColourDifference {
+    double meanPerChannel = 0;
+    double farOffShare = 0;
+};
+
+inline ColourDifference CompareColours(const Engine::Bitmap& a, const Engine::Bitmap& b)
+{
+    ColourDifference d;
+    long long sum = 0, far = 0;
+    for (int y = 0; y < a.Height(); ++y)
+        for (int x = 0; x < a.Width(); ++x) {
+            const Engine::Rgba8 p = a.At(x, y), q = b.At(x, y);
+            const int dr = std::abs(p.r - q.r), dg = std::abs(p.g - q.g), db = std::abs(p.b - q.b);
+            sum += dr + dg + db;
+            far += (dr > 64 || dg > 64 || db > 64) ? 1 : 0;
+        }
+    const double n = static_cast<double>(a.Width()) * a.Height();
+    d.meanPerChannel = n > 0 ? sum / (3 * n) : 0;
+    d.farOffShare = n > 0 ? far / n : 0;
+    return d;
+}
+
 /// Pixels that differ between two images of the same size (−1 when the sizes differ).
 inline int DifferingPixels(const Engine::Bitmap& a, const Engine::Bitmap& b)
 {

@@ -1,0 +1,229 @@
+#include "engine/platform/SdlFrameTarget.h"
+
+#include "engine/core/Log.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Texture.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace Engine {
+
+namespace {
+
+Uint8 ToByte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+
+/// A cheap fingerprint of a glyph mask, so a mask freed and another made at the same address is not confused with it.
+uint64_t Fingerprint(const uint8_t* mask, int width, int height, int pitch)
+{
+    uint64_t h = 1469598103934665603ull ^ (static_cast<uint64_t>(width) << 32) ^ static_cast<uint64_t>(height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            h = (h ^ mask[y * pitch + x]) * 1099511628211ull;
+    return h;
+}
+
+/// Glyphs kept at most; past this the cache starts again (text changes languages, sizes come and go).
+constexpr size_t kMaxGlyphs = 4096;
+
+} // namespace
+
+SdlFrameTarget::SdlFrameTarget(SDL_Renderer* r) : renderer(r) {}
+
+SdlFrameTarget::~SdlFrameTarget()
+{
+    for (auto& [key, t] : textures)
+        SDL_DestroyTexture(t.texture);
+    for (auto& [key, g] : glyphs)
+        SDL_DestroyTexture(g.texture);
+}
+
+void SdlFrameTarget::SetPlacement(float s, float x, float y, int width, int height)
+{
+    scale = s;
+    offsetX = x;
+    offsetY = y;
+    frame = PixelRect{0, 0, width, height};
+}
+
+void SdlFrameTarget::BeginFrame()
+{
+    for (auto it = textures.begin(); it != textures.end();) {
+        if (it->second.owner.expired()) {
+            SDL_DestroyTexture(it->second.texture);
+            it = textures.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    ResetClip();
+}
+
+void SdlFrameTarget::SetClip(const PixelRect& c)
+{
+    clip = c.Intersect(frame);
+    ApplyClip();
+}
+
+void SdlFrameTarget::ResetClip() { SetClip(frame); }
+
+void SdlFrameTarget::ApplyClip()
+{
+    // Whole output pixels covering the clip, as the letterboxed frame maps it.
+    const int x0 = static_cast<int>(std::floor(clip.x0 * scale + offsetX));
+    const int y0 = static_cast<int>(std::floor(clip.y0 * scale + offsetY));
+    const int x1 = static_cast<int>(std::ceil(clip.x1 * scale + offsetX));
+    const int y1 = static_cast<int>(std::ceil(clip.y1 * scale + offsetY));
+    SDL_Rect r{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+    SDL_RenderSetClipRect(renderer, &r);
+}
+
+void SdlFrameTarget::Clear(const PixelRect& rect, Rgba8 color)
+{
+    const PixelRect r = rect.Intersect(clip);
+    if (r.Empty())
+        return;
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer, color.r, color.g, color.b, color.a);
+    const SDL_FRect out{r.x0 * scale + offsetX, r.y0 * scale + offsetY, (r.x1 - r.x0) * scale, (r.y1 - r.y0) * scale};
+    SDL_RenderFillRectF(renderer, &out);
+}
+
+SDL_Texture* SdlFrameTarget::Upload(const Bitmap& image)
+{
+    SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, image.Width(), image.Height());
+    if (!t) {
+        Log::Warning(std::string("Cannot upload a texture to the window's renderer: ") + SDL_GetError());
+        return nullptr;
+    }
+    SDL_UpdateTexture(t, nullptr, image.Data(), image.Width() * 4);
+    return t;
+}
+
+SDL_Texture* SdlFrameTarget::TextureFor(const RasterQuad& q, bool& temporary)
+{
+    temporary = false;
+    if (!q.source || q.source->Empty())
+        return nullptr;
+    // Engine textures are uploaded once and kept while they live; any other image goes up for this draw only.
+    if (q.texture && &q.texture->GetImage() == q.source) {
+        auto it = textures.find(q.texture);
+        if (it != textures.end() && !it->second.owner.expired() && it->second.width == q.source->Width() &&
+            it->second.height == q.source->Height())
+            return it->second.texture;
+        if (it != textures.end()) {
+            SDL_DestroyTexture(it->second.texture);
+            textures.erase(it);
+        }
+        std::weak_ptr<const Asset> owner = q.texture->weak_from_this();
+        if (!owner.expired()) {
+            SDL_Texture* t = Upload(*q.source);
+            if (t)
+                textures[q.texture] = Uploaded{t, owner, q.source->Width(), q.source->Height()};
+            return t;
+        }
+    }
+    temporary = true;
+    return Upload(*q.source);
+}
+
+void SdlFrameTarget::FillQuad(const RasterQuad& q)
+{
+    bool temporary = false;
+    SDL_Texture* t = TextureFor(q, temporary);
+    if (q.source && !t)
+        return;
+    const SDL_BlendMode blend = q.blend == BlendMode::Opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+    if (t) {
+        SDL_SetTextureBlendMode(t, blend);
+        SDL_SetTextureScaleMode(t, q.filter == SampleFilter::Point ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+    } else {
+        SDL_SetRenderDrawBlendMode(renderer, blend);
+    }
+    const float w = q.source ? static_cast<float>(q.source->Width()) : 1.0f;
+    const float h = q.source ? static_cast<float>(q.source->Height()) : 1.0f;
+    const SDL_Color c{ToByte(q.tintR), ToByte(q.tintG), ToByte(q.tintB), ToByte(q.tintA)};
+    auto at = [&](float x, float y) { return SDL_FPoint{x * scale + offsetX, y * scale + offsetY}; };
+    const float p11x = q.p10x + q.p01x - q.p00x, p11y = q.p10y + q.p01y - q.p00y;
+    const float u0 = q.srcX / w, u1 = (q.srcX + q.srcW) / w, v0 = q.srcY / h, v1 = (q.srcY + q.srcH) / h;
+    const SDL_Vertex v[4] = {{at(q.p00x, q.p00y), c, {u0, v0}},
+                             {at(q.p10x, q.p10y), c, {u1, v0}},
+                             {at(q.p01x, q.p01y), c, {u0, v1}},
+                             {at(p11x, p11y), c, {u1, v1}}};
+    const int indices[6] = {0, 1, 2, 1, 3, 2};
+    SDL_RenderGeometry(renderer, t, v, 4, indices, 6);
+    if (temporary)
+        SDL_DestroyTexture(t);
+}
+
+void SdlFrameTarget::DrawMask(const uint8_t* mask, int width, int height, int pitch, int x, int y, float r, float g, float b, float a)
+{
+    if (!mask || width <= 0 || height <= 0)
+        return;
+    const uint64_t print = Fingerprint(mask, width, height, pitch);
+    auto it = glyphs.find(mask);
+    if (it == glyphs.end() || it->second.width != width || it->second.height != height || it->second.print != print) {
+        if (it != glyphs.end()) {
+            SDL_DestroyTexture(it->second.texture);
+            glyphs.erase(it);
+        }
+        if (glyphs.size() >= kMaxGlyphs) {
+            for (auto& [key, old] : glyphs)
+                SDL_DestroyTexture(old.texture);
+            glyphs.clear();
+        }
+        // White with the mask as alpha; the draw colour comes from the colour and alpha modulation.
+        Bitmap image(width, height);
+        for (int row = 0; row < height; ++row)
+            for (int col = 0; col < width; ++col)
+                image.Set(col, row, Rgba8{255, 255, 255, mask[row * pitch + col]});
+        SDL_Texture* t = Upload(image);
+        if (!t)
+            return;
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+        it = glyphs.emplace(mask, Uploaded{t, {}, width, height, print}).first;
+    }
+    SDL_Texture* t = it->second.texture;
+    SDL_SetTextureColorMod(t, ToByte(r), ToByte(g), ToByte(b));
+    SDL_SetTextureAlphaMod(t, ToByte(a));
+    const SDL_FRect out{x * scale + offsetX, y * scale + offsetY, width * scale, height * scale};
+    SDL_RenderCopyF(renderer, t, nullptr, &out);
+}
+
+bool SdlFrameTarget::RenderToImage(const Renderer& source, Bitmap& out, std::string* error)
+{
+    const int w = source.Width(), h = source.Height();
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Renderer* soft = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
+    if (!soft) {
+        if (error)
+            *error = std::string("cannot make a software renderer: ") + SDL_GetError();
+        if (surface)
+            SDL_FreeSurface(surface);
+        return false;
+    }
+    SDL_SetRenderDrawColor(soft, 0, 0, 0, 255);
+    SDL_RenderClear(soft);
+    {
+        SdlFrameTarget target(soft);
+        target.SetPlacement(1, 0, 0, w, h);
+        target.BeginFrame();
+        source.DrawFrame(target);
+        SDL_RenderFlush(soft);
+    }
+    out.Reset(w, h);
+    for (int y = 0; y < h; ++y) {
+        const auto* row = static_cast<const Rgba8*>(surface->pixels) + static_cast<size_t>(y) * static_cast<size_t>(surface->pitch / 4);
+        for (int x = 0; x < w; ++x)
+            out.Set(x, y, row[x]);
+    }
+    SDL_DestroyRenderer(soft);
+    SDL_FreeSurface(surface);
+    return true;
+}
+
+} // namespace Engine
