@@ -46,7 +46,9 @@
 #include "framework/input/PlayerQTE.h"
 #include "framework/interaction/Highlight.h"
 #include "framework/interaction/Hotspot.h"
+#include "framework/interaction/InteractiveBoundary.h"
 #include "framework/interaction/PlayerInteraction.h"
+#include "framework/actions/library/HotspotActions.h"
 #include "framework/inventory/InventoryManager.h"
 #include "framework/inventory/JournalData.h"
 #include "framework/inventory/RuntimeDocuments.h"
@@ -144,6 +146,8 @@ void RegisterFrameworkTypes()
     r.Register<DetectHotspots>();
     r.Register<Highlight>();
     r.Register<PlayerInteraction>();
+    r.Register<InteractiveBoundary>();
+    RegisterHotspotActions();
     // Inventory, dialogue, menus, cameras, sound, languages.
     r.Register<RuntimeInventory>();
     r.Register<RuntimeDocuments>();

@@ -73,6 +73,19 @@ void SettingsManager::VisitFields(Engine::FieldVisitor& v)
     v.Field("directTouchScreen", directTouchScreen);
     v.Field("firstPersonTouchScreen", firstPersonTouchScreen);
     v.Field("rightClickInventory", rightClickInventory);
+    v.Field("autoCycleWhenInteract", autoCycleWhenInteract);
+    v.Field("doubleTapHotspots", doubleTapHotspots);
+    v.Field("hotspotsInVicinity", hotspotsInVicinity);
+    v.Field("distantHotspotLayer", distantHotspotLayer);
+    v.Field("hotspotRaycastLength", hotspotRaycastLength);
+    v.Field("playerFacesHotspots", playerFacesHotspots);
+    v.Field("onlyFaceHotspotOnSelect", onlyFaceHotspotOnSelect);
+    v.Field("stopPlayerOnClickHotspot", stopPlayerOnClickHotspot);
+    v.Field("cycleInventoryCursors", cycleInventoryCursors);
+    v.Field("highlightProximityFactor", highlightProximityFactor);
+    v.Field("occludeIcons", occludeIcons);
+    v.Field("hideIconUnderInteractionMenu", hideIconUnderInteractionMenu);
+    v.Field("onlyInteractWhenCursorUnlocked", onlyInteractWhenCursorUnlocked);
 }
 
 bool SettingsManager::IsInLoadingScene() const

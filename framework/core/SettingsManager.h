@@ -2,6 +2,7 @@
 // The framework's settings asset. Values come from the authored asset; defaults leave behaviour plain.
 #include "engine/core/Asset.h"
 #include "framework/input/ActiveInput.h"
+#include "framework/interaction/InteractionTypes.h"
 #include "framework/scenes/CameraPerspective.h"
 
 #include <memory>
@@ -108,6 +109,25 @@ public:
     DirectTouchScreen directTouchScreen = DirectTouchScreen::DragBased;
     bool firstPersonTouchScreen = false;
     RightClickInventory rightClickInventory = RightClickInventory::DeselectsItem;
+
+    // Hotspots and the interaction flow.
+    /// After an interaction the next interaction (or cursor) is chosen automatically (cycling styles).
+    bool autoCycleWhenInteract = false;
+    /// Touch screens: the first tap on a hotspot selects it, a second tap uses it.
+    bool doubleTapHotspots = false;
+    HotspotsInVicinity hotspotsInVicinity = HotspotsInVicinity::NearestOnly;
+    std::string distantHotspotLayer = "DistantHotspot";
+    /// World units of the hotspot ray in 3D scenes.
+    float hotspotRaycastLength = 100.0f;
+    bool playerFacesHotspots = false;
+    bool onlyFaceHotspotOnSelect = false;
+    bool stopPlayerOnClickHotspot = false;
+    bool cycleInventoryCursors = true;
+    /// Scales how strongly the pointer's nearness brightens a hotspot.
+    float highlightProximityFactor = 1.0f;
+    bool occludeIcons = false;
+    bool hideIconUnderInteractionMenu = false;
+    bool onlyInteractWhenCursorUnlocked = false;
 
     void VisitFields(Engine::FieldVisitor& v) override;
 

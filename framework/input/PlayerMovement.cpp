@@ -17,6 +17,8 @@
 #include "framework/input/MovementSettings.h"
 #include "framework/input/PlayerCursor.h"
 #include "framework/input/PlayerInput.h"
+#include "framework/interaction/InteractionSupport.h"
+#include "framework/interaction/PlayerInteraction.h"
 #include "framework/navigation/NavigationEngine.h"
 #include "framework/navigation/NavigationManager.h"
 #include "framework/scenes/SceneChanger.h"
@@ -65,6 +67,14 @@ void PlayerMovement::UpdatePlayerMovement()
         return;
     }
 
+    // 5. A tap away from menus and hotspots cancels a walk to a hotspot
+    PlayerInteraction* interaction = KickStarter::playerInteraction();
+    if (input->GetMouseState() == MouseState::SingleClick && !Linked(links.isInteractionMenuOn) && !Linked(links.isMouseOverMenu) &&
+        !interaction->IsMouseOverHotspot()) {
+        interaction->StopMovingToHotspot();
+        interaction->DeselectHotspot(false);
+    }
+
     switch (method) {
     case MovementMethod::PointAndClick:
         PointControlPlayer();
@@ -103,6 +113,8 @@ void PlayerMovement::PointControlPlayer()
 
     if (InputQueries::IsInteractionMenuOn() || InputQueries::IsMouseOverMenu())
         return;
+    if (PlayerInteraction* interaction = KickStarter::playerInteraction(); interaction && interaction->IsMouseOverHotspot())
+        return;
     if (PlayerCursor* cursor = KickStarter::playerCursor())
         if (cursor->GetSelectedCursor() >= 0)
             return;
@@ -138,20 +150,7 @@ void PlayerMovement::PointControlPlayer()
     }
 }
 
-Engine::Vec3 PlayerMovement::ScreenToWorld(Engine::Vec2 screenPoint) const
-{
-    // The framework's main camera may keep its render camera switched off between shots; its projection still holds.
-    Engine::Camera* camera = KickStarter::mainCamera() ? KickStarter::mainCamera()->GetCamera() : nullptr;
-    if (!camera)
-        camera = Engine::Camera::Main();
-    if (!camera)
-        return {screenPoint.x, screenPoint.y, 0};
-    float depth = 0.0f;
-    if (!camera->orthographic)
-        if (Player* player = KickStarter::player())
-            depth = player->GetTransform().GetPosition().z - camera->GetTransform().GetPosition().z;
-    return camera->ScreenToWorldPoint({screenPoint.x, screenPoint.y, depth});
-}
+Engine::Vec3 PlayerMovement::ScreenToWorld(Engine::Vec2 screenPoint) const { return Vask::ScreenToWorld(screenPoint); }
 
 bool PlayerMovement::SearchForNavMesh2D(Engine::Vec2 screenPoint, Engine::Vec2 direction, bool run)
 {

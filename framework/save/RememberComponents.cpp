@@ -39,7 +39,60 @@ void SetHotspotLayer(Engine::Object& object, bool isOn)
         object.layer = layer;
 }
 
+std::string EnabledFlags(const std::vector<Button>& buttons)
+{
+    std::string out;
+    for (size_t i = 0; i < buttons.size(); ++i) {
+        if (i > 0)
+            out += ",";
+        out += buttons[i].isDisabled ? "0" : "1";
+    }
+    return out;
+}
+
+void ApplyEnabledFlags(std::vector<Button>& buttons, std::string_view flags)
+{
+    size_t index = 0, start = 0;
+    while (start <= flags.size() && index < buttons.size()) {
+        const size_t comma = flags.find(',', start);
+        const std::string_view flag = flags.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start);
+        if (flag == "0" || flag == "1")
+            buttons[index].isDisabled = flag == "0";
+        ++index;
+        if (comma == std::string_view::npos)
+            break;
+        start = comma + 1;
+    }
+}
+
 } // namespace
+
+std::string RememberHotspot::SaveButtonStates(const Hotspot& hotspot)
+{
+    // Look, use and inventory groups, always joined by two "|".
+    SettingsManager* settings = KickStarter::settingsManager();
+    std::string look;
+    if (!settings || settings->interactionMethod == Vask_InteractionMethod::ContextSensitive)
+        look = hotspot.provideLookInteraction && !hotspot.lookButton.isDisabled ? "1" : "0";
+    const std::string use = hotspot.provideUseInteraction ? EnabledFlags(hotspot.useButtons) : "";
+    const std::string inv = hotspot.provideInvInteraction ? EnabledFlags(hotspot.invButtons) : "";
+    return look + "|" + use + "|" + inv;
+}
+
+void RememberHotspot::LoadButtonStates(Hotspot& hotspot, const std::string& states)
+{
+    const size_t first = states.find('|');
+    const size_t second = first == std::string::npos ? std::string::npos : states.find('|', first + 1);
+    const std::string_view all(states);
+    const std::string_view look = all.substr(0, first);
+    if (look == "0" || look == "1")
+        hotspot.lookButton.isDisabled = look == "0";
+    if (first == std::string::npos)
+        return;
+    ApplyEnabledFlags(hotspot.useButtons, all.substr(first + 1, second == std::string::npos ? std::string_view::npos : second - first - 1));
+    if (second != std::string::npos)
+        ApplyEnabledFlags(hotspot.invButtons, all.substr(second + 1));
+}
 
 std::string RememberHotspot::SaveData()
 {
@@ -47,10 +100,11 @@ std::string RememberHotspot::SaveData()
     if (Hotspot* hotspot = GetObject().GetComponent<Hotspot>()) {
         data.isOn = hotspot->isOn;
         data.hotspotName = hotspot->hotspotName;
-        data.displayLineID = hotspot->lineID;
+        data.displayLineID = hotspot->displayLineID;
+        data.buttonStates = SaveButtonStates(*hotspot);
+    } else {
+        data.buttonStates = "||";
     }
-    // Look group, use buttons, inventory buttons: this hotspot model keeps no per-button switches.
-    data.buttonStates = "||";
     return Serializer::SaveScriptData(data);
 }
 
@@ -61,19 +115,26 @@ void RememberHotspot::LoadData(const std::string& stringData)
         return;
     ApplyOnOff(data->isOn, false);
     if (Hotspot* hotspot = GetObject().GetComponent<Hotspot>()) {
-        if (!data->hotspotName.empty()) {
-            hotspot->hotspotName = data->hotspotName;
-            hotspot->lineID = data->displayLineID;
-        }
+        LoadButtonStates(*hotspot, data->buttonStates);
+        if (!data->hotspotName.empty())
+            hotspot->SetName(data->hotspotName, data->displayLineID);
+        hotspot->iconAlpha = 0.0f;
     }
     loadedData = true;
 }
 
 void RememberHotspot::ApplyOnOff(bool isOn, bool fromStartState)
 {
-    SetHotspotLayer(GetObject(), isOn);
-    if (Hotspot* hotspot = GetObject().GetComponent<Hotspot>())
-        hotspot->isOn = isOn;
+    Hotspot* hotspot = GetObject().GetComponent<Hotspot>();
+    if (!hotspot) {
+        SetHotspotLayer(GetObject(), isOn);
+        return;
+    }
+    // Through the hotspot, so its events fire and a switched-off hotspot leaves the player's detector.
+    if (isOn)
+        hotspot->TurnOn(false);
+    else
+        hotspot->TurnOff(false);
 }
 
 // ---- colliders and triggers ----

@@ -5,6 +5,8 @@
 
 namespace Vask {
 
+class Hotspot;
+
 /// Whether an object starts on or off.
 enum class Vask_OnOff { On = 0, Off = 1 };
 
@@ -31,6 +33,10 @@ public:
     using ConstantID::LoadData;
     std::string SaveData() override;
     void LoadData(const std::string& stringData) override;
+    /// "look|use,use|inv,inv": "1" for an enabled record, "0" for a disabled one.
+    static std::string SaveButtonStates(const Hotspot& hotspot);
+    /// Applies the flags by position; missing or unreadable entries leave records unchanged.
+    static void LoadButtonStates(Hotspot& hotspot, const std::string& states);
 
 protected:
     void ApplyOnOff(bool isOn, bool fromStartState) override;

@@ -16,6 +16,7 @@
 #include "game/GameLauncher.h"
 #include "game/shell/CustomGameController.h"
 #include "game/shell/CustomText.h"
+#include "tests/game/demo/DemoSession.h"
 
 #include <gtest/gtest.h>
 
@@ -25,58 +26,8 @@
 #include <set>
 
 using namespace Engine;
+using namespace DemoTest;
 
-namespace {
-
-const std::string kDemo = std::string(STORYLOOM_SOURCE_DIR) + "/content/demo";
-constexpr float kFrame = 1.0f / 60.0f;
-
-struct Session {
-    World world;
-    std::shared_ptr<MemoryFileSystem> fs;
-    ScopedLogCapture log;
-    std::vector<std::string> popups;
-
-    explicit Session(std::shared_ptr<MemoryFileSystem> files, const std::string& language, bool autoplay = true)
-        : fs(std::move(files))
-    {
-        GameLaunchOptions o{.content = kDemo, .fileSystem = fs, .language = language};
-        EXPECT_TRUE(PrepareGameWorld(world, o));
-        if (autoplay) {
-            std::string error;
-            EXPECT_TRUE(InputSystem::Install(world).PlayScriptFile(kDemo + "/autoplay.input", &error)) << error;
-        }
-        // Pixels are only drawn where a test looks at them.
-        if (Renderer* r = world.GetSystem<Renderer>())
-            r->rasterize = false;
-        EXPECT_TRUE(StartGame(world, o, kFrame));
-    }
-    std::string Scene() const { return world.GetActiveScene() ? world.GetActiveScene()->name : ""; }
-    /// Steps until the predicate holds, collecting the floating texts shown on the way.
-    bool RunUntil(const std::function<bool()>& done, int maxFrames)
-    {
-        for (int i = 0; i < maxFrames; ++i) {
-            world.Step(kFrame);
-            for (CustomText* t : world.FindObjectsOfType<CustomText>())
-                if (!t->textString.empty() && (popups.empty() || popups.back() != t->textString))
-                    popups.push_back(t->textString);
-            if (done())
-                return true;
-        }
-        return false;
-    }
-    bool HasSave(int slot) const { return fs->Exists(FileSystem::Join(fs->PersistentDataPath(), "Storyloom_" + std::to_string(slot) + ".savj")); }
-};
-
-bool BoolVariable(int id)
-{
-    Vask::GVar* v = Vask::GlobalVariables::GetVariable(id);
-    return v && v->BooleanValue();
-}
-
-constexpr int kRanchIntroSeen = 11;
-
-} // namespace
 
 TEST(DemoPlaythrough, BootToRanchInEachLanguage)
 {

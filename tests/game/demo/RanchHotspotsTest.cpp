@@ -1,0 +1,180 @@
+// The Ranch's hotspots played through the shipped demo: a tap walks Hana there, turns her and runs the list.
+#include "engine/core/Transform.h"
+#include "engine/input/InputScript.h"
+#include "framework/characters/Player.h"
+#include "framework/core/EventManager.h"
+#include "framework/core/KickStarter.h"
+#include "framework/input/PlayerInput.h"
+#include "framework/interaction/Hotspot.h"
+#include "framework/interaction/InteractionSupport.h"
+#include "framework/interaction/PlayerInteraction.h"
+#include "framework/languages/RuntimeLanguages.h"
+#include "framework/scenes/SceneChanger.h"
+#include "framework/scenes/SceneInfo.h"
+#include "tests/game/demo/DemoSession.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace DemoTest;
+
+namespace {
+
+constexpr int kKeyTaken = 12;
+constexpr int kApplesPicked = 18;
+
+/// A session in the Ranch, after its opening list, that records every line spoken.
+struct Ranch : Session {
+    std::vector<std::pair<int, std::string>> lines;
+    int speechToken = 0;
+
+    explicit Ranch(const std::string& language) : Session(std::make_shared<MemoryFileSystem>(), language)
+    {
+        EXPECT_TRUE(RunUntil([&] { return Scene() == "Ranch" && HasSave(0); }, 2400)) << Scene();
+        speechToken = Vask::EventManager::OnStartSpeech.Add([this](Vask::Char*, const std::string& text, int lineID) {
+            lines.emplace_back(lineID, text);
+        });
+    }
+    ~Ranch() { Vask::EventManager::OnStartSpeech.Remove(speechToken); }
+
+    Vask::Hotspot* Spot(const std::string& name)
+    {
+        Object* o = world.Find(name);
+        return o ? o->GetComponent<Vask::Hotspot>() : nullptr;
+    }
+    /// Taps the screen where a world point shows now.
+    void TapWorld(const Vec3& at)
+    {
+        const Vec2 s = Vask::WorldToScreen(at);
+        auto script = std::make_shared<InputScript>();
+        std::string error;
+        ASSERT_TRUE(script->Parse("1 tap " + std::to_string(s.x) + " " + std::to_string(s.y) + "\n", "tap", &error)) << error;
+        InputSystem::Install(world).PlayScript(script);
+    }
+    void TapHotspot(const std::string& name)
+    {
+        Vask::Hotspot* h = Spot(name);
+        ASSERT_NE(h, nullptr) << name;
+        TapWorld(h->GetIconPosition());
+    }
+    /// Walks Hana right by taps on the ground until the hotspot shows well inside the screen.
+    bool BringOnScreen(const std::string& name)
+    {
+        Vask::Hotspot* h = Spot(name);
+        for (int leg = 0; h && leg < 6; ++leg) {
+            if (Vask::WorldToScreen(h->GetIconPosition()).x < 1200.0f)
+                return true;
+            // Low on the path, below the well.
+            const float groundY = Vask::WorldToScreen({0, -3.1f, 0}).y;
+            auto script = std::make_shared<InputScript>();
+            script->Parse("1 tap 1150 " + std::to_string(groundY) + "\n", "walk");
+            InputSystem::Install(world).PlayScript(script);
+            if (!RunUntil([&] { return Vask::KickStarter::player()->GetPath() != nullptr; }, 10) ||
+                !RunUntil([&] { return Vask::KickStarter::player()->GetPath() == nullptr; }, 900))
+                return false;
+            RunUntil([] { return false; }, 60); // the camera catches up
+        }
+        return false;
+    }
+    bool Spoke(int lineID) const
+    {
+        return std::any_of(lines.begin(), lines.end(), [lineID](const auto& l) { return l.first == lineID; });
+    }
+    Vec3 HanaAt() const { return Vask::KickStarter::player()->GetTransform().GetPosition(); }
+};
+
+TEST(RanchHotspots, TappingTheDrawerWalksHanaThereTurnsHerAndRunsItsList)
+{
+    struct Case {
+        const char* language;
+        const char* line;
+        const char* label;
+    };
+    for (const Case& c : {Case{"EN", "A key, under the socks!", "Drawer"}, Case{"KO", "양말 밑에 열쇠가 있네!", "서랍"}}) {
+        SCOPED_TRACE(c.language);
+        Ranch s(c.language);
+        Vask::Hotspot* drawer = s.Spot("Drawer");
+        ASSERT_NE(drawer, nullptr);
+        EXPECT_EQ(drawer->GetFullLabel(Vask::RuntimeLanguages::CurrentLanguage()), c.label);
+        const Vec3 start = s.HanaAt();
+
+        s.TapHotspot("Drawer");
+        ASSERT_TRUE(s.RunUntil([&] { return Vask::KickStarter::playerInteraction()->GetHotspotMovingTo() == drawer; }, 10));
+        EXPECT_FALSE(s.Spoke(101)) << "the list waits until Hana arrives";
+        ASSERT_TRUE(s.RunUntil([&] { return s.Spoke(101); }, 900));
+
+        // She walked from the start to the marker in front of the drawer and faces it.
+        const Vec3 marker = drawer->GetWalkToPosition();
+        const Vec3 at = s.HanaAt();
+        EXPECT_GT(at.x - start.x, 4.0f);
+        EXPECT_LT(std::hypot(at.x - marker.x, at.y - marker.y), 1.15f) << at.x << "," << at.y;
+        EXPECT_EQ(Vask::KickStarter::player()->spriteDirection, "U");
+        EXPECT_EQ(s.lines.back().second, c.line);
+
+        ASSERT_TRUE(s.RunUntil([&] { return BoolVariable(kKeyTaken); }, 900));
+        EXPECT_FALSE(drawer->IsOn()) << "the list switches the drawer off";
+        EXPECT_EQ(s.log->Count(LogLevel::Error), 0u) << s.log->entries.front().text;
+    }
+}
+
+TEST(RanchHotspots, TheDrawerStaysOffAfterLeavingAndComingBack)
+{
+    Ranch s("EN");
+    s.TapHotspot("Drawer");
+    ASSERT_TRUE(s.RunUntil([&] { return BoolVariable(kKeyTaken) && !s.Spot("Drawer")->IsOn(); }, 1500));
+    Vask::SceneChanger* changer = Vask::KickStarter::sceneChanger();
+    changer->ChangeScene(Vask::SceneInfo(std::string("Intro")), true);
+    ASSERT_TRUE(s.RunUntil([&] { return s.Scene() == "Intro" && !changer->IsLoading(); }, 600));
+    changer->ChangeScene(Vask::SceneInfo(std::string("Ranch")), true);
+    ASSERT_TRUE(s.RunUntil([&] { return s.Scene() == "Ranch" && !changer->IsLoading(); }, 600));
+    s.RunUntil([] { return false; }, 5);
+    ASSERT_NE(s.Spot("Drawer"), nullptr);
+    EXPECT_FALSE(s.Spot("Drawer")->IsOn());
+    EXPECT_TRUE(s.Spot("BarnDoor")->IsOn());
+
+    // A tap where the drawer was walks Hana instead of running its list again.
+    s.lines.clear();
+    s.TapHotspot("Drawer");
+    s.RunUntil([] { return false; }, 300);
+    EXPECT_FALSE(s.Spoke(101));
+}
+
+TEST(RanchHotspots, TheAppleTreeGivesApplesTwiceThenNoMore)
+{
+    Ranch s("EN");
+    for (int tap = 0; tap < 3; ++tap) {
+        SCOPED_TRACE(tap);
+        const size_t before = s.lines.size();
+        // The tree starts off screen to the right; the camera follows Hana there.
+        ASSERT_TRUE(s.BringOnScreen("AppleTree"));
+        s.TapHotspot("AppleTree");
+        ASSERT_TRUE(s.RunUntil([&] { return s.lines.size() > before; }, 900));
+        EXPECT_EQ(s.lines.back().first, tap < 2 ? 104 : 105);
+        s.RunUntil([] { return false; }, 400);
+    }
+    Vask::GVar* apples = Vask::GlobalVariables::GetVariable(kApplesPicked);
+    ASSERT_NE(apples, nullptr);
+    EXPECT_EQ(apples->IntegerValue(), 2);
+}
+
+TEST(RanchHotspots, TheGirlsAndThePathWaitForTheStory)
+{
+    Ranch s("KO");
+    struct Case {
+        const char* hotspot;
+        int line;
+        const char* text;
+    };
+    for (const Case& c : {Case{"Girls", 106, "엄마한테 먼저 물어봐야겠어."}, Case{"PathToReeds", 107, "아직은 안 돼."}}) {
+        SCOPED_TRACE(c.hotspot);
+        ASSERT_TRUE(s.BringOnScreen(c.hotspot));
+        s.TapHotspot(c.hotspot);
+        ASSERT_TRUE(s.RunUntil([&] { return s.Spoke(c.line); }, 900));
+        EXPECT_EQ(s.lines.back().second, c.text);
+        EXPECT_EQ(s.Scene(), "Ranch");
+        s.RunUntil([] { return false; }, 400);
+    }
+}
+
+} // namespace
