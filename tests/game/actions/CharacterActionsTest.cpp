@@ -18,9 +18,10 @@ protected:
     void SetUp() override
     {
         RanchWorld::SetUp();
-        npc = MakeNPC("Walker", {0, 0, 0});
+        // On the Ranch's walkable ground, clear of the well.
+        npc = MakeNPC("Walker", {0, -3, 0});
         marker = world.CreateObject("Marker");
-        marker->transform.SetPosition({2, 0, 0});
+        marker->transform.SetPosition({2, -3, 0});
         Frames(1);
     }
     NPC* MakeNPC(const char* name, Engine::Vec3 at)
