@@ -6,6 +6,7 @@
 #include "framework/core/SettingsManager.h"
 #include "framework/core/StateHandler.h"
 #include "framework/core/VaskDebug.h"
+#include "framework/input/InputQueries.h"
 
 namespace Vask {
 
@@ -34,7 +35,7 @@ void Player::_Update()
             charState = CharState::Idle;
     } else if (IsMovingAlongPath() && (charState == CharState::Idle || charState == CharState::Decelerate)) {
         const bool mayMove = (inCutscene && !IsLockedToPath()) || method == MovementMethod::PointAndClick ||
-                             method == MovementMethod::StraightToCursor || isWalkingToHotspot;
+                             method == MovementMethod::StraightToCursor || InputQueries::IsPlayerMovingToHotspot();
         if (mayMove)
             charState = CharState::Move;
     }

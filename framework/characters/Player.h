@@ -23,8 +23,6 @@ public:
     std::string jumpAnim;
     std::string jumpParameter = "Jump";
     bool lockHotspotHeadTurning = false;
-    /// Set while the player walks to a hotspot before interacting.
-    bool isWalkingToHotspot = false;
 
     bool IsPlayer() const override { return true; }
     /// Prepares the player for play; justLoaded after a replacement.

@@ -4,6 +4,7 @@
 #include "framework/camera/_Camera.h"
 #include "framework/characters/Player.h"
 #include "framework/core/KickStarter.h"
+#include "framework/interaction/PlayerInteraction.h"
 #include "framework/inventory/RuntimeInventory.h"
 #include "framework/menus/Menu.h"
 #include "framework/menus/PlayerMenus.h"
@@ -48,8 +49,8 @@ Engine::Vec2 LimitToAspect(Engine::Vec2 point)
 
 bool IsPlayerMovingToHotspot()
 {
-    Player* player = KickStarter::player();
-    return player && player->isWalkingToHotspot;
+    PlayerInteraction* interaction = KickStarter::playerInteraction();
+    return interaction && interaction->GetHotspotMovingTo();
 }
 
 } // namespace Vask::InputQueries

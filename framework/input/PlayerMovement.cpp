@@ -69,7 +69,7 @@ void PlayerMovement::UpdatePlayerMovement()
 
     // 5. A tap away from menus and hotspots cancels a walk to a hotspot
     PlayerInteraction* interaction = KickStarter::playerInteraction();
-    if (input->GetMouseState() == MouseState::SingleClick && !Linked(links.isInteractionMenuOn) && !Linked(links.isMouseOverMenu) &&
+    if (input->GetMouseState() == MouseState::SingleClick && !InputQueries::IsInteractionMenuOn() && !InputQueries::IsMouseOverMenu() &&
         !interaction->IsMouseOverHotspot()) {
         interaction->StopMovingToHotspot();
         interaction->DeselectHotspot(false);

@@ -12,6 +12,7 @@
 #include "framework/core/KickStarter.h"
 #include "framework/core/VaskDebug.h"
 #include "framework/input/MovementSettings.h"
+#include "framework/interaction/PlayerInteraction.h"
 #include "framework/scenes/SceneSettings.h"
 
 namespace Vask {
@@ -111,8 +112,9 @@ float ActionCharMove::Run()
     switch (movePathMethod) {
     case MovePathMethod::StopMoving:
         character->EndPath();
-        if (Player* player = dynamic_cast<Player*>(character))
-            player->isWalkingToHotspot = false;
+        if (dynamic_cast<Player*>(character))
+            if (PlayerInteraction* interaction = KickStarter::playerInteraction())
+                interaction->StopMovingToHotspot();
         if (stopInstantly)
             character->Halt();
         return 0.0f;

@@ -16,7 +16,6 @@
 #include "framework/characters/Player.h"
 #include "framework/core/EventManager.h"
 #include "framework/core/KickStarter.h"
-#include "framework/input/InputLinks.h"
 #include "framework/input/InputSettings.h"
 #include "framework/input/MovementSettings.h"
 #include "framework/input/PlayerInput.h"
@@ -44,10 +43,6 @@ protected:
     void SetUp() override
     {
         Engine::RegisterRenderTypes();
-        Vask::MovementSettings::Reset();
-        Vask::InputSettings::Reset();
-        Vask::InputLinks::Reset();
-        Vask::Char::motionSettings = {};
         Vask::Char::motionSettings.destinationAccuracy = 0.95f;
         Engine::Screen::SetSize(1280, 720);
         w.world->project.layers = {"Default", "Ignore Raycast", "NavMesh", "Hotspot"};
@@ -66,13 +61,6 @@ protected:
             if (a)
                 trace.push_back("run " + a->name);
         }));
-    }
-    void TearDown() override
-    {
-        Vask::MovementSettings::Reset();
-        Vask::InputSettings::Reset();
-        Vask::InputLinks::Reset();
-        Vask::Char::motionSettings = {};
     }
 
     /// An asset list with one comment, registered as "lists/NAME".
