@@ -90,7 +90,8 @@ TEST_F(CharacterRecords, AnNPCComesBackAsItWasSaved)
 
 TEST_F(CharacterRecords, FollowingThePlayerAndMissingObjects)
 {
-    NPC* npc = MakeNPC("Walker", 9001, {0, 0, 0});
+    // Beside the Ranch's player, within the follow distance, so following asks for no walk.
+    NPC* npc = MakeNPC("Walker", 9001, {0, -2.4f, 0});
     Frames(1);
     NPCData followsPlayer;
     followsPlayer.objectID = 9001;
@@ -100,6 +101,7 @@ TEST_F(CharacterRecords, FollowingThePlayerAndMissingObjects)
     followsPlayer.followFrequency = 2;
     followsPlayer.followDistance = 1;
     followsPlayer.followDistanceMax = 10;
+    followsPlayer.LocY = -2.4f;
     followsPlayer.pathID = 123456;
     followsPlayer.walkSpeed = 2;
     followsPlayer.ScaleX = followsPlayer.ScaleY = followsPlayer.ScaleZ = 1;
