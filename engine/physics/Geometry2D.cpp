@@ -615,6 +615,9 @@ bool Shape2D::Overlaps(const Shape2D& other) const
     // Both are edge sets: crossing edges, or one inside the other's fill.
     const Shape2D& small = edges.EdgeCount() <= other.edges.EdgeCount() ? *this : other;
     const Shape2D& large = &small == this ? other : *this;
+    // The common case first: a small shape with a corner inside a large area (a hotspot on the walkable floor).
+    if (large.kind == ShapeKind::Polygon && !small.paths.empty() && !small.paths[0].empty() && large.edges.InsideEvenOdd(small.paths[0][0]))
+        return true;
     for (int e = 0; e < small.edges.EdgeCount(); ++e)
         if (large.edges.AnySegmentIntersects(small.edges.EdgeStart(e), small.edges.EdgeEnd(e)))
             return true;

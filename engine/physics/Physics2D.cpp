@@ -104,12 +104,23 @@ void SendToObjects(Collider2D* self, F&& call)
 {
     if (!self || self->GetObject().IsDestroyed())
         return;
-    std::vector<Object*> targets{&self->GetObject()};
+    Object* targets[2] = {&self->GetObject(), nullptr};
     if (Rigidbody2D* body = self->AttachedRigidbody())
         if (&body->GetObject() != targets[0])
-            targets.push_back(&body->GetObject());
+            targets[1] = &body->GetObject();
+    // The components are taken first, as references, so a callback that adds or destroys components neither
+    // invalidates the walk nor reaches a destroyed one. Every pair of every step comes here: the list reuses
+    // its storage instead of allocating per call.
+    static thread_local std::vector<std::vector<Ref<Component>>> pool;
+    static thread_local size_t depth = 0;
+    if (pool.size() <= depth)
+        pool.resize(depth + 1);
+    std::vector<Ref<Component>>& comps = pool[depth];
+    ++depth;
     for (Object* o : targets) {
-        std::vector<Ref<Component>> comps;
+        if (!o)
+            continue;
+        comps.clear();
         for (auto& c : o->Components())
             comps.emplace_back(c.get());
         for (auto& r : comps)
@@ -117,6 +128,8 @@ void SendToObjects(Collider2D* self, F&& call)
                 if (c->IsEnabled())
                     call(*c);
     }
+    comps.clear();
+    --depth;
 }
 
 } // namespace
@@ -548,10 +561,12 @@ void PhysicsWorld2D::FindTriggers(std::map<PairKey, Contact>& touching)
 {
     std::vector<Collider2D*> live;
     std::vector<Rect> boxes;
+    std::vector<Rigidbody2D*> bodyOf; ///< looked up once per step: the lookup walks the object's parents
     for (auto* c : colliders)
         if (c->IsUsable() && c->WorldShape().kind != ShapeKind::None) {
             live.push_back(c);
             boxes.push_back(c->Bounds());
+            bodyOf.push_back(c->AttachedRigidbody());
         }
     // Pairs are recorded with the earlier registered collider first, whichever search finds them.
     auto test = [&](size_t i, size_t j) {
@@ -561,8 +576,7 @@ void PhysicsWorld2D::FindTriggers(std::map<PairKey, Contact>& touching)
             return;
         if (&a->GetObject() == &b->GetObject())
             return;
-        Rigidbody2D* ra = a->AttachedRigidbody();
-        if (ra && ra == b->AttachedRigidbody())
+        if (bodyOf[i] && bodyOf[i] == bodyOf[j])
             return;
         if (!BoundsTouch(boxes[i], boxes[j]) || !a->WorldShape().Overlaps(b->WorldShape()))
             return;

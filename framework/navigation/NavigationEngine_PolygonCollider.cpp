@@ -378,7 +378,8 @@ std::vector<int> NavigationEngine_PolygonCollider::buildSpanningTree(int source,
             if (visited[static_cast<size_t>(j)])
                 continue;
             float w = row[j];
-            float candidate = ApproximatelyMinusOne(w) ? inf : D[static_cast<size_t>(current)] + w;
+            // Distances are never negative, so only a negative weight needs the "approximately −1" test.
+            float candidate = w < 0 && ApproximatelyMinusOne(w) ? inf : D[static_cast<size_t>(current)] + w;
             if (candidate < D[static_cast<size_t>(j)]) {
                 D[static_cast<size_t>(j)] = candidate;
                 precede[static_cast<size_t>(j)] = current;
