@@ -12,9 +12,10 @@
 #include "framework/languages/LocalisationTables.h"
 #include "framework/save/Options.h"
 #include "game/GameTypes.h"
+#include "game/journal/JournalController.h"
 #include "game/shell/CustomGameController.h"
-#include "game/shell/InGameUI.h"
-#include "game/shell/InitialLoading.h"
+#include "game/shell/InventoryUI.h"
+#include "game/shell/ShellState.h"
 
 #include <filesystem>
 
@@ -28,11 +29,15 @@ void ConnectGameHooks()
         if (CustomGameController::instance)
             CustomGameController::instance->Save();
     };
-    game.resetState = [] {
-        CustomGameController::instance = nullptr;
-        InGameUI::instance = nullptr;
-        InitialLoading::instance = nullptr;
+    game.onInventoryAdd = [] {
+        if (InventoryUI::instance)
+            InventoryUI::instance->PlayItemAquireAnim();
     };
+    game.afterLoad = [] {
+        if (JournalController::instance)
+            JournalController::instance->UpdateJournalData();
+    };
+    game.resetState = ResetShellState;
     Vask::WarnUnconnectedHooks();
 }
 

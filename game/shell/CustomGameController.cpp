@@ -1,47 +1,98 @@
 #include "game/shell/CustomGameController.h"
 
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/render/SpriteRenderer.h"
 #include "framework/actions/ActionListAssetManager.h"
 #include "framework/actions/ActionListManager.h"
 #include "framework/actions/ActiveList.h"
+#include "framework/audio/Sound.h"
+#include "framework/core/EventManager.h"
 #include "framework/core/KickStarter.h"
 #include "framework/core/StateHandler.h"
+#include "framework/interaction/Hotspot.h"
+#include "framework/languages/LocalisationTables.h"
+#include "framework/save/Options.h"
 #include "game/shell/InGameUI.h"
+#include "game/shell/PersistentSingleton.h"
 
 CustomGameController* CustomGameController::instance = nullptr;
 
+namespace {
+
+const char* StateName(Vask::GameState s)
+{
+    switch (s) {
+    case Vask::GameState::Normal: return "Normal";
+    case Vask::GameState::Cutscene: return "Cutscene";
+    case Vask::GameState::DialogOptions: return "DialogOptions";
+    case Vask::GameState::Paused: return "Paused";
+    }
+    return "Unknown";
+}
+
+void FollowFrameworkLanguage() { Vask::LocalisationTables::SetLanguageFromIndex(Vask::Options::GetLanguage()); }
+
+} // namespace
+
 void CustomGameController::VisitFields(Engine::FieldVisitor& v)
 {
-    v.Field("textAnimationTemplate", textAnimationTemplate);
     v.Field("cursorTemplate", cursorTemplate);
     v.Field("debugMode", debugMode);
+    v.Field("sim", sim);
+    v.Field("textAnimationTemplate", textAnimationTemplate);
+    v.Field("tutorialDataList", tutorialDataList);
 }
 
-void CustomGameController::Awake()
+void CustomGameController::Awake() { ClaimPersistentInstance(instance, *this); }
+
+void CustomGameController::Start()
 {
-    if (instance && instance != this) {
-        GetWorld().Destroy(&GetObject());
+    if (!KeepPersistentInstance(instance, *this))
         return;
+    if (!GetObject().GetComponent<Vask::Sound>()) {
+        Engine::AudioSource* source = GetObject().GetComponent<Engine::AudioSource>();
+        if (!source)
+            source = GetObject().AddComponent<Engine::AudioSource>();
+        source->playOnAwake = false;
+        GetObject().AddComponent<Vask::Sound>();
     }
-    instance = this;
-    Engine::Object* root = &GetObject();
-    while (root->Parent())
-        root = root->Parent();
-    GetWorld().DontDestroyOnLoad(root);
 }
 
-void CustomGameController::OnDestroy()
+void CustomGameController::OnEnable()
 {
-    if (instance == this)
-        instance = nullptr;
+    sceneLoadedListener = GetWorld().OnSceneLoaded([self = Engine::Ref<CustomGameController>(this)](Engine::Scene&, Engine::LoadSceneMode) {
+        if (CustomGameController* c = self.Get())
+            c->OnLevelFinishedLoading();
+    });
+    // The game's sheets follow the framework's language index, whoever changes it.
+    languageListener = Vask::EventManager::OnChangeLanguage.Add([](int) { FollowFrameworkLanguage(); }, this);
+    profileListener = Vask::EventManager::OnSwitchProfile.Add([](int) { FollowFrameworkLanguage(); }, this);
 }
+
+void CustomGameController::OnDisable()
+{
+    GetWorld().RemoveCallback(sceneLoadedListener);
+    Vask::EventManager::OnChangeLanguage.Remove(languageListener);
+    Vask::EventManager::OnSwitchProfile.Remove(profileListener);
+}
+
+void CustomGameController::OnDestroy() { ReleasePersistentInstance(instance, *this); }
 
 void CustomGameController::PhysicsStep()
 {
+    if (instance != this)
+        return;
+    // Written on change only: fifty lines a second would drown every other message.
+    if (Vask::StateHandler* sh = Vask::KickStarter::stateHandler())
+        if (int s = static_cast<int>(sh->gameState()); s != loggedState) {
+            loggedState = s;
+            Engine::Log::Info(std::string("Game state: ") + StateName(sh->gameState()));
+        }
     if (!debugMode)
         return;
     if (Engine::Input::GetKeyDown(Engine::KeyCode::Q))
@@ -92,5 +143,45 @@ Engine::Routine CustomGameController::SaveIconAfterDelay()
 {
     co_await Engine::WaitSeconds{1.0f};
     if (InGameUI::instance)
-        InGameUI::instance->SaveIcon();
+        InGameUI::instance->SaveCountdown();
+}
+
+void CustomGameController::CreateCursor()
+{
+    Vask::ActionListManager* lists = Vask::KickStarter::actionListManager();
+    Vask::StateHandler* sh = Vask::KickStarter::stateHandler();
+    if (cursorTemplate && sh && !(lists && lists->IsGameplayBlocked())) {
+        for (Vask::Hotspot* hotspot : sh->GetHotSpotList()) {
+            if (!hotspot->isOn)
+                continue;
+            const Engine::Vec3 at = hotspot->GetTransform().GetPosition();
+            Engine::Object* marker = GetWorld().Instantiate(*cursorTemplate, Engine::Vec3{at.x, at.y, 0.0f}, std::nullopt, &hotspot->GetObject());
+            if (!marker)
+                continue;
+            marker->SetAsFirstSibling();
+            marker->transform.localScale = Engine::Vec3{0.5f, 0.5f, 1.0f};
+            cursorList.emplace_back(marker);
+        }
+    }
+    if (sh) {
+        ownsCursorLock = ownsCursorLock || !sh->cursorIsOff;
+        ownsInteractionLock = ownsInteractionLock || !sh->interactionIsOff;
+        sh->SetCursorSystem(false);
+        sh->SetInteractionSystem(false);
+    }
+}
+
+void CustomGameController::DestroyCursor()
+{
+    for (auto& marker : cursorList)
+        if (Engine::Object* o = marker.Get())
+            GetWorld().Destroy(o);
+    cursorList.clear();
+    if (Vask::StateHandler* sh = Vask::KickStarter::stateHandler()) {
+        if (ownsCursorLock)
+            sh->SetCursorSystem(true);
+        if (ownsInteractionLock)
+            sh->SetInteractionSystem(true);
+    }
+    ownsCursorLock = ownsInteractionLock = false;
 }

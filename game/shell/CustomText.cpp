@@ -20,7 +20,9 @@ void CustomText::Start()
         text = GetObject().GetComponentInChildren<Engine::UI::Text>(true);
     if (Engine::UI::Text* t = text.Get())
         t->text = textString;
-    IdleCountdown();
+    // With an animator, its states start the countdown (TextStateMachine).
+    if (!anim)
+        IdleCountdown();
 }
 
 void CustomText::IdleCountdown()
@@ -34,7 +36,8 @@ Engine::Routine CustomText::Idle()
     co_await Engine::WaitSeconds{duration > 0 ? duration : 0.0f};
     if (Engine::Animator* a = anim.Get())
         a->SetBool("Destroy", true);
-    DestroyText();
+    else
+        DestroyText();
 }
 
 void CustomText::DestroyText()
@@ -47,4 +50,15 @@ Engine::Routine CustomText::Leave()
 {
     co_await Engine::WaitSeconds{leaveSeconds};
     GetWorld().Destroy(&GetObject());
+}
+
+void TextStateMachine::OnStateEnter(Engine::Animator& animator, const Engine::AnimatorStateInfo&, int)
+{
+    CustomText* text = animator.GetObject().GetComponentInParent<CustomText>();
+    if (!text)
+        return;
+    if (animator.GetBool("Destroy"))
+        text->DestroyText();
+    else
+        text->IdleCountdown();
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/animation/StateMachineBehaviour.h"
 #include "engine/core/Component.h"
 
 #include <string>
@@ -32,4 +33,12 @@ public:
 private:
     Engine::Routine Idle();
     Engine::Routine Leave();
+};
+
+/// On the floating text's animator states: a state entered with "Destroy" set removes the text, any other
+/// starts its idle countdown.
+class TextStateMachine : public Engine::StateMachineBehaviour {
+    ENGINE_TYPE(TextStateMachine)
+public:
+    void OnStateEnter(Engine::Animator& animator, const Engine::AnimatorStateInfo& state, int layer) override;
 };

@@ -129,7 +129,8 @@ TEST(DemoPlaythrough, SameInputGivesTheSameFrame)
     // Determinism: the same content and input, stepped at the same rate, end on identical pixels.
     auto frameHash = [] {
         Session s(std::make_shared<MemoryFileSystem>(), "KO");
-        s.RunUntil([] { return false; }, 640);
+        s.RunUntil([&] { return s.Scene() == "Ranch"; }, 2400);
+        s.RunUntil([] { return false; }, 120);
         Renderer* r = s.world.GetSystem<Renderer>();
         r->rasterize = true;
         s.RunUntil([] { return false; }, 1);
