@@ -19,6 +19,7 @@
 #include "game/shell/InGameUI.h"
 #include "game/shell/InitialLoading.h"
 #include "game/shell/InventoryUI.h"
+#include "game/shell/OverrideInventory.h"
 #include "game/shell/ScreenShape.h"
 #include "game/shell/SettingsScreens.h"
 #include "game/shell/ShellSounds.h"
@@ -56,6 +57,7 @@ void RegisterGameTypes()
     r.Register<AnimStateMachineBehavior>();
     r.Register<ConsoleDebug>();
     r.Register<InventoryUI>();
+    r.Register<OverrideInventory>();
     r.Register<JournalController>();
     r.Register<JournalUI>();
     r.Register<CustomJournalPageUI>();

@@ -22,6 +22,7 @@ const char* CustomLanguageText::SheetName() const
     case TextType::MAIN: return "MAIN";
     case TextType::UI: return "UI";
     case TextType::JOURNAL: return "JOURNAL";
+    case TextType::TUTORIAL: return "TUTORIAL";
     }
     return "MAIN";
 }

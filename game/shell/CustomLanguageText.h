@@ -9,8 +9,8 @@ namespace Engine::UI {
 class Text;
 }
 
-/// The localisation sheet a text comes from.
-enum class TextType { MAIN = 0, UI = 1, JOURNAL = 2 };
+/// The localisation sheet a text comes from (the help pages' titles come from "TUTORIAL").
+enum class TextType { MAIN = 0, UI = 1, JOURNAL = 2, TUTORIAL = 3 };
 
 /// A game text that shows the entry `key` of its sheet and refreshes itself when the language changes.
 class CustomLanguageText : public Engine::Component {

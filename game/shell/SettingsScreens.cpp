@@ -51,6 +51,18 @@ void InGameSettingsUI::Start()
         });
 }
 
+void InGameSettingsUI::Update()
+{
+    const bool bgm = bgmSlider && bgmSlider->IsPressed();
+    const bool sfx = sfxSlider && sfxSlider->IsPressed();
+    if (bgmHeld && !bgm)
+        TestBGM();
+    if (sfxHeld && !sfx)
+        TestSFX();
+    bgmHeld = bgm;
+    sfxHeld = sfx;
+}
+
 void InGameSettingsUI::ChangeLanguage()
 {
     const int language = Vask::Options::GetLanguage();

@@ -33,6 +33,8 @@ public:
     std::string bannerIOSURL = "https://apps.apple.com/app/id0000000002";
 
     void Start() override;
+    /// Lets go of a volume slider: its test sound plays.
+    void Update() override;
     void VisitFields(Engine::FieldVisitor& v) override;
 
     /// Switches between English (framework language 0) and Korean (1); other languages are left alone.
@@ -52,6 +54,8 @@ public:
 
 private:
     int bannerListener = 0;
+    bool bgmHeld = false;
+    bool sfxHeld = false;
 };
 
 enum class CreditStatus { Normal = 0, Fast = 1 };
