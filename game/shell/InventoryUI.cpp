@@ -21,6 +21,8 @@
 #include "framework/input/PlayerInput.h"
 #include "framework/inventory/InvItem.h"
 #include "framework/inventory/RuntimeInventory.h"
+#include "framework/menus/Menu.h"
+#include "framework/menus/PlayerMenus.h"
 #include "game/journal/JournalUI.h"
 #include "game/shell/PersistentSingleton.h"
 #include "game/shell/ShellAudio.h"
@@ -95,6 +97,10 @@ void InventoryUI::CheckCloseInventoryCondition()
 
 void InventoryUI::OpenInventory()
 {
+    // Items may have come or gone since the box was last laid out.
+    if (Vask::PlayerMenus* menus = Vask::KickStarter::playerMenus())
+        if (Vask::Menu* inventory = menus->GetMenuWithName("Inventory"))
+            inventory->Recalculate();
     state = true;
     if (Engine::Animator* a = anim.Get())
         a->SetBool("Open", true);
