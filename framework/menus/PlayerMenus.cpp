@@ -30,6 +30,7 @@
 #include "engine/input/InputSystem.h"
 #include "engine/input/KeyCode.h"
 #include "engine/input/TouchKeyboard.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
 #include "framework/menus/MenuControls.h"
 #include "framework/menus/MenuOtherKinds.h"
@@ -86,6 +87,22 @@ PlayerMenus::~PlayerMenus()
         for (auto& m : *list)
             if (m)
                 m->DestroyNativeUI();
+}
+
+void PlayerMenus::OnStart()
+{
+    RebuildMenus();
+    EventManager::OnAfterChangeScene.Add([this](LoadingGame) { AfterSceneChange(); }, this);
+}
+
+void PlayerMenus::SetUIInteractive(bool on)
+{
+    uiInteractive = on;
+    for (Menu* m : GetMenus(true))
+        if (m && m->IsNativeUI())
+            if (Engine::Object* canvas = m->GetCanvasObject())
+                if (auto* group = canvas->GetComponent<Engine::UI::CanvasGroup>())
+                    group->interactable = on || m->CanClickInCutscenes();
 }
 
 void PlayerMenus::RebuildMenus(MenuManager* menuManager)

@@ -54,8 +54,8 @@ public:
     float pauseAlpha = 0.0f;
     std::shared_ptr<Engine::Texture> pauseTexture;
 
-    /// Builds the menus from the menu manager.
-    virtual void OnStart() { RebuildMenus(); }
+    /// Builds the menus from the menu manager; after each later scene load the menus re-find their canvases.
+    virtual void OnStart();
     /// Rebuilds from the registry's menu settings.
     virtual void RebuildMenus() { RebuildMenus(nullptr); }
     /// Copies the authored menus of `menuManager` (or the registry's settings) into new run-time menus.
@@ -75,8 +75,9 @@ public:
     virtual void DrawMenus();
     /// GUI pass while a scene loads: own menus that show while loading.
     virtual void DrawLoadingMenus();
-    virtual void MakeUINonInteractive() { uiInteractive = false; }
-    virtual void MakeUIInteractive() { uiInteractive = true; }
+    /// Cutscenes: the canvases of UI menus that take no clicks in cutscenes stop taking taps.
+    virtual void MakeUINonInteractive() { SetUIInteractive(false); }
+    virtual void MakeUIInteractive() { SetUIInteractive(true); }
     /// A pausing menu other than `exclude` is on.
     bool ArePauseMenusOn(const Menu* exclude = nullptr) const;
     /// Forces every enabled menu (or only the pausing ones) off without their off lists.
@@ -136,6 +137,7 @@ private:
     /// Positions, transitions, appear rule and elements of one menu (UpdateMenu's work).
     void UpdateElements(Menu& menu, int languageNumber);
     void EnsureEventSystem();
+    void SetUIInteractive(bool on);
     bool uiInteractive = true;
     bool built = false;
     bool foundMouseOverMenu = false, foundMouseOverInteraction = false, foundMouseOverInventory = false, foundCanKeyboardControl = false;

@@ -7,6 +7,8 @@
 #include "engine/input/InputEvent.h"
 #include "engine/input/InputSystem.h"
 #include "engine/platform/EngineSetup.h"
+#include "engine/render/Gui.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
 #include "framework/characters/Char.h"
 #include "framework/core/EventManager.h"
@@ -62,7 +64,9 @@ protected:
     /// Authors the menus and starts the scene (with its own camera object when given one).
     void Start(std::vector<std::shared_ptr<Menu>> authored, const std::string& objects = "", const std::string& camera = "")
     {
-        Engine::InputSystem::Install(*w.world);
+        Engine::InstallEngineSystems(*w.world); // input, drawing and the UI, as the player installs them
+        if (auto* r = w.world->GetSystem<Engine::Renderer>())
+            r->rasterize = false;
         w.references->menuManager->menus = std::move(authored);
         if (camera.empty())
             w.LoadStandardScene(objects);
@@ -335,4 +339,32 @@ TEST_F(OwnMenusTest, PerLineSpeechMenusStandAboveTheirSpeakers)
         EXPECT_NEAR(r.y + r.height / 2, above.y * Engine::Screen::Height(), 1.0f);
     }
     EXPECT_LT(menus->dupSpeechMenus[0]->GetRect().x, menus->dupSpeechMenus[1]->GetRect().x);
+}
+
+TEST_F(OwnMenusTest, OpenMenusAndTheDebugWindowDrawInTheGuiPass)
+{
+    auto hello = Element<MenuLabel>(0, "Hello");
+    hello->label = "Hello there";
+    Start({OwnMenu(0, "Greeting", {hello})});
+    Engine::Renderer* renderer = w.world->GetSystem<Engine::Renderer>();
+    ASSERT_NE(renderer, nullptr);
+    auto labels = [&] {
+        std::vector<std::string> texts;
+        for (const Engine::GuiDrawRecord& r : renderer->GuiDraws())
+            if (r.kind == Engine::GuiDrawKind::Label)
+                texts.push_back(r.text);
+        return texts;
+    };
+    auto has = [](const std::vector<std::string>& texts, const std::string& t) { return std::find(texts.begin(), texts.end(), t) != texts.end(); };
+    w.Step();
+    EXPECT_FALSE(has(labels(), "Hello there"));
+    EXPECT_FALSE(has(labels(), "Storyloom: running action lists"));
+
+    Get("Greeting").TurnOn(false);
+    w.settings->showActiveActionLists = true;
+    w.Step();
+    std::vector<std::string> shown = labels();
+    EXPECT_TRUE(has(shown, "Hello there"));
+    EXPECT_TRUE(has(shown, "Storyloom: running action lists"));
+    EXPECT_TRUE(has(shown, "(none)"));
 }
