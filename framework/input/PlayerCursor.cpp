@@ -10,7 +10,18 @@
 #include "framework/input/CursorManager.h"
 #include "framework/input/InputQueries.h"
 #include "framework/input/PlayerInput.h"
+#include "framework/input/MovementSettings.h"
 #include "framework/input/PlayerMovement.h"
+#include "framework/interaction/PlayerInteraction.h"
+#include "framework/inventory/InvItem.h"
+#include "framework/inventory/InventoryManager.h"
+#include "framework/inventory/RuntimeInventory.h"
+#include "framework/save/Options.h"
+#include "engine/core/Time.h"
+#include "engine/core/Resources.h"
+#include "engine/core/World.h"
+#include "engine/render/Gui.h"
+#include "engine/render/Screen.h"
 
 #include <algorithm>
 
@@ -139,6 +150,13 @@ void PlayerCursor::UpdateCursor()
         showCursor = state && state->gameState() == GameState::DialogOptions;
     }
 
+    // The hover icon of the context-sensitive style follows this frame's pointer before movement reads it: a tap
+    // that lands beside the hotspot tapped last must not find that hotspot's icon still selected.
+    if (settings && settings->interactionMethod == Vask_InteractionMethod::ContextSensitive && selectedCursor >= 0 &&
+        !InputQueries::IsItemSelected())
+        if (PlayerInteraction* interaction = KickStarter::playerInteraction(); interaction && !interaction->IsMouseOverHotspot())
+            SetSelectedCursor(-1);
+
     // 3. Cycling the interaction icons.
     if (cursors && settings && input && gameplay && settings->interactionMethod == Vask_InteractionMethod::ChooseInteractionThenHotspot &&
         !cursors->cursorIcons.empty()) {
@@ -147,6 +165,15 @@ void PlayerCursor::UpdateCursor()
             if (rightClick)
                 input->ResetMouseClick();
             CycleCursors();
+        }
+    }
+
+    if (input && gameplay && CanCycleContextSensitiveMode() && input->GetMouseState() == MouseState::RightClick) {
+        PlayerInteraction* interaction = KickStarter::playerInteraction();
+        Hotspot* hotspot = interaction ? interaction->GetActiveHotspot() : nullptr;
+        if (hotspot && hotspot->HasContextUse() && hotspot->HasContextLook()) {
+            input->ResetMouseClick();
+            contextCycleExamine = !contextCycleExamine;
         }
     }
 
@@ -205,11 +232,14 @@ void PlayerCursor::DrawCursor()
         return;
     }
 
-    // 4. Without hotspots to look at, the context-sensitive pointer falls back to the main cursor.
-    if (itemSelected)
+    // 4. The item cursor, or the icons of the hotspot under the pointer
+    if (itemSelected) {
         SetSelectedCursor(-2);
-    else if (settings->interactionMethod == Vask_InteractionMethod::ContextSensitive)
+    } else if (settings->interactionMethod == Vask_InteractionMethod::ContextSensitive) {
+        if (DrawHotspotCursor())
+            return;
         SetSelectedCursor(-1);
+    }
 
     // 5.
     if (cutscene) {
@@ -218,8 +248,8 @@ void PlayerCursor::DrawCursor()
         return;
     }
 
-    // 6. Item pictures are drawn by the inventory; the pointer stays as it is.
-    if (selectedCursor == -2)
+    // 6. The selected item as the cursor; an item without a picture leaves the main cursor
+    if (selectedCursor == -2 && itemSelected && DrawItemCursor())
         return;
 
     // 7.
@@ -230,6 +260,174 @@ void PlayerCursor::DrawCursor()
         return;
     }
     DrawMainCursor();
+}
+
+bool PlayerCursor::DrawHotspotCursor()
+{
+    CursorManager* cursors = KickStarter::cursorManager();
+    PlayerInteraction* interaction = KickStarter::playerInteraction();
+    Hotspot* hotspot = interaction ? interaction->GetActiveHotspot() : nullptr;
+    if (!cursors || !hotspot || !InState(&StateHandler::IsInGameplay))
+        return false;
+    const bool hasUse = hotspot->HasContextUse();
+    const bool hasLook = hotspot->HasContextLook();
+    if (!hasUse && !hasLook)
+        return false;
+
+    const int useID = hotspot->GetFirstUseIcon();
+    SetSelectedCursor(std::max(0, cursors->GetIntFromID(useID)));
+    CursorIcon* useIcon = hasUse ? cursors->GetCursorIconFromID(useID) : nullptr;
+    CursorIcon* lookIcon = hasLook ? cursors->GetCursorIconFromID(cursors->lookCursor_ID) : nullptr;
+    if (cursors->allowInteractionCursor && (useIcon || lookIcon)) {
+        canShowHardwareCursor = false;
+        if (lookIcon && (!useIcon || (contextCycleExamine && CanCycleContextSensitiveMode()))) {
+            DrawIcon(Engine::Vec2{0, 0}, *lookIcon, true, true);
+        } else if (lookIcon && CanDisplayIconsSideBySide()) {
+            // Side by side, each moved by half its drawn width.
+            const float half = 0.5f * useIcon->size * static_cast<float>(Engine::Screen::Width());
+            DrawIcon(Engine::Vec2{-half, 0}, *useIcon, false, true);
+            DrawIcon(Engine::Vec2{half, 0}, *lookIcon, true, true);
+        } else {
+            DrawIcon(Engine::Vec2{0, 0}, *useIcon, false, true);
+        }
+        return true;
+    }
+    if (cursors->mouseOverIcon.texture) {
+        DrawIcon(Engine::Vec2{0, 0}, cursors->mouseOverIcon, false, true);
+        return true;
+    }
+    DrawMainCursor();
+    return true;
+}
+
+bool PlayerCursor::DrawItemCursor()
+{
+    CursorManager* cursors = KickStarter::cursorManager();
+    RuntimeInventory* inventory = KickStarter::runtimeInventory();
+    InvItem* item = inventory ? inventory->SelectedItem() : nullptr;
+    if (!cursors || !item)
+        return false;
+    // With the label showing the item instead, nothing of it is drawn and the pointer stays.
+    if (cursors->inventoryHandling == InventoryHandling::ChangeHotspotLabel)
+        return false;
+
+    // 1. The active cursor, while the pointer rests on something that answers the item
+    InventoryManager* items = KickStarter::inventoryManager();
+    const InventoryActiveEffect effect = items ? items->settings.inventoryActiveEffect : InventoryActiveEffect::None;
+    PlayerInteraction* interaction = KickStarter::playerInteraction();
+    Hotspot* hotspot = interaction ? interaction->GetActiveHotspot() : nullptr;
+    const bool labelShown = interaction && !interaction->GetLabel(Options::GetLanguage()).empty();
+    const InvItem* hover = inventory->hoverItem.get();
+    const bool hoverCombines = hover && std::find(hover->combineID.begin(), hover->combineID.end(), item->id) != hover->combineID.end();
+    const bool answered = MovementSettings::Current().activeWhenUnhandled || (hotspot && hotspot->HasInventoryInteraction(item)) || hoverCombines;
+    if (effect != InventoryActiveEffect::None && item->canBeAnimated && labelShown && answered) {
+        DrawActiveInventoryCursor(*item, effect);
+    } else if (!item->tex.empty() || !item->cursorIcon.empty()) {
+        // 2. The plain item cursor
+        DrawInventoryCursor(*item);
+    } else {
+        if (warnedItemsWithoutGraphic.insert(item->id).second)
+            VaskDebug::LogWarning("Cannot change cursor to display the selected Inventory item because the item '" + item->GetLabel() +
+                                  "' has no associated graphic.");
+        return false;
+    }
+    DrawStackCount(*item);
+    return true;
+}
+
+namespace {
+
+std::shared_ptr<Engine::Texture> TextureNamed(const std::string& name)
+{
+    Engine::World* world = Engine::World::Current();
+    return world && !name.empty() ? world->GetResources().Load<Engine::Texture>(name, false) : nullptr;
+}
+
+/// A square of side inventoryCursorSize x screen width centred on a screen point (y up), in interface coordinates.
+Engine::Rect ItemBox(Engine::Vec2 centre)
+{
+    const CursorManager* cursors = KickStarter::cursorManager();
+    const float side = (cursors ? cursors->inventoryCursorSize : 0.06f) * static_cast<float>(Engine::Screen::Width());
+    const Engine::Vec2 gui = Engine::Screen::ScreenToGui(centre);
+    return Engine::Rect{gui.x - side / 2, gui.y - side / 2, side, side};
+}
+
+} // namespace
+
+void PlayerCursor::DrawInventoryCursor(const InvItem& item)
+{
+    pulseDirection = 0;
+    if (auto icon = TextureNamed(item.cursorIcon)) {
+        Engine::Gui::DrawTexture(ItemBox(Pointer()), icon.get(), Engine::ScaleMode::ScaleToFit);
+        currentCursorTexture = icon.get();
+        return;
+    }
+    // 50 pixels below the pointer, so the finger does not hide it.
+    if (auto tex = TextureNamed(item.tex)) {
+        Engine::Gui::DrawTexture(ItemBox(Pointer() - Engine::Vec2{0, 50}), tex.get(), Engine::ScaleMode::ScaleToFit);
+        currentCursorTexture = tex.get();
+    }
+}
+
+void PlayerCursor::DrawActiveInventoryCursor(const InvItem& item, InventoryActiveEffect effect)
+{
+    if (auto icon = TextureNamed(item.cursorIcon)) {
+        Engine::Gui::DrawTexture(ItemBox(Pointer()), icon.get(), Engine::ScaleMode::ScaleToFit);
+        currentCursorTexture = icon.get();
+        return;
+    }
+    std::shared_ptr<Engine::Texture> active = TextureNamed(item.activeTex);
+    std::shared_ptr<Engine::Texture> tex = TextureNamed(item.tex);
+    if (!active) {
+        DrawInventoryCursor(item);
+        return;
+    }
+    const Engine::Rect box = ItemBox(Pointer());
+    if (effect == InventoryActiveEffect::Pulse && tex) {
+        AdvancePulse();
+        const Engine::Color before = Engine::Gui::GetColor();
+        Engine::Color faded = before;
+        faded.a = pulse;
+        Engine::Gui::SetColor(faded);
+        Engine::Gui::DrawTexture(box, active.get(), Engine::ScaleMode::ScaleToFit);
+        Engine::Gui::SetColor(before);
+        Engine::Gui::DrawTexture(box, tex.get(), Engine::ScaleMode::ScaleToFit);
+        currentCursorTexture = tex.get();
+        return;
+    }
+    Engine::Gui::DrawTexture(box, active.get(), Engine::ScaleMode::ScaleToFit);
+    currentCursorTexture = active.get();
+}
+
+void PlayerCursor::AdvancePulse()
+{
+    InventoryManager* items = KickStarter::inventoryManager();
+    const float speed = items ? items->settings.inventoryPulseSpeed : 1.0f;
+    if (pulseDirection == 0) {
+        pulse = 0.0f;
+        pulseDirection = 1;
+    } else if (pulse > 1.0f) {
+        pulse = 1.0f;
+        pulseDirection = -1;
+    } else if (pulse < 0.0f) {
+        pulse = 0.0f;
+        pulseDirection = 1;
+    } else {
+        pulse += static_cast<float>(pulseDirection) * speed * Engine::Time::DeltaTime();
+    }
+}
+
+void PlayerCursor::DrawStackCount(const InvItem& item)
+{
+    const bool selectsSingly = item.selectSingle && !item.useSeparateSlots && item.count > 1;
+    if (!item.canCarryMultiple || selectsSingly || item.count < 2)
+        return;
+    Engine::GuiStyle style;
+    style.alignment = Engine::TextAnchor::MiddleCenter;
+    style.effect = Engine::TextEffect::Outline;
+    style.effectColor = Engine::Color{0, 0, 0, 1};
+    style.effectSize = 2.0f;
+    Engine::Gui::Label(ItemBox(Pointer()), std::to_string(item.count), style);
 }
 
 void PlayerCursor::DrawMainCursor()

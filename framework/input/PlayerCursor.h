@@ -4,7 +4,10 @@
 #include "engine/core/Component.h"
 #include "engine/math/Vector.h"
 
+#include "framework/inventory/InventorySettings.h"
+
 #include <memory>
+#include <set>
 #include <string>
 
 namespace Engine {
@@ -15,6 +18,7 @@ namespace Vask {
 
 class CursorIconBase;
 class CursorIcon;
+class InvItem;
 
 class PlayerCursor : public Engine::Component {
     ENGINE_TYPE(PlayerCursor)
@@ -61,6 +65,15 @@ public:
 
 private:
     void DrawMainCursor();
+    /// The icons of the hotspot under the pointer; false when there is none to show.
+    bool DrawHotspotCursor();
+    /// The selected item drawn as the cursor; false when it has no picture (the main cursor shows instead).
+    bool DrawItemCursor();
+    void DrawInventoryCursor(const InvItem& item);
+    void DrawActiveInventoryCursor(const InvItem& item, InventoryActiveEffect effect);
+    void AdvancePulse();
+    /// The count of a stacked item, over the pointer.
+    void DrawStackCount(const InvItem& item);
     void DrawIcon(Engine::Vec2 offset, CursorIconBase& icon, bool isLook, bool canAnimate);
     void SetHardwareCursor(std::shared_ptr<Engine::Texture> texture, Engine::Vec2 clickOffset);
     Engine::Vec2 Pointer() const;
@@ -78,6 +91,8 @@ private:
     int manualCursorID = -1;
     bool isDrawingHiddenCursor = false;
     bool forceOffCursor = false;
+    /// Items already warned about for having no cursor picture.
+    std::set<int> warnedItemsWithoutGraphic;
 };
 
 } // namespace Vask
