@@ -49,6 +49,25 @@ bool ToFloat(const json& j, float& out)
 }
 } // namespace
 
+json ParseJsonObject(std::string_view text, std::string& why)
+{
+    json j;
+    try {
+        j = json::parse(text.begin(), text.end());
+    } catch (const json::exception& e) {
+        // "[json.exception.parse_error.101] parse error at line 3, column 7: ..." without the library's tag.
+        why = e.what();
+        if (size_t tag = why.find("] "); !why.empty() && why[0] == '[' && tag != std::string::npos)
+            why.erase(0, tag + 2);
+        return json(json::value_t::discarded);
+    }
+    if (!j.is_object()) {
+        why = std::string("expected a JSON object, got ") + KindName(j);
+        return json(json::value_t::discarded);
+    }
+    return j;
+}
+
 JsonFieldReader::JsonFieldReader(const json& root, std::string l, std::string basePath, ObjectRefResolver* r, bool w)
     : label(std::move(l)), refs(r), warnUnknown(w)
 {
@@ -615,14 +634,13 @@ void JsonFieldWriter::EndTyped() { stack.pop_back(); }
 bool ReadJsonFields(std::string_view text, std::string_view fileLabel, const std::function<void(FieldVisitor&)>& visit,
                     ObjectRefResolver* refs, bool warnUnknown)
 {
-    nlohmann::json j = nlohmann::json::parse(text.begin(), text.end(), nullptr, false);
+    std::string why;
+    nlohmann::json j = Detail::ParseJsonObject(text, why);
     if (j.is_discarded()) {
-        Log::Error(std::string(fileLabel) + ": not valid JSON");
+        Log::Error(std::string(fileLabel) + ": not valid JSON: " + why);
         return false;
     }
     Detail::JsonFieldReader reader(j, std::string(fileLabel), "", refs, warnUnknown);
-    if (!j.is_object())
-        return false;
     visit(reader);
     reader.Finish();
     return true;

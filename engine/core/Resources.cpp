@@ -24,9 +24,10 @@ ObjectTemplate::~ObjectTemplate() = default;
 bool ObjectTemplate::Parse(std::string_view text, std::string l)
 {
     label = std::move(l);
-    json j = json::parse(text.begin(), text.end(), nullptr, false);
-    if (j.is_discarded() || !j.is_object()) {
-        Log::Error(label + ": not a valid template (expected a JSON object)");
+    std::string why;
+    json j = Detail::ParseJsonObject(text, why);
+    if (j.is_discarded()) {
+        Log::Error(label + ": not a valid template: " + why);
         data.reset();
         return false;
     }
@@ -203,9 +204,10 @@ std::shared_ptr<Asset> Resources::LoadAsset(std::string_view name, bool warnIfMi
 
 std::shared_ptr<Asset> Resources::LoadTypedAsset(const std::string& name, const std::string& text, const std::string& label)
 {
-    json j = json::parse(text, nullptr, false);
-    if (j.is_discarded() || !j.is_object()) {
-        Log::Error(label + ": not valid JSON");
+    std::string why;
+    json j = Detail::ParseJsonObject(text, why);
+    if (j.is_discarded()) {
+        Log::Error(label + ": not valid JSON: " + why);
         return nullptr;
     }
     auto t = j.find("$type");

@@ -285,9 +285,10 @@ Object* World::BuildFromData(const void* objectJson, std::string_view label, Sce
 
 Scene* World::LoadSceneFromText(std::string_view text, std::string_view label, LoadSceneMode mode, std::string sceneName)
 {
-    json j = json::parse(text.begin(), text.end(), nullptr, false);
-    if (j.is_discarded() || !j.is_object()) {
-        Log::Error(std::string(label) + ": not a valid scene file (expected a JSON object)");
+    std::string why;
+    json j = Detail::ParseJsonObject(text, why);
+    if (j.is_discarded()) {
+        Log::Error(std::string(label) + ": not a valid scene file: " + why);
         return nullptr;
     }
     if (mode == LoadSceneMode::Single) {
@@ -346,9 +347,10 @@ Scene* World::LoadSceneFromText(std::string_view text, std::string_view label, L
 
 bool World::CheckSceneText(std::string_view text, std::string_view label)
 {
-    json j = json::parse(text.begin(), text.end(), nullptr, false);
-    if (j.is_discarded() || !j.is_object()) {
-        Log::Error(std::string(label) + ": not a valid scene file (expected a JSON object)");
+    std::string why;
+    json j = Detail::ParseJsonObject(text, why);
+    if (j.is_discarded()) {
+        Log::Error(std::string(label) + ": not a valid scene file: " + why);
         return false;
     }
     for (auto it = j.begin(); it != j.end(); ++it)

@@ -263,11 +263,30 @@ void VisitActions(Engine::FieldVisitor& v, std::string_view name, ActionSequence
     // Stored as a list of typed values ({"$type": "ActionPause", ...}); null entries stay null.
     std::vector<std::unique_ptr<Action>> typed;
     if (v.IsReading()) {
-        v.Field(name, typed);
+        size_t count = 0;
+        if (!v.BeginArray(name, count))
+            return;
         ActionSequence read;
-        read.reserve(typed.size());
-        for (auto& t : typed)
-            read.push_back(std::shared_ptr<Action>(t.release()));
+        read.reserve(count);
+        for (size_t i = 0; i < count; ++i) {
+            std::string typeName;
+            std::shared_ptr<Action> action;
+            if (v.BeginTyped({}, typeName)) {
+                action = Engine::TypeRegistry::Instance().CreateAs<Action>(typeName);
+                if (action) {
+                    action->VisitFields(v);
+                } else {
+                    // Its place is kept: later actions keep their indices and the list runs past it.
+                    v.ReportError("unknown type \"" + typeName + "\"; it does nothing and the list goes on");
+                    auto unknown = std::make_shared<ActionUnknown>();
+                    unknown->unknownType = typeName;
+                    action = std::move(unknown);
+                }
+                v.EndTyped();
+            }
+            read.push_back(std::move(action));
+        }
+        v.EndArray();
         actions = std::move(read);
         return;
     }
@@ -278,6 +297,12 @@ void VisitActions(Engine::FieldVisitor& v, std::string_view name, ActionSequence
     v.Field(name, typed);
     for (auto& t : typed)
         (void)t.release();
+}
+
+void ActionUnknown::VisitFields(Engine::FieldVisitor& v)
+{
+    Action::VisitFields(v);
+    v.Field("unknownType", unknownType);
 }
 
 int IndexOfAction(const ActionSequence& actions, const Action* action)

@@ -126,6 +126,16 @@ public:
     static ActionParameter* GetParameterWithID(std::vector<ActionParameter>* parameters, int id);
 };
 
+/// Stands in for an action whose kind is not registered, so that the actions after it keep their indices (and
+/// skip targets their meaning) and still run: it does nothing and continues.
+class ActionUnknown : public Action {
+    ENGINE_TYPE(ActionUnknown)
+public:
+    /// The kind named in the data.
+    std::string unknownType;
+    void VisitFields(Engine::FieldVisitor& v) override;
+};
+
 /// Registers an action kind under its class name.
 template <class T>
 void RegisterAction()

@@ -100,6 +100,7 @@ void RegisterFrameworkTypes()
     r.Register<ActionListAssetManager>();
     r.Register<ActionsManager>();
     RegisterAction<ActionPause>();
+    RegisterAction<ActionUnknown>();
     RegisterLogicActions();
     RegisterInventoryActions();
     RegisterObjectActions();

@@ -9,6 +9,10 @@
 
 namespace Engine::Detail {
 
+/// Parses authored JSON that must be an object. On failure returns a discarded value and sets `why` to the
+/// cause: the parser's message with its line and column, or the kind of value found instead of an object.
+nlohmann::json ParseJsonObject(std::string_view text, std::string& why);
+
 /// Reads declared fields from a JSON value, reporting errors with the label and field path.
 class JsonFieldReader : public FieldVisitor {
 public:

@@ -91,6 +91,31 @@ TEST_F(AssetListTest, AssetLoadedFromDataKeepsItsKindsAndNullEntries)
     EXPECT_TRUE(Trace().empty()); // the null entry ends the list before "knock"
 }
 
+TEST_F(AssetListTest, AnUnknownActionKeepsItsPlaceAndTheListRunsOn)
+{
+    Engine::ScopedLogCapture log;
+    // The first action skips to index 3, past the unknown one and "never": indices after it keep their meaning.
+    w.world->GetResources().AddFile("Lists/Typo", ".asset.json", R"({"$type": "ActionListAsset",
+        "actions": [{"$type": "ProbeAction", "tag": "a", "endAction": "Skip", "skipAction": 3},
+                    {"$type": "ActionPauze", "timeToPause": 2},
+                    {"$type": "ProbeAction", "tag": "never"},
+                    {"$type": "ProbeAction", "tag": "b"},
+                    {"$type": "ActionPauze"},
+                    {"$type": "ProbeAction", "tag": "c"}]})");
+    auto asset = w.world->GetResources().Load<ActionListAsset>("Lists/Typo");
+    ASSERT_NE(asset, nullptr);
+    ASSERT_EQ(asset->actions.size(), 6u);
+    auto* unknown = dynamic_cast<ActionUnknown*>(asset->actions[1].get());
+    ASSERT_NE(unknown, nullptr);
+    EXPECT_EQ(unknown->unknownType, "ActionPauze");
+    EXPECT_TRUE(log->Contains("Lists/Typo.asset.json: actions[1](ActionPauze): unknown type \"ActionPauze\"", Engine::LogLevel::Error));
+    EXPECT_FALSE(log->Contains("timeToPause")) << "the fields of an unknown kind are not reported one by one";
+    AdvGame::RunActionListAsset(asset);
+    w.Step(0.1f, 6);
+    EXPECT_EQ(Trace(), (std::vector<std::string>{"a", "b", "c"}));
+    EXPECT_FALSE(Assets().IsListRunning(asset.get()));
+}
+
 TEST_F(AssetListTest, RunningListRecordsRoundTripThroughTheirText)
 {
     // A paused scene list with parameters whose texts hold the record's separators.

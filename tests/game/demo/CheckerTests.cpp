@@ -71,6 +71,12 @@ TEST_F(PlantedMistakes, EachIsCaughtWithItsFileAndField)
          "managers/Settings.asset.json: saveFileName: not a plain file name"},
         {"project.json", "\"designWidth\": 1280", "\"designWidth\": 1e20",
          "project.json: designWidth: number out of range -2147483648..2147483647"},
+        {"scenes/Ranch.scene.json", "{\n \"objects\": [", "{\n \"objects\": [,",
+         "scenes/Ranch.scene.json: not a valid scene file: parse error at line 2, column 14"},
+        {"resources/FloatingText.template.json", "\"name\": \"FloatingText\",", "\"name\": \"FloatingText\"",
+         "FloatingText.template.json: not a valid template: parse error at line 3, column"},
+        {"resources/managers/Settings.asset.json", "\"saveTimeDisplay\": 1", "\"saveTimeDisplay\": 7",
+         "managers/Settings.asset.json: saveTimeDisplay: 7 is not a value of SaveTimeDisplaySetting (DateOnly, TimeAndDate, None, CustomFormat)"},
     };
     {
         ScopedLogCapture log;
