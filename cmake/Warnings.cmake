@@ -1,6 +1,9 @@
 add_library(storyloom_options INTERFACE)
 target_compile_options(storyloom_options INTERFACE -Wall -Wextra -Wno-unused-parameter -Wno-missing-field-initializers)
-target_include_directories(storyloom_options INTERFACE ${PROJECT_SOURCE_DIR})
+# Includes are written from the repository root; installed, the same paths sit under include/storyloom.
+target_include_directories(storyloom_options INTERFACE $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}>
+                           $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}/storyloom>)
+target_compile_features(storyloom_options INTERFACE cxx_std_20)
 if(STORYLOOM_SANITIZE)
   target_compile_options(storyloom_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   target_link_options(storyloom_options INTERFACE -fsanitize=address,undefined)

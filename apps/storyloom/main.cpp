@@ -1,10 +1,12 @@
-// storyloom: plays a content folder in a window (or headless), or checks it for authoring errors.
+// storyloom: plays a content folder in a window (or headless), checks it for authoring errors, or prints the
+// reference of every type data can name.
 #include "engine/core/FileSystem.h"
 #include "engine/core/KeyValueStore.h"
 #include "engine/core/Log.h"
 #include "engine/core/Project.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Text.h"
+#include "engine/core/TypeReference.h"
 #include "engine/core/World.h"
 #include "engine/input/InputRecorder.h"
 #include "engine/input/InputSystem.h"
@@ -12,6 +14,7 @@
 #include "engine/platform/EngineSetup.h"
 #include "engine/platform/HeadlessApp.h"
 #include "engine/platform/SdlApp.h"
+#include "framework/actions/Action.h"
 #include "framework/core/FrameworkTypes.h"
 #include "framework/save/Options.h"
 #include "game/GameLauncher.h"
@@ -30,6 +33,8 @@ const char* kUsage = R"(usage:
   storyloom play [CONTENT] [options]   play a content folder (default: the bundled demo)
   storyloom check [CONTENT]            load every scene, template and asset without running them and
                                        list every problem; exit status 1 when anything is wrong
+  storyloom types [--markdown]         every component, action and asset type with its fields, their
+                                       kinds, defaults and enumeration members
   storyloom --help
 
 play options:
@@ -60,16 +65,24 @@ struct Options {
     int screenshotEvery = 1;
     bool headless = false;
     bool fullscreen = false;
+    bool markdown = false;
 };
 
 std::string DefaultContent(const char* argv0)
 {
     namespace fs = std::filesystem;
     std::error_code ec;
-    fs::path exe = fs::weakly_canonical(fs::path(argv0), ec);
-    for (fs::path p = exe.parent_path(); !p.empty() && p != p.root_path(); p = p.parent_path())
+    // The running executable, wherever it was started from; argv[0] only when /proc is not there.
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (ec)
+        exe = fs::weakly_canonical(fs::path(argv0), ec);
+    // Installed: <prefix>/bin/storyloom with <prefix>/share/storyloom/demo; in a build: a parent holds content/demo.
+    for (fs::path p = exe.parent_path(); !p.empty() && p != p.root_path(); p = p.parent_path()) {
         if (fs::is_directory(p / "content" / "demo", ec))
             return (p / "content" / "demo").string();
+        if (fs::is_directory(p / "share" / "storyloom" / "demo", ec))
+            return (p / "share" / "storyloom" / "demo").string();
+    }
     return "content/demo";
 }
 
@@ -77,7 +90,7 @@ bool ParseArgs(int argc, char** argv, Options& o, std::string& error)
 {
     std::vector<std::string> args(argv + 1, argv + argc);
     size_t i = 0;
-    if (i < args.size() && (args[i] == "play" || args[i] == "check"))
+    if (i < args.size() && (args[i] == "play" || args[i] == "check" || args[i] == "types"))
         o.command = args[i++];
     else
         o.command = "play";
@@ -94,6 +107,8 @@ bool ParseArgs(int argc, char** argv, Options& o, std::string& error)
             o.command = "help";
         } else if (a == "--headless") {
             o.headless = true;
+        } else if (a == "--markdown" && o.command == "types") {
+            o.markdown = true;
         } else if (a == "--fullscreen") {
             o.fullscreen = true;
         } else if (a == "--lang") {
@@ -129,11 +144,47 @@ bool ParseArgs(int argc, char** argv, Options& o, std::string& error)
     return error.empty();
 }
 
-bool HasDisplay()
+/// True when DISPLAY names a display that is there: a local X display needs its socket
+/// (/tmp/.X11-unix/X<n>); a remote one ("host:0") is trusted.
+bool XDisplayAlive(const char* display)
 {
-    const char* d = std::getenv("DISPLAY");
-    const char* w = std::getenv("WAYLAND_DISPLAY");
-    return (d && *d) || (w && *w);
+    if (!display || !*display)
+        return false;
+    std::string d = display;
+    size_t colon = d.rfind(':');
+    if (colon == std::string::npos)
+        return false;
+    std::string host = d.substr(0, colon);
+    if (!host.empty() && host != "unix" && host != "localhost")
+        return true;
+    std::string number = d.substr(colon + 1);
+    number = number.substr(0, number.find('.'));
+    int n = 0;
+    if (!Engine::Text::ParseInt(number, n) || n < 0)
+        return false;
+    std::error_code ec;
+    return std::filesystem::exists("/tmp/.X11-unix/X" + std::to_string(n), ec);
+}
+
+bool WaylandDisplayAlive(const char* display)
+{
+    if (!display || !*display)
+        return false;
+    if (display[0] == '/')
+        return std::filesystem::exists(display);
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    std::error_code ec;
+    return runtime && *runtime && std::filesystem::exists(std::string(runtime) + "/" + display, ec);
+}
+
+bool HasDisplay() { return XDisplayAlive(std::getenv("DISPLAY")) || WaylandDisplayAlive(std::getenv("WAYLAND_DISPLAY")); }
+
+/// Frames of a run without a display go where they do not litter the folder the player was started in.
+std::string DefaultFramesDir()
+{
+    std::error_code ec;
+    std::filesystem::path temp = std::filesystem::temp_directory_path(ec);
+    return ((ec ? std::filesystem::path("/tmp") : temp) / "storyloom-frames").string();
 }
 
 int RunCheck(const Options& o)
@@ -154,6 +205,26 @@ int RunCheck(const Options& o)
     return 1;
 }
 
+int RunTypes(const Options& o)
+{
+    Engine::RegisterEngineTypes();
+    Vask::RegisterFrameworkTypes();
+    RegisterGameTypes();
+    Engine::Log::SetMinimumLevel(Engine::LogLevel::Error);
+    auto classify = [](const Engine::Serializable& t) -> std::string {
+        if (dynamic_cast<const Vask::Action*>(&t))
+            return "Actions";
+        if (dynamic_cast<const Engine::Component*>(&t))
+            return "Components";
+        if (dynamic_cast<const Engine::Asset*>(&t))
+            return "Assets";
+        return "Data";
+    };
+    std::string text = Engine::FormatTypeReference(Engine::DescribeRegisteredTypes(classify), o.markdown);
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    return 0;
+}
+
 int RunPlay(Options o)
 {
     Engine::World world;
@@ -164,7 +235,7 @@ int RunPlay(Options o)
     if (!headless && !HasDisplay()) {
         headless = true;
         if (o.screenshotDir.empty())
-            o.screenshotDir = "storyloom-frames";
+            o.screenshotDir = DefaultFramesDir();
         if (o.screenshotEvery == 1)
             o.screenshotEvery = 30;
         std::printf("No display available: running headless and writing every %d. frame to %s/\n", o.screenshotEvery,
@@ -255,5 +326,7 @@ int main(int argc, char** argv)
     }
     if (o.content.empty())
         o.content = DefaultContent(argv[0]);
+    if (o.command == "types")
+        return RunTypes(o);
     return o.command == "check" ? RunCheck(o) : RunPlay(o);
 }

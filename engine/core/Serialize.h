@@ -143,7 +143,8 @@ void FieldVisitor::Field(std::string_view name, T& value)
     } else if constexpr (Detail::IsVector<T>::value) {
         size_t count = value.size();
         if (BeginArray(name, count)) {
-            if (IsReading()) {
+            // Inspecting a default value visits one element at its defaults to describe the elements.
+            if (IsReading() || (GetMode() == Mode::Inspect && value.empty())) {
                 value.clear();
                 value.resize(count);
             }

@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Text.h"
+#include "engine/core/TypeReference.h"
 #include "engine/core/World.h"
 #include "engine/math/Color.h"
 
@@ -408,4 +409,32 @@ TEST(FileSystem, DiskReadsRefuseFilesAboveTheLimitBeforeReading)
     EXPECT_FALSE(disk.Size(dir)) << "a folder has no file size";
     EXPECT_FALSE(disk.Size(dir + "/none"));
     stdfs::remove_all(dir);
+}
+
+TEST(TypeReference, DescribesEveryDeclaredFieldWithItsKindAndDefault)
+{
+    std::vector<TypeDescription> types = DescribeRegisteredTypes([](const Serializable& t) {
+        return dynamic_cast<const Component*>(&t) ? "Components" : "Other";
+    });
+    auto door = std::find_if(types.begin(), types.end(), [](const TypeDescription& t) { return t.name == "Door"; });
+    ASSERT_NE(door, types.end());
+    EXPECT_EQ(door->group, "Components");
+    std::vector<std::string> rows;
+    for (const FieldDescription& f : door->fields)
+        rows.push_back(f.path + ": " + f.kind + (f.members.empty() ? "" : " (" + f.members + ")") + " = " + f.defaultValue);
+    EXPECT_EQ(rows, (std::vector<std::string>{
+                        "label: text = \"\"",
+                        "lineID: int = -1",
+                        "serial: int64 = 0",
+                        "speed: float = 1",
+                        "isOn: bool = true",
+                        "mood: enum Mood (Calm = 0, Angry = 2) = \"Calm\"",
+                        "tint: colour = [1, 1, 1, 1]",
+                        "codes: array of int = []",
+                        "marker: object id = null",
+                        "partner: object id = null",
+                    }));
+    std::string markdown = FormatTypeReference(types, true);
+    EXPECT_NE(markdown.find("## Components"), std::string::npos);
+    EXPECT_NE(markdown.find("| `mood` | enum Mood (Calm = 0, Angry = 2) | `\"Calm\"` |"), std::string::npos);
 }

@@ -1,0 +1,31 @@
+# Install rules and the CMake package (find_package(Storyloom)): headers under include/storyloom, the
+# libraries, the player, and the demo content under share/storyloom/demo.
+include(GNUInstallDirs)
+include(CMakePackageConfigHelpers)
+set(STORYLOOM_INSTALL_DATADIR ${CMAKE_INSTALL_DATADIR}/storyloom)
+set(STORYLOOM_INSTALL_CMAKEDIR ${CMAKE_INSTALL_LIBDIR}/cmake/Storyloom)
+
+foreach(layer engine framework game)
+  install(DIRECTORY ${PROJECT_SOURCE_DIR}/${layer} DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/storyloom
+          FILES_MATCHING PATTERN "*.h")
+endforeach()
+
+set_target_properties(vask PROPERTIES EXPORT_NAME framework)
+set(storyloom_exported storyloom_options engine vask game)
+foreach(module math core physics render input animation ui audio platform)
+  list(APPEND storyloom_exported engine_${module})
+endforeach()
+install(TARGETS ${storyloom_exported} EXPORT StoryloomTargets
+        ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
+        INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/storyloom)
+install(TARGETS storyloom RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(EXPORT StoryloomTargets NAMESPACE Storyloom:: DESTINATION ${STORYLOOM_INSTALL_CMAKEDIR})
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/content/demo DESTINATION ${STORYLOOM_INSTALL_DATADIR})
+
+configure_package_config_file(${PROJECT_SOURCE_DIR}/cmake/StoryloomConfig.cmake.in
+                              ${CMAKE_CURRENT_BINARY_DIR}/StoryloomConfig.cmake
+                              INSTALL_DESTINATION ${STORYLOOM_INSTALL_CMAKEDIR})
+write_basic_package_version_file(${CMAKE_CURRENT_BINARY_DIR}/StoryloomConfigVersion.cmake
+                                 VERSION ${PROJECT_VERSION} COMPATIBILITY SameMajorVersion)
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/StoryloomConfig.cmake ${CMAKE_CURRENT_BINARY_DIR}/StoryloomConfigVersion.cmake
+        DESTINATION ${STORYLOOM_INSTALL_CMAKEDIR})
