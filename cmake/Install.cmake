@@ -20,7 +20,7 @@ install(TARGETS ${storyloom_exported} EXPORT StoryloomTargets
         INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/storyloom)
 install(TARGETS storyloom RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(EXPORT StoryloomTargets NAMESPACE Storyloom:: DESTINATION ${STORYLOOM_INSTALL_CMAKEDIR})
-install(DIRECTORY ${PROJECT_SOURCE_DIR}/content/demo DESTINATION ${STORYLOOM_INSTALL_DATADIR})
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/content/demo ${PROJECT_SOURCE_DIR}/content/starter DESTINATION ${STORYLOOM_INSTALL_DATADIR})
 
 configure_package_config_file(${PROJECT_SOURCE_DIR}/cmake/StoryloomConfig.cmake.in
                               ${CMAKE_CURRENT_BINARY_DIR}/StoryloomConfig.cmake
@@ -29,3 +29,5 @@ write_basic_package_version_file(${CMAKE_CURRENT_BINARY_DIR}/StoryloomConfigVers
                                  VERSION ${PROJECT_VERSION} COMPATIBILITY SameMajorVersion)
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/StoryloomConfig.cmake ${CMAKE_CURRENT_BINARY_DIR}/StoryloomConfigVersion.cmake
         DESTINATION ${STORYLOOM_INSTALL_CMAKEDIR})
+install(FILES ${PROJECT_SOURCE_DIR}/cmake/Dependencies.cmake DESTINATION ${STORYLOOM_INSTALL_CMAKEDIR}
+        RENAME StoryloomDependencies.cmake)

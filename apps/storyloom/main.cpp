@@ -14,6 +14,7 @@
 #include "engine/platform/EngineSetup.h"
 #include "engine/platform/HeadlessApp.h"
 #include "engine/platform/SdlApp.h"
+#include "apps/storyloom/NewGame.h"
 #include "framework/actions/Action.h"
 #include "framework/core/FrameworkTypes.h"
 #include "framework/save/Options.h"
@@ -33,6 +34,8 @@ const char* kUsage = R"(usage:
   storyloom play [CONTENT] [options]   play a content folder (default: the bundled demo)
   storyloom check [CONTENT]            load every scene, template and asset without running them and
                                        list every problem; exit status 1 when anything is wrong
+  storyloom new DIR                    write a new game folder: one room with a player, a hotspot and a
+                                       start-up line in English and Korean, with the demo's resources
   storyloom types [--markdown]         every component, action and asset type with its fields, their
                                        kinds, defaults and enumeration members
   storyloom --help
@@ -90,7 +93,7 @@ bool ParseArgs(int argc, char** argv, Options& o, std::string& error)
 {
     std::vector<std::string> args(argv + 1, argv + argc);
     size_t i = 0;
-    if (i < args.size() && (args[i] == "play" || args[i] == "check" || args[i] == "types"))
+    if (i < args.size() && (args[i] == "play" || args[i] == "check" || args[i] == "types" || args[i] == "new"))
         o.command = args[i++];
     else
         o.command = "play";
@@ -328,5 +331,13 @@ int main(int argc, char** argv)
         o.content = DefaultContent(argv[0]);
     if (o.command == "types")
         return RunTypes(o);
+    if (o.command == "new") {
+        if (o.content.empty()) {
+            std::fprintf(stderr, "storyloom: new needs a folder\n\n%s", kUsage);
+            return 2;
+        }
+        std::string demo = DefaultContent(argv[0]);
+        return WriteNewGame(o.content, demo, (std::filesystem::path(demo).parent_path() / "starter").string());
+    }
     return o.command == "check" ? RunCheck(o) : RunPlay(o);
 }
