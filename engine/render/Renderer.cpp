@@ -284,24 +284,50 @@ void Renderer::RasterizePending() const
     pending = false;
     ++framesRasterized;
     const PixelRect whole{0, 0, width, height};
-    // A first camera clearing the whole screen paints every pixel: no black fill under it.
+    // A first camera clearing the whole screen (or its first sprite covering it) paints every pixel: no black
+    // fill under it.
     const bool firstClearsAll = !steps.empty() && steps.front().clear && steps.front().clip.Intersect(whole) == whole;
     if (frame.Width() != width || frame.Height() != height)
         frame.Reset(width, height, Rgba8{0, 0, 0, 255});
     else if (!firstClearsAll)
         frame.Fill(Rgba8{0, 0, 0, 255});
     rasterizer.SetTarget(&frame);
-    DrawFrame(rasterizer);
+    DrawFrame(rasterizer, true);
 }
 
-void Renderer::DrawFrame(RasterTarget& target) const
+namespace {
+
+/// Whether a quad paints every pixel of the rectangle with an opaque colour: an opaque texture at full tint
+/// alpha, axis-aligned and reaching past the rectangle on every side.
+bool CoversOpaquely(const RasterQuad& q, const PixelRect& r)
 {
-    for (const RasterStep& step : steps) {
+    if (!q.source || !q.texture || &q.texture->GetImage() != q.source || !q.texture->IsOpaque() || q.tintA < 1.0f)
+        return false;
+    if (q.p10y != q.p00y || q.p01x != q.p00x)
+        return false; // turned or sheared
+    const float x0 = std::min(q.p00x, q.p10x), x1 = std::max(q.p00x, q.p10x);
+    const float y0 = std::min(q.p00y, q.p01y), y1 = std::max(q.p00y, q.p01y);
+    return x0 <= static_cast<float>(r.x0) && x1 >= static_cast<float>(r.x1) && y0 <= static_cast<float>(r.y0) && y1 >= static_cast<float>(r.y1);
+}
+
+} // namespace
+
+void Renderer::DrawFrame(RasterTarget& target) const { DrawFrame(target, false); }
+
+void Renderer::DrawFrame(RasterTarget& target, bool skipHiddenClears) const
+{
+    for (size_t i = 0; i < steps.size(); ++i) {
+        const RasterStep& step = steps[i];
         target.SetClip(step.clip);
-        if (step.clear)
-            target.Clear(step.clip, step.color);
-        else
+        if (step.clear) {
+            // A clear that the camera's first sprite paints over completely is never seen.
+            const bool hidden = skipHiddenClears && i + 1 < steps.size() && !steps[i + 1].clear && steps[i + 1].clip == step.clip &&
+                                CoversOpaquely(steps[i + 1].quad, step.clip.Intersect(PixelRect{0, 0, width, height}));
+            if (!hidden)
+                target.Clear(step.clip, step.color);
+        } else {
             target.FillQuad(step.quad);
+        }
     }
     target.ResetClip();
     gui->DrawRecords(pendingGui, target);

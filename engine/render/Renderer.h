@@ -143,6 +143,9 @@ private:
     };
     /// Draws the pending steps and GUI records into the frame image.
     void RasterizePending() const;
+    /// With skipHiddenClears, a camera clear under an opaque sprite covering its viewport is left out (the
+    /// software frame starts from a black fill, so the pixels come out the same).
+    void DrawFrame(RasterTarget& target, bool skipHiddenClears) const;
 
     int width;
     int height;

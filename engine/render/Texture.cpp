@@ -29,9 +29,26 @@ Color Texture::GetPixel(int x, int y) const
 
 void Texture::SetPixel(int x, int y, const Color& c)
 {
+    opacity = Opacity::Unknown;
     if (x < 0 || y < 0 || x >= image.Width() || y >= image.Height())
         return;
     image.Set(x, image.Height() - 1 - y, Bitmap::ToRgba8(c));
+}
+
+bool Texture::IsOpaque() const
+{
+    if (opacity == Opacity::Unknown) {
+        opacity = image.Empty() ? Opacity::SeeThrough : Opacity::Opaque;
+        for (int y = 0; y < image.Height() && opacity == Opacity::Opaque; ++y) {
+            const Rgba8* row = image.Row(y);
+            for (int x = 0; x < image.Width(); ++x)
+                if (row[x].a != 255) {
+                    opacity = Opacity::SeeThrough;
+                    break;
+                }
+        }
+    }
+    return opacity == Opacity::Opaque;
 }
 
 Color Texture::GetPixelBilinear(float u, float v) const

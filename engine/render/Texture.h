@@ -39,7 +39,14 @@ public:
 
     /// Rows top to bottom, as drawn.
     const Bitmap& GetImage() const { return image; }
-    Bitmap& MutableImage() { return image; }
+    /// For changing pixels in place; the texture then counts as changed.
+    Bitmap& MutableImage()
+    {
+        opacity = Opacity::Unknown;
+        return image;
+    }
+    /// Whether every pixel has alpha 1 (worked out once after each change).
+    bool IsOpaque() const;
 
     /// Reads a PNG file; null with `error` set on failure.
     static std::shared_ptr<Texture> LoadFile(const std::string& path, std::string* error = nullptr);
@@ -50,7 +57,9 @@ public:
     std::shared_ptr<Sprite> WholeSprite(float pixelsPerUnit = 100);
 
 private:
+    enum class Opacity { Unknown, Opaque, SeeThrough };
     Bitmap image;
+    mutable Opacity opacity = Opacity::Unknown;
     std::weak_ptr<Sprite> wholeSprite;
 };
 

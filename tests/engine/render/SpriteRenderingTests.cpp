@@ -260,3 +260,31 @@ TEST_F(SpriteRendering, DegenerateCamerasAndTransformsDrawNothingAndDoNotFail)
         EXPECT_EQ(InkPixels(renderer->FrameImage(), Rgb(0, 0, 0)), 0);
     }
 }
+
+TEST_F(RenderFixture, ClearUnderAnOpaqueFullScreenSpriteIsLeftOutWithTheSamePixels)
+{
+    // A camera clearing to red under an opaque backdrop larger than the screen: the clear is never seen, so
+    // only the backdrop's pixels are written; a backdrop with one see-through pixel shows the red there.
+    AddCamera("Camera", {0, 0, -10}, 5, 0, {1, 0, 0, 1});
+    SpriteRenderer* backdrop = AddSprite("Backdrop", {0, 0.5f, 1, 1}, {0, 0, 0}, "Default", 0, 220, 120);
+    const int screen = renderer->Width() * renderer->Height();
+    struct Case {
+        bool seeThroughPixel;
+        int written;
+    };
+    for (Case c : {Case{false, screen}, Case{true, 2 * screen}}) {
+        SCOPED_TRACE(c.seeThroughPixel);
+        if (c.seeThroughPixel)
+            backdrop->sprite->texture->SetPixel(110, 60, {0, 0, 0, 0});
+        Frame();
+        renderer->Rasterizer().pixelsTouched = 0;
+        const Bitmap& image = renderer->FrameImage();
+        EXPECT_EQ(renderer->Rasterizer().pixelsTouched, static_cast<uint64_t>(c.written));
+        EXPECT_TRUE(SamePixel(image.At(5, 5), Rgb(0, 128, 255)));
+        int red = 0;
+        for (int y = 0; y < image.Height(); ++y)
+            for (int x = 0; x < image.Width(); ++x)
+                red += image.At(x, y) == Rgb(255, 0, 0) ? 1 : 0;
+        EXPECT_EQ(red, c.seeThroughPixel ? 1 : 0);
+    }
+}
