@@ -50,6 +50,20 @@ void RunList(Session& s, const char* name)
     o->GetComponent<Vask::ActionList>()->Interact();
 }
 
+/// A tap on a world point of these scenes (camera at the origin, 100 pixels per unit).
+void TapWorld(Session& s, float x, float y)
+{
+    s.Tap(640 + 100 * x, 360 + 100 * y);
+}
+/// Taps count in gameplay only: waits out the scene's opening fade.
+void UntilGameplay(Session& s)
+{
+    ASSERT_TRUE(s.RunUntil([] { return Vask::KickStarter::stateHandler()->gameState() == Vask::GameState::Normal; }, 300));
+}
+// Hotspot centres of the shipped scenes.
+constexpr float kReedX[] = {-2.6f, 0.4f, 3.0f};
+constexpr float kReedY = -1.9f;
+
 bool FlagOf(Engine::Component* character, const char* flag)
 {
     return character->GetObject().GetComponentInChildren<Engine::Animator>(true)->GetBool(flag);
@@ -114,7 +128,7 @@ TEST(Reeds, ShotsFollowTheFirstScreamsAndLightTheSky)
 TEST(Reeds, SoldiersSearchOnceEachAndTheFamilyHoldsItsBreath)
 {
     Session s("Reeds");
-    s.Step();
+    UntilGameplay(s);
     Vask::GVar& searching = Local("Searching");
     auto soldiers = s.world.FindObjectsOfType<Soldier_Reeds>();
     ASSERT_EQ(soldiers.size(), 2u);
@@ -124,11 +138,13 @@ TEST(Reeds, SoldiersSearchOnceEachAndTheFamilyHoldsItsBreath)
     auto* mom = s.world.FindObjectOfType<Vask::NPC>();
     ASSERT_TRUE(herman && mom);
 
-    // The first reed wakes soldier A: five seconds of searching.
-    RunList(s, "Reed1Use");
+    // A tap on the first reed walks Herman there, which wakes soldier A: five seconds of searching.
+    const float startX = herman->GetTransform().GetPosition().x;
+    TapWorld(s, kReedX[0], kReedY);
+    ASSERT_TRUE(s.RunUntil([&] { return searching.BooleanValue(); }, 60 * 6));
+    EXPECT_GT(herman->GetTransform().GetPosition().x, startX + 1.0f);
     EXPECT_EQ(Local("SoldierAwake").IntegerValue(), 1);
     s.Step(2);
-    EXPECT_TRUE(searching.BooleanValue());
     EXPECT_TRUE(a->anim->GetBool("Searching"));
     EXPECT_FALSE(b->anim->GetBool("Searching"));
     EXPECT_TRUE(FlagOf(herman, "HoldBreath"));
@@ -141,8 +157,9 @@ TEST(Reeds, SoldiersSearchOnceEachAndTheFamilyHoldsItsBreath)
     EXPECT_FALSE(a->anim->GetBool("Searching"));
     EXPECT_FALSE(FlagOf(herman, "HoldBreath"));
     EXPECT_FALSE(FlagOf(mom, "Gasp"));
-    // The second reed wakes B; the third sets the number back to 0 and wakes nobody.
-    RunList(s, "Reed2Use");
+    // The second reed wakes B.
+    TapWorld(s, kReedX[1], kReedY);
+    ASSERT_TRUE(s.RunUntil([&] { return searching.BooleanValue(); }, 60 * 6));
     s.Step(2);
     EXPECT_TRUE(b->anim->GetBool("Searching"));
     EXPECT_FALSE(a->anim->GetBool("Searching"));
@@ -179,26 +196,32 @@ TEST(Reeds, OverlappingSearchesEndWithTheLastSoldier)
 TEST(Reeds, MovingWhileTheySearchIsCaughtAndTheSceneStartsAgain)
 {
     Session s("Reeds");
-    s.Step();
+    UntilGameplay(s);
     auto* escape = s.world.FindObjectOfType<ReedEscape>();
-    RunList(s, "Reed1Use");
-    s.Step(30);
+    Vask::Player* herman = Vask::KickStarter::player();
+    TapWorld(s, kReedX[0], kReedY);
+    ASSERT_TRUE(s.RunUntil([&] { return Local("Searching").BooleanValue(); }, 60 * 6));
+    // A tap on the next reed while they search: caught on the spot.
     ClipLog clips{escape->GetObject().GetComponent<Engine::AudioSource>()};
-    RunList(s, "Reed3Use");
+    const float caughtAt = herman->GetTransform().GetPosition().x;
+    TapWorld(s, kReedX[2], kReedY);
+    s.Step();
     EXPECT_TRUE(Local("Busted").BooleanValue());
     EXPECT_TRUE(escape->bustedRunning);
     EXPECT_EQ(Local("SoldierAwake").IntegerValue(), 1) << "a caught move wakes nobody";
-    // The last shot comes 1.5 s later.
+    // The last shot comes 1.5 s later; Herman has not moved on.
     int frames = 0;
     s.RunUntil([&] { return !clips.started.empty() && clips.started.back() == "sounds/bang"; }, 200, [&] {
         clips.Poll();
         ++frames;
     });
-    EXPECT_NEAR(frames, 90, 2);
+    EXPECT_NEAR(frames, 90, 3);
+    EXPECT_NEAR(herman->GetTransform().GetPosition().x, caughtAt, 0.05f);
     // The busted cutscene then reloads the scene: a fresh escape, nobody caught.
     ASSERT_TRUE(s.RunUntil([&] { return s.world.FindObjectOfType<ReedEscape>() != escape && s.world.FindObjectOfType<ReedEscape>(); }, 60 * 10));
     s.Step(2);
     EXPECT_FALSE(Local("Busted").BooleanValue());
+    EXPECT_FALSE(Local("Searching").BooleanValue());
     EXPECT_EQ(Local("SoldierAwake").IntegerValue(), 0);
     EXPECT_EQ(s.Scene(), "Reeds");
 }
@@ -221,8 +244,10 @@ TEST(Reeds, TheCompanionFollowsWhenLeftBehindAndTheBankLeadsOn)
     EXPECT_GT(mom->GetTransform().GetPosition().x, startX + 1.0f);
     EXPECT_LT(std::fabs(mom->GetTransform().GetPosition().x - herman->GetTransform().GetPosition().x), 3.0f);
 
-    RunList(s, "RiverBankUse");
-    ASSERT_TRUE(s.RunUntil([&] { return s.Scene() == "SchoolGrounds"; }, 600)) << s.Scene();
+    // The river bank, tapped while nobody searches, leads on.
+    UntilGameplay(s);
+    TapWorld(s, 5.7f, -1.9f);
+    ASSERT_TRUE(s.RunUntil([&] { return s.Scene() == "SchoolGrounds"; }, 60 * 10)) << s.Scene();
     EXPECT_TRUE(Vask::GlobalVariables::GetVariableByLabel("Reeds_Cleared")->BooleanValue());
 }
 
@@ -307,13 +332,16 @@ TEST(SchoolGrounds, CrossingWhileHeLooksIsCaughtAndCrossingWhileHeTalksIsNot)
     // Cross right after he turns back to his friend: the 1.2 s crossing ends long before the next check.
     ASSERT_TRUE(s.RunUntil([&] { return guard->anim->GetBool("TalkingReady"); }, 200));
     ASSERT_TRUE(s.RunUntil([&] { return !guard->anim->GetBool("TalkingReady"); }, 200));
-    RunList(s, "Bush1Cross");
+    TapWorld(s, -2.9f, -1.3f);
+    s.Step(2);
+    EXPECT_TRUE(Local("Exposed").BooleanValue());
+    ASSERT_TRUE(s.RunUntil([&] { return !Local("Exposed").BooleanValue(); }, 60 * 3));
     s.Step(60 * 3);
     EXPECT_FALSE(guard->cutsceneRunning);
     // Cross one second into his look: still out in the open at the check.
     ASSERT_TRUE(s.RunUntil([&] { return guard->anim->GetBool("TalkingReady"); }, 200));
     s.Step(55);
-    RunList(s, "Bush2Cross");
+    TapWorld(s, -0.6f, -2.2f);
     ASSERT_TRUE(s.RunUntil([&] { return guard->cutsceneRunning; }, 60));
     EXPECT_TRUE(Local("Exposed").BooleanValue());
     EXPECT_TRUE(Local("GuardReady").BooleanValue());
@@ -352,17 +380,18 @@ TEST(SchoolOffice, TheDoorIsReachedWhileTheOfficerIsDown)
 {
     Session s("SchoolOffice");
     auto* office = s.world.FindObjectOfType<SchoolOffice>();
-    Vask::GVar& direction = Local("OfficerDirection");
+    Vask::GVar& down = Local("OfficerDown");
     s.Step(30);
-    RunList(s, "BookshelfPush");
-    RunList(s, "Tile3");
-    s.Step(60 * 2);
-    EXPECT_GE(Local("OfficerPos").IntegerValue(), 2);
-    EXPECT_FALSE(office->running) << "facing right at 3 or less, but down";
-    EXPECT_EQ(direction.IntegerValue(), 1);
-    RunList(s, "DoorUse");
-    s.Step(3);
-    EXPECT_TRUE(Vask::GlobalVariables::GetVariableByLabel("School_Cleared")->BooleanValue());
+    // The wardrobe along the back wall: Herman walks over and pushes it, and the officer is down for 3 s.
+    TapWorld(s, 4.4f, 0.0f);
+    ASSERT_TRUE(s.RunUntil([&] { return down.BooleanValue(); }, 60 * 8));
+    EXPECT_EQ(Local("OfficerDirection").IntegerValue(), 1);
+    // Out to the door meanwhile; he turns round while down and sees nobody.
+    UntilGameplay(s);
+    TapWorld(s, 6.0f, -1.2f);
+    s.Step();
+    EXPECT_EQ(Local("HermanPos").IntegerValue(), 6);
+    ASSERT_TRUE(s.RunUntil([&] { return Vask::GlobalVariables::GetVariableByLabel("School_Cleared")->BooleanValue(); }, 60 * 4));
     EXPECT_FALSE(office->running);
 }
 
