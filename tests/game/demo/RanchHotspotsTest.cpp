@@ -1,9 +1,12 @@
 // The Ranch's hotspots played through the shipped demo: a tap walks Hana there, turns her and runs the list.
 #include "engine/core/Transform.h"
 #include "engine/input/InputScript.h"
+#include "engine/ui/RectTransform.h"
 #include "framework/characters/Player.h"
 #include "framework/core/EventManager.h"
 #include "framework/core/KickStarter.h"
+#include "framework/core/StateHandler.h"
+#include "framework/save/ConstantID.h"
 #include "framework/input/PlayerInput.h"
 #include "framework/interaction/Hotspot.h"
 #include "framework/interaction/InteractionSupport.h"
@@ -76,6 +79,25 @@ struct Ranch : Session {
             RunUntil([] { return false; }, 60); // the camera catches up
         }
         return false;
+    }
+    /// Taps the middle of the interface control with that constant ID (a conversation option's button).
+    void TapControl(int constantID)
+    {
+        Object* control = Vask::ConstantID::FindObject(constantID);
+        ASSERT_NE(control, nullptr) << constantID;
+        auto* rect = control->GetComponent<UI::RectTransform>();
+        ASSERT_NE(rect, nullptr) << constantID;
+        const Rect r = rect->GetScreenRect();
+        auto script = std::make_shared<InputScript>();
+        // The menu fades in first.
+        RunUntil([] { return false; }, 30);
+        ASSERT_TRUE(script->Parse("1 tap " + std::to_string(r.x + r.width / 2) + " " + std::to_string(r.y + r.height / 2) + "\n", "tap"));
+        InputSystem::Install(world).PlayScript(script);
+    }
+    bool InConversation() const
+    {
+        Vask::StateHandler* state = Vask::KickStarter::stateHandler();
+        return state && state->gameState() == Vask::GameState::DialogOptions;
     }
     bool Spoke(int lineID) const
     {
@@ -175,6 +197,33 @@ TEST(RanchHotspots, TheGirlsAndThePathWaitForTheStory)
         EXPECT_EQ(s.Scene(), "Ranch");
         s.RunUntil([] { return false; }, 400);
     }
+}
+
+TEST(RanchHotspots, MomTalksAndHerConversationUnlocksTheSkippingRope)
+{
+    Ranch s("EN");
+    constexpr int kAskedRope = 14;
+    constexpr int kOptionSlot1 = 5010; // the conversation menu's first option button
+    s.TapHotspot("Mom");
+    ASSERT_TRUE(s.RunUntil([&] { return s.Spoke(110); }, 900)) << "Hana walks over and Mom greets her";
+    ASSERT_TRUE(s.RunUntil([&] { return s.InConversation(); }, 900));
+
+    // Only "Where is Dad?" and "Bye." are offered at first: the second slot is "Bye.", which would end it.
+    s.TapControl(kOptionSlot1);
+    ASSERT_TRUE(s.RunUntil([&] { return s.Spoke(123); }, 300));
+    ASSERT_TRUE(s.RunUntil([&] { return s.InConversation(); }, 900)) << "the answer returns to the conversation";
+    s.TapControl(kOptionSlot1 + 1);
+    ASSERT_TRUE(s.RunUntil([&] { return s.Spoke(124); }, 300)) << "the rope question now shows second";
+    ASSERT_TRUE(s.RunUntil([&] { return BoolVariable(kAskedRope) && s.InConversation(); }, 900));
+    s.TapControl(kOptionSlot1 + 2);
+    ASSERT_TRUE(s.RunUntil([&] { return s.Spoke(125); }, 300));
+    ASSERT_TRUE(s.RunUntil([&] { return !s.InConversation() && Vask::KickStarter::stateHandler()->gameState() == Vask::GameState::Normal; }, 900));
+
+    // With Mom's leave the girls take Hana to the skipping rope.
+    ASSERT_TRUE(s.BringOnScreen("Girls"));
+    s.TapHotspot("Girls");
+    ASSERT_TRUE(s.RunUntil([&] { return s.Scene() == "JumpRope"; }, 1500));
+    EXPECT_FALSE(s.Spoke(106));
 }
 
 } // namespace
