@@ -95,6 +95,17 @@ void AudioSystem::SetPaused(bool on)
     mixer.SetPaused(on);
 }
 
+void AudioSystem::ApplicationPause(World&, bool paused)
+{
+    std::lock_guard guard(lock);
+    if (paused) {
+        pausedBeforeBackground = mixer.IsPaused();
+        mixer.SetPaused(true);
+    } else {
+        mixer.SetPaused(pausedBeforeBackground);
+    }
+}
+
 bool AudioSystem::IsPaused() const
 {
     std::lock_guard guard(lock);

@@ -45,6 +45,8 @@ public:
 
     /// Pauses every source that does not ignore the pause; false resumes them where they were.
     void SetPaused(bool on);
+    /// In the background every source holds where it was; back in the foreground the pause is as it was before.
+    void ApplicationPause(World& world, bool paused) override;
     bool IsPaused() const;
     /// Overall output volume, 0..1.
     void SetVolume(float volume);
@@ -95,6 +97,7 @@ private:
     std::vector<Ref<AudioSource>> temporary;
     std::vector<AudioEvent> events;
     bool recording = false;
+    bool pausedBeforeBackground = false;
 };
 
 /// Registers the audio types and installs the world's audio system on the backend (AudioSystem::Install).

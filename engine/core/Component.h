@@ -52,6 +52,8 @@ public:
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnApplicationQuit() {}
+    /// The app goes to the background (true) or comes back (false); see World::ApplicationPause.
+    virtual void OnApplicationPause(bool paused) {}
     virtual void OnTriggerEnter2D(Collider2D& other) {}
     virtual void OnTriggerStay2D(Collider2D& other) {}
     virtual void OnTriggerExit2D(Collider2D& other) {}

@@ -863,6 +863,23 @@ void World::Step(float dt, float realDt)
     g_current = previous ? previous : this;
 }
 
+void World::ApplicationPause(bool paused)
+{
+    if (paused == applicationPaused)
+        return;
+    applicationPaused = paused;
+    World* previous = g_current;
+    g_current = this;
+    for (auto& system : systems)
+        system->ApplicationPause(*this, paused);
+    RebuildOrder();
+    std::vector<Component*> snapshot = ordered;
+    for (Component* c : snapshot)
+        if (!c->IsDestroyed())
+            c->OnApplicationPause(paused);
+    g_current = previous ? previous : this;
+}
+
 void World::Quit()
 {
     RebuildOrder();

@@ -58,6 +58,8 @@ public:
     virtual void EndOfFrame(World&) {}
     /// An object is about to be destroyed (its components are still there).
     virtual void ObjectDestroyed(World&, Object&) {}
+    /// The app goes to the background (true) or comes back to the foreground (false).
+    virtual void ApplicationPause(World&, bool paused) {}
 };
 
 /// Settings of a world, fixed at creation.
@@ -209,6 +211,11 @@ public:
     void Step(float deltaSeconds) { Step(deltaSeconds, deltaSeconds); }
     /// Calls OnApplicationQuit on every component.
     void Quit();
+    /// The platform says the app goes to the background (true: phone home button, incoming call, the OS
+    /// about to end it) or is back (false): systems, then every component, get OnApplicationPause. A repeated
+    /// report of the same state does nothing.
+    void ApplicationPause(bool paused);
+    bool IsApplicationPaused() const { return applicationPaused; }
     /// Which phase is running (1..12, 0 between frames).
     int CurrentPhase() const { return phase; }
 
@@ -297,6 +304,7 @@ private:
     uint64_t nextCreationIndex = 1;
     int nextInstanceId = -1;
     int phase = 0;
+    bool applicationPaused = false;
     int buildDepth = 0; ///< > 0 while objects are built from data (they wake together afterwards)
 
     std::vector<std::string> buildList;

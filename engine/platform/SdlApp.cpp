@@ -180,12 +180,29 @@ Vec2 SdlApp::WindowToScreen(float wx, float wy) const
     return Vec2{x, static_cast<float>(r->Height()) - y};
 }
 
+bool SdlApp::HandleLifecycleEvent(World& world, const SDL_Event& e, bool* quit)
+{
+    switch (e.type) {
+    case SDL_APP_WILLENTERBACKGROUND: world.ApplicationPause(true); return true;
+    case SDL_APP_DIDENTERFOREGROUND: world.ApplicationPause(false); return true;
+    case SDL_APP_TERMINATING:
+        // The last chance to keep progress: the same steps as going to the background.
+        world.ApplicationPause(true);
+        if (quit)
+            *quit = true;
+        return true;
+    default: return false;
+    }
+}
+
 void SdlApp::HandleEvent(const SDL_Event& e)
 {
     if (e.type == SDL_QUIT) {
         quit = true;
         return;
     }
+    if (world && HandleLifecycleEvent(*world, e, &quit))
+        return;
     InputSystem* input = world ? world->GetSystem<InputSystem>() : nullptr;
     Renderer* r = world ? world->GetSystem<Renderer>() : nullptr;
     if (!input || !r || !window)

@@ -74,6 +74,10 @@ public:
     bool QuitRequested() const { return quit; }
     int FramesPresented() const { return framesPresented; }
 
+    /// The platform's life-cycle events (SDL_APP_WILLENTERBACKGROUND, SDL_APP_DIDENTERFOREGROUND,
+    /// SDL_APP_TERMINATING) as World::ApplicationPause; true when `e` was one. Termination also asks to quit.
+    static bool HandleLifecycleEvent(World& world, const SDL_Event& e, bool* quit = nullptr);
+
 private:
     void HandleEvent(const SDL_Event& e);
     void InstallCursorBackend();

@@ -248,6 +248,17 @@ int SaveSystem::FindNewSaveID() const
     return expected;
 }
 
+void SaveSystem::OnApplicationPause(bool paused)
+{
+    if (!paused)
+        return;
+    if (IsSavingLocked()) {
+        VaskDebug::Log("Going to the background while saving is not possible: no autosave.");
+        return;
+    }
+    SaveAutoSave();
+}
+
 void SaveSystem::SaveAutoSave()
 {
     SaveSaveGame(0, true, "");

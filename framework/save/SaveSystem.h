@@ -45,6 +45,9 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
+    /// Going to the background: the autosave is written when saving is allowed, so nothing is lost if the
+    /// platform ends the app there.
+    void OnApplicationPause(bool paused) override;
 
     // ---- Saving ----
     void SaveAutoSave();
