@@ -14,6 +14,10 @@
 #include "framework/core/EventManager.h"
 #include "framework/core/KickStarter.h"
 #include "framework/core/StateHandler.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture.h"
+#include "framework/input/CursorIcon.h"
+#include "framework/input/CursorManager.h"
 #include "framework/interaction/Hotspot.h"
 #include "framework/languages/LocalisationTables.h"
 #include "framework/save/Options.h"
@@ -33,6 +37,17 @@ const char* StateName(Vask::GameState s)
     case Vask::GameState::Paused: return "Paused";
     }
     return "Unknown";
+}
+
+// The icon is found by its id, not used as an index into the icon list; a hotspot with no use icon gets none.
+std::shared_ptr<Engine::Sprite> FirstUseIconSprite(Vask::Hotspot& hotspot)
+{
+    Vask::CursorManager* cursors = Vask::KickStarter::cursorManager();
+    Vask::CursorIcon* icon = cursors ? cursors->GetCursorIconFromID(hotspot.GetFirstUseIcon()) : nullptr;
+    if (!icon || !icon->texture)
+        return nullptr;
+    const Engine::Texture& t = *icon->texture;
+    return Engine::Sprite::Create(icon->texture, Engine::Rect{0, 0, static_cast<float>(t.Width()), static_cast<float>(t.Height())});
 }
 
 void FollowFrameworkLanguage() { Vask::LocalisationTables::SetLanguageFromIndex(Vask::Options::GetLanguage()); }
@@ -152,7 +167,7 @@ void CustomGameController::CreateCursor()
     Vask::StateHandler* sh = Vask::KickStarter::stateHandler();
     if (cursorTemplate && sh && !(lists && lists->IsGameplayBlocked())) {
         for (Vask::Hotspot* hotspot : sh->GetHotSpotList()) {
-            if (!hotspot->isOn)
+            if (!hotspot->IsOn())
                 continue;
             const Engine::Vec3 at = hotspot->GetTransform().GetPosition();
             Engine::Object* marker = GetWorld().Instantiate(*cursorTemplate, Engine::Vec3{at.x, at.y, 0.0f}, std::nullopt, &hotspot->GetObject());
@@ -160,6 +175,8 @@ void CustomGameController::CreateCursor()
                 continue;
             marker->SetAsFirstSibling();
             marker->transform.localScale = Engine::Vec3{0.5f, 0.5f, 1.0f};
+            if (Engine::SpriteRenderer* renderer = marker->GetComponentInChildren<Engine::SpriteRenderer>(true))
+                renderer->sprite = FirstUseIconSprite(*hotspot);
             cursorList.emplace_back(marker);
         }
     }

@@ -5,6 +5,9 @@
 #include "engine/animation/Animator.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Resources.h"
+#include "engine/platform/Application.h"
+#include "engine/render/Screen.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/core/Time.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Button.h"
@@ -17,11 +20,14 @@
 #include "framework/audio/Sound.h"
 #include "framework/core/KickStarter.h"
 #include "framework/core/StateHandler.h"
+#include "framework/interaction/Hotspot.h"
+#include "framework/interaction/InteractionSupport.h"
 #include "framework/inventory/RuntimeInventory.h"
 #include "framework/menus/Menu.h"
 #include "framework/menus/MenuOtherKinds.h"
 #include "framework/menus/PlayerMenus.h"
 #include "framework/save/Options.h"
+#include "framework/save/SaveSystem.h"
 #include "game/ads/CustomAdsManager.h"
 #include "game/ads/FakeAdService.h"
 #include "game/journal/CustomJournalPageUI.h"
@@ -30,6 +36,7 @@
 #include "game/shell/CustomGameController.h"
 #include "game/shell/InGameUI.h"
 #include "game/shell/InventoryUI.h"
+#include "game/shell/SettingsScreens.h"
 #include "game/shell/TitleScreens.h"
 
 #include <gtest/gtest.h>
@@ -375,4 +382,205 @@ TEST(Hud, SpaceHeldRunsTimeFourTimesFasterInDebugMode)
     s.input->Push(Engine::InputEvent{.kind = Engine::InputEventKind::KeyUp, .key = Engine::KeyCode::Space});
     s.Step(3);
     EXPECT_FLOAT_EQ(Engine::Time::TimeScale(), 1.0f);
+}
+
+TEST(Hud, TheFinderMarksEveryHotspotThatIsOnWhileHeld)
+{
+    Session s("Ranch");
+    UntilGameplay(s);
+    Vask::StateHandler* state = Vask::KickStarter::stateHandler();
+    std::vector<Vask::Hotspot*> on;
+    for (Vask::Hotspot* h : state->GetHotSpotList())
+        if (h->IsOn())
+            on.push_back(h);
+    ASSERT_FALSE(on.empty());
+    CustomGameController* controller = CustomGameController::instance;
+    Engine::Vec2 at = CentreOf(Control("GameShell/HUD/SafePanel/FinderButton"));
+    s.input->Push(Engine::InputEvent{.kind = Engine::InputEventKind::TouchBegin, .position = at});
+    s.Step(2);
+    ASSERT_EQ(controller->cursorList.size(), on.size());
+    for (size_t i = 0; i < on.size(); ++i) {
+        Engine::Object* marker = controller->cursorList[i].Get();
+        ASSERT_NE(marker, nullptr);
+        EXPECT_EQ(marker->Parent(), &on[i]->GetObject());
+        EXPECT_EQ(marker->GetSiblingIndex(), 0);
+        const Engine::Vec3 p = marker->transform.GetPosition();
+        const Engine::Vec3 h = on[i]->GetTransform().GetPosition();
+        EXPECT_NEAR(p.x, h.x, 1e-4);
+        EXPECT_NEAR(p.y, h.y, 1e-4);
+        EXPECT_NEAR(p.z, 0.0f, 1e-4);
+        EXPECT_EQ(marker->GetComponent<Engine::SpriteRenderer>()->sprite != nullptr, on[i]->GetFirstUseIcon() >= 0);
+    }
+    EXPECT_TRUE(state->cursorIsOff);
+    EXPECT_FALSE(state->CanInteract());
+    s.input->Push(Engine::InputEvent{.kind = Engine::InputEventKind::TouchEnd, .position = at});
+    s.Step(2);
+    EXPECT_TRUE(controller->cursorList.empty());
+    EXPECT_FALSE(state->cursorIsOff);
+    EXPECT_TRUE(state->CanInteract());
+
+    // A cursor a list had switched off stays off after the finder lets go.
+    state->SetCursorSystem(false);
+    s.Tap(at.x, at.y);
+    s.Step(2);
+    EXPECT_TRUE(state->cursorIsOff);
+    EXPECT_TRUE(state->CanInteract());
+}
+
+TEST(Hud, TheSaveIconShowsASecondAfterASaveForASecondExceptInTheIntro)
+{
+    struct Case {
+        const char* scene;
+        bool shows;
+    };
+    for (const Case& c : {Case{"Ranch", true}, Case{"Intro", false}}) {
+        SCOPED_TRACE(c.scene);
+        Session s(c.scene);
+        if (std::string(c.scene) == "Ranch")
+            UntilGameplay(s);
+        else
+            s.Step(5);
+        Engine::Animator* icon = InGameUI::instance->saveAnim.Get();
+        ASSERT_NE(icon, nullptr);
+        Vask::KickStarter::saveSystem()->SaveGame(2);
+        s.Step(50);
+        EXPECT_FALSE(icon->GetBool("Active"));
+        s.Step(20);
+        EXPECT_EQ(icon->GetBool("Active"), c.shows);
+        s.Step(60);
+        EXPECT_FALSE(icon->GetBool("Active"));
+    }
+}
+
+TEST(Hud, TheSafeAreaPanelFollowsTheScreen)
+{
+    Session s("Ranch");
+    s.Step(2);
+    auto* panel = Control("GameShell/HUD/SafePanel")->GetComponent<Engine::UI::RectTransform>();
+    Engine::Screen::SetSafeArea(Engine::Rect{64, 0, 1152, 720});
+    s.Step(2);
+    EXPECT_NEAR(panel->anchorMin.x, 0.05f, 1e-4);
+    EXPECT_NEAR(panel->anchorMax.x, 0.95f, 1e-4);
+    EXPECT_NEAR(panel->anchorMin.y, 0.0f, 1e-4);
+    EXPECT_NEAR(panel->anchorMax.y, 1.0f, 1e-4);
+    EXPECT_TRUE(s.log->Contains("New safe area applied to SafePanel: x=64, y=0, w=1152, h=720 on full extents w=1280, h=720", Engine::LogLevel::Info));
+    Engine::Screen::SetSafeArea(Engine::Rect{0, 0, 1280, 720});
+    s.Step(2);
+    EXPECT_NEAR(panel->anchorMin.x, 0.0f, 1e-4);
+}
+
+TEST(SettingsScreens, CreditsScrollFasterWhileHeldAndHelpPagesStepThroughTheEntries)
+{
+    Session s("Ranch");
+    UntilGameplay(s);
+    TapOn(s, Control("GameShell/HUD/SafePanel/SettingsButton"));
+    s.Step(20);
+    TapOn(s, Control("InGameSettingsCanvas(Clone)/Panel/CreditButton"));
+    ASSERT_TRUE(IsOn("CreditUI"));
+    auto* credits = Control("CreditCanvas(Clone)/Viewport/CreditText")->GetComponent<Engine::UI::RectTransform>();
+    // Normal: 1 pixel a frame from -500; held: 1.5.
+    s.Step(10);
+    const float y0 = credits->anchoredPosition.y;
+    s.Step(10);
+    EXPECT_NEAR(credits->anchoredPosition.y - y0, 10.0f, 1e-3);
+    Engine::Vec2 fast = CentreOf(Control("CreditCanvas(Clone)/FastButton"));
+    s.input->Push(Engine::InputEvent{.kind = Engine::InputEventKind::TouchBegin, .position = fast});
+    s.Step(2);
+    const float y1 = credits->anchoredPosition.y;
+    s.Step(10);
+    EXPECT_NEAR(credits->anchoredPosition.y - y1, 15.0f, 1e-3);
+    s.input->Push(Engine::InputEvent{.kind = Engine::InputEventKind::TouchEnd, .position = fast});
+    s.Step(2);
+    TapOn(s, Control("CreditCanvas(Clone)/CloseButton"));
+    s.Step(20);
+    EXPECT_FALSE(IsOn("CreditUI"));
+
+    TapOn(s, Control("InGameSettingsCanvas(Clone)/Panel/TutorialButton"));
+    s.Step(20);
+    ASSERT_TRUE(IsOn("TutorialUI"));
+    const std::string panel = "TutorialCanvas(Clone)/Panel/";
+    TapOn(s, Control(panel + "FirstPanel/Entry2"));
+    Engine::Object* desc = Control(panel + "DescPanel");
+    ASSERT_TRUE(desc->ActiveSelf());
+    EXPECT_EQ(LabelOf(panel + "DescPanel/Title"), "Items");
+    struct Step {
+        const char* button;
+        const char* title;
+        bool prev;
+        bool next;
+    };
+    for (const Step& st : {Step{"Next", "Journal", true, false}, Step{"Prev", "Items", true, true}, Step{"Prev", "Moving", false, true}}) {
+        SCOPED_TRACE(st.title);
+        TapOn(s, Control(panel + "DescPanel/" + st.button));
+        EXPECT_EQ(LabelOf(panel + "DescPanel/Title"), st.title);
+        EXPECT_EQ(Control(panel + "DescPanel/Prev")->GetComponent<Engine::UI::Button>()->IsInteractable(), st.prev);
+        EXPECT_EQ(Control(panel + "DescPanel/Next")->GetComponent<Engine::UI::Button>()->IsInteractable(), st.next);
+    }
+    TapOn(s, Control(panel + "DescPanel/Back"));
+    EXPECT_FALSE(desc->ActiveSelf());
+    EXPECT_TRUE(Control(panel + "FirstPanel")->ActiveSelf());
+}
+
+TEST(SettingsScreens, StoreAndSocialButtonsOpenThePagesOfThePlatform)
+{
+    struct Case {
+        Engine::RuntimePlatform platform;
+        const char* banner;
+    };
+    for (const Case& c : {Case{Engine::RuntimePlatform::Android, "play.google.com"}, Case{Engine::RuntimePlatform::IPhone, "apps.apple.com"}}) {
+        Session s("Ranch");
+        Engine::Application::Reset();
+        Engine::Application::SetPlatform(c.platform);
+        UntilGameplay(s);
+        TapOn(s, Control("GameShell/HUD/SafePanel/SettingsButton"));
+        s.Step(20);
+        InGameSettingsUI* settings = s.world.FindObjectOfType<InGameSettingsUI>();
+        ASSERT_NE(settings, nullptr);
+        TapOn(s, Control("InGameSettingsCanvas(Clone)/Panel/InstaButton"));
+        TapOn(s, Control("InGameSettingsCanvas(Clone)/Panel/BannerButton"));
+        const auto& urls = Engine::Application::OpenedUrls();
+        ASSERT_EQ(urls.size(), 2u);
+        EXPECT_EQ(urls[0], settings->instaURL);
+        EXPECT_NE(urls[1].find(c.banner), std::string::npos) << urls[1];
+        Engine::Application::Reset();
+    }
+}
+
+TEST(SettingsScreens, AfterTheEndingTheIntroAsksForARating)
+{
+    Session s("Ending");
+    Engine::Application::Reset();
+    ASSERT_TRUE(s.RunUntil([&] { return s.Scene() == "Intro"; }, 60 * 8));
+    s.Step(30);
+    ASSERT_TRUE(IsOn("RateUs"));
+    RateusUI* rate = s.world.FindObjectOfType<RateusUI>();
+    ASSERT_NE(rate, nullptr);
+    TapOn(s, Control("RateUsCanvas(Clone)/Panel/RateButton"));
+    ASSERT_EQ(Engine::Application::OpenedUrls().size(), 1u);
+    EXPECT_EQ(Engine::Application::OpenedUrls()[0], rate->androidURL);
+    s.Step(20);
+    EXPECT_FALSE(IsOn("RateUs"));
+    Engine::Application::Reset();
+}
+
+TEST(JournalBook, TheDrawerWritesTheArrivalPageAndBadgesTheJournalButton)
+{
+    Session s("Ranch");
+    UntilGameplay(s);
+    Vask::Hotspot* drawer = Control("Drawer")->GetComponent<Vask::Hotspot>();
+    ASSERT_NE(drawer, nullptr);
+    const Engine::Vec2 at = Vask::WorldToScreen(drawer->GetIconPosition());
+    s.Tap(at.x, at.y);
+    CustomJournalData* page = JournalController::instance->GetJournalDataById(10);
+    ASSERT_TRUE(s.RunUntil([&] { return page->active; }, 60 * 20));
+    EXPECT_EQ(page->index, 1);
+    EXPECT_TRUE(InventoryUI::instance->journalIconAnim->GetBool("IsNew"));
+    EXPECT_TRUE(JournalController::instance->IsWriting());
+    // Opening the journal clears the badge and shows the page on the left.
+    ASSERT_TRUE(s.RunUntil([] { return Vask::KickStarter::stateHandler()->gameState() == Vask::GameState::Normal; }, 60 * 10));
+    TapOn(s, Control("InventoryCanvas(Clone)/Bar/OpenJournal"));
+    ASSERT_TRUE(IsOn("JournalUI"));
+    EXPECT_FALSE(InventoryUI::instance->journalIconAnim->GetBool("IsNew"));
+    ASSERT_TRUE(JournalUI::instance->leftJournal);
+    EXPECT_EQ(JournalUI::instance->left->id, 10);
 }
