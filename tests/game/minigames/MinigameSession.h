@@ -44,9 +44,9 @@ struct Session {
     /// `replay`: input to play from the first frame instead of live taps. `before`: runs after the world is
     /// prepared and before the first frame (extra in-memory content).
     explicit Session(const std::string& scene, std::vector<std::string> overlays = {}, std::shared_ptr<const Engine::InputScript> replay = {},
-                     const std::function<void(Engine::World&)>& before = {})
+                     const std::function<void(Engine::World&)>& before = {}, const std::string& language = "EN")
     {
-        GameLaunchOptions o{.content = kDemo, .fileSystem = fs, .language = "EN", .startScene = scene, .overlays = std::move(overlays)};
+        GameLaunchOptions o{.content = kDemo, .fileSystem = fs, .language = language, .startScene = scene, .overlays = std::move(overlays)};
         EXPECT_TRUE(PrepareGameWorld(world, o));
         if (before)
             before(world);

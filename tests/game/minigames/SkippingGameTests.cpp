@@ -409,3 +409,25 @@ TEST(SkippingGame, OnlyTheJumperCountsAsTouchingTheRope)
     EXPECT_TRUE(g->Succeeded());
     EXPECT_EQ(g->currentHealth, 5);
 }
+
+TEST(SkippingGame, TheTextsFollowTheLanguage)
+{
+    struct Case {
+        const char* language;
+        const char* score;
+        const char* lives;
+        const char* start;
+        const char* failed;
+    };
+    for (const Case& c : {Case{"EN", "Score : 0/8", "Lives : 5", "Start!", "Failed..."}, Case{"KO", "점수 : 0/8", "목숨 : 5", "시작!", "실패..."}}) {
+        SCOPED_TRACE(c.language);
+        Session s("JumpRope", {}, {}, {}, c.language);
+        auto* g = s.world.FindObjectOfType<SkippingGameController>();
+        s.Step();
+        EXPECT_EQ(g->scoreText->text, c.score);
+        EXPECT_EQ(g->healthText->text, c.lives);
+        ASSERT_TRUE(s.RunUntil([&] { return g->countdownText->text == c.start; }, 300));
+        ASSERT_TRUE(s.RunUntil([&] { return g->IsFinished(); }, 60 * 20));
+        EXPECT_EQ(g->resultText->text, c.failed);
+    }
+}

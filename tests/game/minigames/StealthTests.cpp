@@ -21,6 +21,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "framework/core/StateHandler.h"
+#include "game/journal/CustomJournalData.h"
+#include "game/journal/JournalController.h"
 #include "game/minigames/MovementBlock.h"
 #include "game/minigames/ProximityVolume.h"
 #include "game/minigames/ReedEscape.h"
@@ -63,6 +65,12 @@ void UntilGameplay(Session& s)
 // Hotspot centres of the shipped scenes.
 constexpr float kReedX[] = {-2.6f, 0.4f, 3.0f};
 constexpr float kReedY = -1.9f;
+
+bool PageRevealed(int id)
+{
+    CustomJournalData* page = JournalController::instance ? JournalController::instance->GetJournalDataById(id) : nullptr;
+    return page && page->active;
+}
 
 bool FlagOf(Engine::Component* character, const char* flag)
 {
@@ -209,6 +217,8 @@ TEST(Reeds, MovingWhileTheySearchIsCaughtAndTheSceneStartsAgain)
     EXPECT_TRUE(Local("Busted").BooleanValue());
     EXPECT_TRUE(escape->bustedRunning);
     EXPECT_EQ(Local("SoldierAwake").IntegerValue(), 1) << "a caught move wakes nobody";
+    // Being caught writes the journal's page on the reeds.
+    EXPECT_TRUE(PageRevealed(40));
     // The last shot comes 1.5 s later; Herman has not moved on.
     int frames = 0;
     s.RunUntil([&] { return !clips.started.empty() && clips.started.back() == "sounds/bang"; }, 200, [&] {
@@ -313,6 +323,8 @@ TEST(SchoolGrounds, TheGuardIsReadyInTheWindowsOfHisLook)
         talking = t;
         wasReady = r;
     });
+    // Entering the school grounds writes its journal page.
+    EXPECT_TRUE(PageRevealed(50));
     ASSERT_GE(talkingOn.size(), 3u);
     ASSERT_GE(readyOn.size(), 3u);
     for (size_t i = 0; i < 3; ++i) {
