@@ -9,12 +9,14 @@
 #include "framework/actions/ActionsManager.h"
 #include "framework/actions/RuntimeActionList.h"
 #include "framework/actions/library/ActionPause.h"
+#include "framework/actions/library/AnimationActions.h"
 #include "framework/actions/library/CharacterActions.h"
 #include "framework/actions/library/ContainerActions.h"
 #include "framework/actions/library/EngineActions.h"
 #include "framework/actions/library/InventoryActions.h"
 #include "framework/actions/library/ObjectActions.h"
 #include "framework/actions/library/PlayerActions.h"
+#include "framework/actions/library/SceneSettingActions.h"
 #include "framework/actions/library/SoundActions.h"
 #include "framework/actions/library/LogicActions.h"
 #include "framework/audio/AudioTypes.h"
@@ -28,6 +30,7 @@
 #include "framework/characters/Paths.h"
 #include "framework/characters/Player.h"
 #include "framework/characters/SortingMap.h"
+#include "framework/characters/SpriteFader.h"
 #include "framework/core/EventManager.h"
 #include "framework/core/KickStarter.h"
 #include "framework/core/References.h"
@@ -109,6 +112,8 @@ void RegisterFrameworkTypes()
     RegisterPlayerActions();
     RegisterContainerActions();
     RegisterEngineActions();
+    RegisterAnimationActions();
+    RegisterSceneSettingActions();
     RegisterSceneTypes();
     // Scenes and saving.
     r.Register<SceneSettings>();
@@ -132,6 +137,7 @@ void RegisterFrameworkTypes()
     r.Register<Paths>();
     r.Register<SortingMap>();
     r.Register<FollowSortingMap>();
+    r.Register<SpriteFader>();
     r.Register<NavigationManager>();
     r.Register<NavMeshBase>();
     // Input and interaction.

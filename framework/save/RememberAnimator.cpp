@@ -3,6 +3,9 @@
 #include "engine/animation/Animator.h"
 #include "engine/core/Object.h"
 #include "engine/core/Text.h"
+#include "engine/core/Resources.h"
+#include "engine/core/World.h"
+#include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "framework/core/VaskDebug.h"
 #include "framework/save/RememberData.h"
@@ -113,6 +116,8 @@ std::string RememberMaterial::SaveData()
         std::vector<std::string> ids;
         for (int64_t id : renderer->materials)
             ids.push_back(std::to_string(id));
+        if (renderer->materials.empty() && renderer->sprite && !renderer->sprite->name.empty())
+            ids.push_back(std::to_string(Engine::Fnv1a(renderer->sprite->name)));
         data._materialIDs = SaveText::ArrayToString(ids);
     }
     return Serializer::SaveScriptData(data);
@@ -125,11 +130,33 @@ void RememberMaterial::LoadData(const std::string& stringData)
     if (!data || !renderer)
         return;
     std::vector<std::string> ids = SaveText::StringToStringArray(data->_materialIDs);
+    if (renderer->materials.empty()) {
+        if (ids.size() == 1)
+            RestoreSprite(*renderer, ids[0]);
+        return;
+    }
     for (size_t i = 0; i < ids.size() && i < renderer->materials.size(); ++i) {
         int64_t id = 0;
         if (Engine::Text::ParseInt64(ids[i], id) && id != 0)
             renderer->materials[i] = id;
     }
+}
+
+void RememberMaterial::RestoreSprite(Engine::SpriteRenderer& renderer, const std::string& idText)
+{
+    int64_t id = 0;
+    if (!Engine::Text::ParseInt64(idText, id) || id == 0)
+        return;
+    if (renderer.sprite && Engine::Fnv1a(renderer.sprite->name) == static_cast<uint32_t>(id))
+        return;
+    // The ID is the hash of the sprite's resource name, the same in every run.
+    Engine::Resources& resources = GetWorld().GetResources();
+    for (const std::string& name : resources.Names())
+        if (Engine::Fnv1a(name) == static_cast<uint32_t>(id)) {
+            if (auto sprite = Engine::Sprite::Find(resources, name, false))
+                renderer.sprite = sprite;
+            return;
+        }
 }
 
 } // namespace Vask

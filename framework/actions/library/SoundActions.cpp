@@ -1,15 +1,19 @@
 #include "framework/actions/library/SoundActions.h"
 
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioMixerAsset.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
 #include "framework/actions/library/WorldSupport.h"
+#include "framework/audio/AudioSettings.h"
+#include "framework/audio/FootstepSounds.h"
 #include "framework/audio/Sound.h"
 #include "framework/audio/Soundtrack.h"
 #include "framework/camera/MainCamera.h"
 #include "framework/core/KickStarter.h"
 #include "framework/core/StateHandler.h"
+#include "framework/core/VaskDebug.h"
 #include "framework/save/Options.h"
 #include "framework/scenes/SceneSettings.h"
 
@@ -347,6 +351,95 @@ float ActionVolume::Run()
     return KnownTime(*this, runtimeSound ? changeTime : 0.0f);
 }
 
+// ---------------------------------------------------------------- Mixer snapshot
+
+void SnapshotMix::VisitFields(Engine::FieldVisitor& v)
+{
+    v.Field("snapshot", snapshot);
+    v.Field("weight", weight);
+}
+
+ActionMixerSnapshot::ActionMixerSnapshot()
+{
+    isDisplayed = true;
+    category = ActionCategory::Sound;
+    title = "Set Mixer snapshot";
+    description = "Transitions to a single or multiple Audio Mixer Snapshots.";
+}
+
+void ActionMixerSnapshot::VisitFields(Engine::FieldVisitor& v)
+{
+    Action::VisitFields(v);
+    v.Field("numSnapshots", numSnapshots);
+    v.Field("audioMixer", audioMixer);
+    v.Field("snapshot", snapshot);
+    v.Field("snapshotMixes", snapshotMixes);
+    v.Field("changeTime", changeTime);
+}
+
+float ActionMixerSnapshot::Run()
+{
+    if (isRunning)
+        return KnownTime(*this, 0);
+    std::shared_ptr<Engine::AudioMixerAsset> mixer = audioMixer ? audioMixer : AudioSettings::Current().audioMixer;
+    if (numSnapshots == 1) {
+        if (snapshot.empty() || !mixer) {
+            VaskDebug::LogWarning("No Audio Mixer Snapshot assigned.");
+            return 0.0f;
+        }
+        mixer->TransitionTo(snapshot, changeTime);
+    } else {
+        if (!audioMixer)
+            return 0.0f;
+        std::vector<std::string> names;
+        std::vector<float> weights;
+        for (const SnapshotMix& mix : snapshotMixes) {
+            names.push_back(mix.snapshot);
+            weights.push_back(mix.weight);
+        }
+        audioMixer->TransitionToSnapshots(names, weights, changeTime);
+    }
+    return KnownTime(*this, changeTime);
+}
+
+// ---------------------------------------------------------------- Footsteps
+
+ActionFootstepSounds::ActionFootstepSounds()
+{
+    isDisplayed = true;
+    category = ActionCategory::Sound;
+    title = "Change footsteps";
+    description = "Changes the sounds used by a FootstepSounds component.";
+}
+
+void ActionFootstepSounds::VisitFields(Engine::FieldVisitor& v)
+{
+    Action::VisitFields(v);
+    v.Field("footstepSounds", footstepSounds);
+    v.Field("constantID", constantID);
+    v.Field("parameterID", parameterID);
+    v.Field("isPlayer", isPlayer);
+    v.Field("footstepSoundType", footstepSoundType);
+    v.Field("newSounds", newSounds);
+}
+
+void ActionFootstepSounds::AssignValues(std::vector<ActionParameter>* parameters)
+{
+    runtimeObject = WorldSupport::Subject(parameters, parameterID, constantID, footstepSounds.Get(), isPlayer);
+}
+
+float ActionFootstepSounds::Run()
+{
+    Engine::Object* o = runtimeObject.Get();
+    FootstepSounds* steps = o ? (isPlayer ? o->GetComponentInChildren<FootstepSounds>(true) : o->GetComponent<FootstepSounds>()) : nullptr;
+    if (!steps) {
+        VaskDebug::LogWarning("No FootstepSounds component set.");
+        return 0.0f;
+    }
+    (footstepSoundType == FootstepSoundType::Run ? steps->runSounds : steps->footstepSounds) = newSounds;
+    return 0.0f;
+}
+
 void RegisterSoundActions()
 {
     static bool done = false;
@@ -358,6 +451,8 @@ void RegisterSoundActions()
     RegisterAction<ActionMusic>();
     RegisterAction<ActionAmbience>();
     RegisterAction<ActionVolume>();
+    RegisterAction<ActionMixerSnapshot>();
+    RegisterAction<ActionFootstepSounds>();
 }
 
 } // namespace Vask

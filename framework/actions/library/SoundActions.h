@@ -5,9 +5,12 @@
 #include "framework/actions/Action.h"
 
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace Engine {
 class AudioClip;
+class AudioMixerAsset;
 class AudioSource;
 class Object;
 } // namespace Engine
@@ -129,6 +132,52 @@ public:
 
 private:
     Engine::Ref<Sound> runtimeSound;
+};
+
+/// A weighted snapshot of a mixer blend.
+struct SnapshotMix {
+    std::string snapshot;
+    float weight = 1;
+    void VisitFields(Engine::FieldVisitor& v);
+};
+
+/// "Sound: Set Mixer snapshot" — the audio mixer moves to a snapshot, or a blend of them, over a time.
+class ActionMixerSnapshot : public Action {
+    ENGINE_TYPE(ActionMixerSnapshot)
+public:
+    int numSnapshots = 1;
+    std::shared_ptr<Engine::AudioMixerAsset> audioMixer;
+    /// The one snapshot's name when numSnapshots is 1.
+    std::string snapshot;
+    std::vector<SnapshotMix> snapshotMixes;
+    /// Real seconds.
+    float changeTime = 0.1f;
+
+    ActionMixerSnapshot();
+    float Run() override;
+    void VisitFields(Engine::FieldVisitor& v) override;
+};
+
+/// "Sound: Change footsteps" — replaces a FootstepSounds component's walking or running clips.
+class ActionFootstepSounds : public Action {
+    ENGINE_TYPE(ActionFootstepSounds)
+public:
+    enum class FootstepSoundType : int { Walk = 0, Run = 1 };
+
+    Engine::Ref<Engine::Object> footstepSounds;
+    int constantID = 0;
+    int parameterID = -1;
+    bool isPlayer = false;
+    FootstepSoundType footstepSoundType = FootstepSoundType::Walk;
+    std::vector<std::shared_ptr<Engine::AudioClip>> newSounds;
+
+    ActionFootstepSounds();
+    void AssignValues(std::vector<ActionParameter>* parameters) override;
+    float Run() override;
+    void VisitFields(Engine::FieldVisitor& v) override;
+
+private:
+    Engine::Ref<Engine::Object> runtimeObject;
 };
 
 /// The known-time wait: the first call returns `time` when waiting and it is positive, the second ends.

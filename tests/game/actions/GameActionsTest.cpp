@@ -8,6 +8,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "framework/actions/library/ActionVarSet.h"
 #include "framework/camera/MainCamera.h"
+#include "framework/save/RememberAnimator.h"
 #include "game/actions/GameActions.h"
 
 using namespace Vask;
@@ -92,4 +93,23 @@ TEST(FirstTimeCheckTest, TrueOnlyOnTheFirstEvaluationOnADevice)
         world.GetKeyValueStore().DeleteKey("FIRSTTIMEOPENING");
         EXPECT_TRUE(evaluate(world)) << "the stored key was removed";
     }
+}
+
+TEST_F(GameActions, AChangedSpriteIsRememberedByItsStableID)
+{
+    Engine::Object* drawer = Find("Drawer");
+    auto* renderer = drawer->GetComponent<Engine::SpriteRenderer>();
+    RememberMaterial* remember = drawer->GetComponent<RememberMaterial>();
+    if (!remember)
+        remember = drawer->AddComponent<RememberMaterial>();
+    const auto closed = renderer->sprite;
+    auto open = Make<ChangeSpriteAction>();
+    open->gO = drawer;
+    open->sprite = Engine::Sprite::Find(world.GetResources(), "art/drawer_open");
+    ASSERT_TRUE(RunToEnd(NewList({open})));
+    const std::string record = remember->SaveData();
+    renderer->sprite = closed;
+    remember->LoadData(record);
+    ASSERT_NE(renderer->sprite, nullptr);
+    EXPECT_EQ(renderer->sprite->name, "art/drawer_open");
 }
