@@ -14,6 +14,7 @@
 #include "framework/actions/library/ContainerActions.h"
 #include "framework/actions/library/EngineActions.h"
 #include "framework/actions/library/InventoryActions.h"
+#include "framework/actions/library/MenuElementActions.h"
 #include "framework/actions/library/ObjectActions.h"
 #include "framework/actions/library/PlayerActions.h"
 #include "framework/actions/library/SceneSettingActions.h"
@@ -114,6 +115,7 @@ void RegisterFrameworkTypes()
     RegisterEngineActions();
     RegisterAnimationActions();
     RegisterSceneSettingActions();
+    RegisterMenuElementActions();
     RegisterSceneTypes();
     // Scenes and saving.
     r.Register<SceneSettings>();

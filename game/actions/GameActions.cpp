@@ -69,13 +69,20 @@ void ChangeSpriteAction::VisitFields(Engine::FieldVisitor& v)
 {
     Action::VisitFields(v);
     v.Field("gO", gO);
+    v.Field("constantID", constantID);
+    v.Field("parameterID", parameterID);
     Engine::SpriteField(v, "sprite", sprite);
+}
+
+void ChangeSpriteAction::AssignValues(std::vector<Vask::ActionParameter>* parameters)
+{
+    runtimeObject = AssignFile(parameters, parameterID, constantID, gO.Get());
 }
 
 float ChangeSpriteAction::Run()
 {
     if (!isRunning) {
-        Engine::SpriteRenderer* renderer = gO ? gO->GetComponent<Engine::SpriteRenderer>() : nullptr;
+        Engine::SpriteRenderer* renderer = runtimeObject ? runtimeObject->GetComponent<Engine::SpriteRenderer>() : nullptr;
         if (renderer)
             renderer->sprite = sprite;
         else

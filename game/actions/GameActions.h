@@ -33,11 +33,18 @@ class ChangeSpriteAction : public Vask::Action {
     ENGINE_TYPE(ChangeSpriteAction)
 public:
     Engine::Ref<Engine::Object> gO;
+    /// How a list stored as an asset names the object: its constant ID, or an object parameter.
+    int constantID = 0;
+    int parameterID = -1;
     std::shared_ptr<Engine::Sprite> sprite;
 
     ChangeSpriteAction();
+    void AssignValues(std::vector<Vask::ActionParameter>* parameters) override;
     float Run() override;
     void VisitFields(Engine::FieldVisitor& v) override;
+
+private:
+    Engine::Ref<Engine::Object> runtimeObject;
 };
 
 /// The current player stops its path.

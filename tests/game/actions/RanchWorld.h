@@ -28,13 +28,16 @@ namespace ActionsTest {
 inline const std::string kDemo = std::string(STORYLOOM_SOURCE_DIR) + "/content/demo";
 constexpr float kFrame = 1.0f / 60.0f;
 
-class RanchWorld : public ::testing::Test {
-protected:
+/// One run of the game; a second session on the same files is the game started again on the same device.
+class RanchSession {
+public:
+    explicit RanchSession(std::shared_ptr<Engine::MemoryFileSystem> files = std::make_shared<Engine::MemoryFileSystem>())
+        : fs(std::move(files))
+    {
+    }
     Engine::World world;
-    std::shared_ptr<Engine::MemoryFileSystem> fs = std::make_shared<Engine::MemoryFileSystem>();
+    std::shared_ptr<Engine::MemoryFileSystem> fs;
     Engine::ScopedLogCapture log;
-
-    void SetUp() override { StartIn("Ranch"); }
 
     /// The product's start-up with `scene` as the first scene, run until its start-up list has ended.
     void StartIn(const std::string& scene)
@@ -126,6 +129,11 @@ protected:
     }
     static Vask::GVar* Var(int id) { return Vask::GlobalVariables::GetVariable(id); }
     Engine::Object* Find(const char* name) const { return world.Find(name); }
+};
+
+class RanchWorld : public ::testing::Test, protected RanchSession {
+protected:
+    void SetUp() override { StartIn("Ranch"); }
 };
 
 } // namespace ActionsTest
