@@ -8,6 +8,7 @@
 #include "framework/save/RememberComponents.h"
 #include "framework/save/RememberNPC.h"
 #include "framework/save/RememberObjects.h"
+#include "framework/save/RememberPlayback.h"
 #include "framework/save/RememberName.h"
 #include "framework/save/RememberTransform.h"
 #include "framework/save/SaveSystem.h"
@@ -34,6 +35,10 @@ void RegisterSaveTypes()
     r.Register<RememberContainer>();
     r.Register<RememberNavMesh2D>();
     r.Register<RememberFootstepSounds>();
+    r.Register<RememberMoveable>();
+    r.Register<RememberShapeable>();
+    r.Register<RememberTimeline>();
+    r.Register<RememberVideoPlayer>();
 }
 
 } // namespace Vask

@@ -15,6 +15,7 @@
 #include "framework/core/KickStarter.h"
 #include "framework/core/StateHandler.h"
 #include "framework/core/VaskDebug.h"
+#include "framework/interaction/Hotspot.h"
 #include "framework/save/ConstantID.h"
 #include "framework/save/RememberTransform.h"
 #include "framework/scenes/SceneChanger.h"
@@ -600,6 +601,39 @@ float ActionTintMap::Run()
     return timeToChange;
 }
 
+// ---------------------------------------------------------------- Hotspot rename
+
+ActionRename::ActionRename()
+{
+    isDisplayed = true;
+    category = ActionCategory::Hotspot;
+    title = "Rename";
+    description = "Renames a Hotspot, or an NPC with a Hotspot component.";
+}
+
+void ActionRename::VisitFields(Engine::FieldVisitor& v)
+{
+    Action::VisitFields(v);
+    v.Field("hotspot", hotspot);
+    v.Field("constantID", constantID);
+    v.Field("parameterID", parameterID);
+    v.Field("newName", newName);
+    v.Field("lineID", lineID);
+}
+
+void ActionRename::AssignValues(std::vector<ActionParameter>* parameters)
+{
+    Engine::Object* o = AssignFile(parameters, parameterID, constantID, ObjectOf(hotspot.Get()));
+    runtimeHotspot = o ? o->GetComponent<Hotspot>() : nullptr;
+}
+
+float ActionRename::Run()
+{
+    if (Hotspot* h = runtimeHotspot.Get(); h && !newName.empty())
+        h->SetName(newName, lineID);
+    return 0.0f;
+}
+
 void RegisterObjectActions()
 {
     static bool done = false;
@@ -615,6 +649,7 @@ void RegisterObjectActions()
     RegisterAction<ActionTransformRecord>();
     RegisterAction<ActionTeleport>();
     RegisterAction<ActionTintMap>();
+    RegisterAction<ActionRename>();
 }
 
 } // namespace Vask

@@ -16,6 +16,7 @@ class ObjectTemplate;
 namespace Vask {
 
 class FollowTintMap;
+class Hotspot;
 class TintMap;
 class LocalVariables;
 
@@ -262,6 +263,27 @@ public:
 private:
     Engine::Ref<FollowTintMap> runtimeFollower;
     Engine::Ref<TintMap> runtimeTintMap;
+};
+
+/// "Hotspot: Rename" — a hotspot's display name.
+class ActionRename : public Action {
+    ENGINE_TYPE(ActionRename)
+public:
+    Engine::Ref<Hotspot> hotspot;
+    int constantID = 0;
+    int parameterID = -1;
+    std::string newName;
+    int lineID = -1;
+
+    ActionRename();
+    void AssignValues(std::vector<ActionParameter>* parameters) override;
+    float Run() override;
+    void VisitFields(Engine::FieldVisitor& v) override;
+    std::string GetTranslatableString(int index) const { (void)index; return newName; }
+    int GetTranslationID(int index) const { (void)index; return lineID; }
+
+private:
+    Engine::Ref<Hotspot> runtimeHotspot;
 };
 
 /// Offset p in the frame of `frame` (right × x + up × y + forward × z from its position).
