@@ -1,5 +1,6 @@
 #include "game/actions/GameActions.h"
 
+#include "engine/animation/Animator.h"
 #include "engine/core/KeyValueStore.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
@@ -10,6 +11,11 @@
 #include "framework/camera/MainCamera.h"
 #include "framework/characters/Player.h"
 #include "framework/core/KickStarter.h"
+#include "framework/menus/Menu.h"
+#include "framework/menus/MenuElement.h"
+#include "framework/menus/PlayerMenus.h"
+#include "game/shell/InventoryUI.h"
+#include "game/shell/SpeechScreens.h"
 
 namespace {
 
@@ -174,6 +180,95 @@ bool FirstTimeCheck::CheckCondition()
     return value == 1;
 }
 
+// ---------------------------------------------------------------- ChangeInventoryButtonStateAction
+
+ChangeInventoryButtonStateAction::ChangeInventoryButtonStateAction()
+{
+    title = "ChangeInventoryButtonStateAction";
+    description = "Shows or hides the journal or inventory button";
+}
+
+void ChangeInventoryButtonStateAction::VisitFields(Engine::FieldVisitor& v)
+{
+    Action::VisitFields(v);
+    v.Field("state", state);
+    v.Field("uiType", uiType);
+}
+
+float ChangeInventoryButtonStateAction::Run()
+{
+    if (!isRunning && (uiType == UIType::JournalButton || uiType == UIType::InventoryButton)) {
+        const bool journal = uiType == UIType::JournalButton;
+        InventoryUI* ui = InventoryUI::instance;
+        Engine::Animator* icon = ui ? (journal ? ui->journalIconAnim.Get() : ui->inventoryIconAnim.Get()) : nullptr;
+        if (icon)
+            icon->SetBool("Invisible", !state);
+        else
+            Engine::Log::Warning("ChangeInventoryButtonStateAction: no inventory screen with that icon");
+        Vask::PlayerMenus* menus = Vask::KickStarter::playerMenus();
+        // The field itself is set: the drawer's layout does not change.
+        if (Vask::MenuElement* element = menus ? menus->GetElementWithName("Inventory", journal ? "OpenJournal" : "Open") : nullptr)
+            element->isVisible = state;
+        else
+            Engine::Log::Warning("ChangeInventoryButtonStateAction: the menu \"Inventory\" has no such button");
+        Engine::Log::Info(std::string(journal ? "JournalButton State :" : "InventoryButton State :") + (state ? "True" : "False"));
+    }
+    return OneFrame(*this);
+}
+
+// ---------------------------------------------------------------- SubtitlePosition
+
+SubtitlePosition::SubtitlePosition()
+{
+    title = "SubtitlePosition";
+    description = "Places subtitles at the top or bottom, or above the speaker";
+}
+
+void SubtitlePosition::VisitFields(Engine::FieldVisitor& v)
+{
+    Action::VisitFields(v);
+    v.Field("subtitleType", subtitleType);
+}
+
+void SubtitlePosition::Apply() const
+{
+    Vask::PlayerMenus* menus = Vask::KickStarter::playerMenus();
+    if (!menus)
+        return;
+    Vask::Menu* subtitles = menus->GetMenuWithName("Subtitles");
+    Vask::MenuElement* speaker = subtitles ? subtitles->GetElementWithName("Speaker") : nullptr;
+    Vask::MenuElement* line = subtitles ? subtitles->GetElementWithName("Line") : nullptr;
+    Vask::MenuElement* above = menus->GetElementWithName("CharacterAboveSubtitlesUI", "Dialogue");
+    Engine::Object* canvas = subtitles ? subtitles->GetCanvasObject() : nullptr;
+    SubtitlesUI* panel = canvas ? canvas->GetComponentInChildren<SubtitlesUI>(true) : nullptr;
+    if (!speaker || !line || !above)
+        Engine::Log::Warning("SubtitlePosition: the subtitle menus are missing an element");
+    const bool overSpeaker = subtitleType == SubtitleTypeEnum::Speaker;
+    if (panel) {
+        if (overSpeaker)
+            panel->TurnOff();
+        else if (subtitleType == SubtitleTypeEnum::Top)
+            panel->ChangeTop();
+        else
+            panel->ChangeBottom();
+    }
+    for (Vask::MenuElement* e : {speaker, line})
+        if (e) {
+            e->isVisible = !overSpeaker;
+            e->ClearSpeech();
+        }
+    if (above) {
+        above->ClearSpeech();
+        above->isVisible = overSpeaker;
+    }
+}
+
+float SubtitlePosition::Run()
+{
+    Apply();
+    return OneFrame(*this);
+}
+
 void RegisterGameActions()
 {
     Vask::RegisterAction<ChangeCameraBGColorAction>();
@@ -181,4 +276,6 @@ void RegisterGameActions()
     Vask::RegisterAction<CustomHaltAction>();
     Vask::RegisterAction<CustomSetSpeechPosition>();
     Vask::RegisterAction<FirstTimeCheck>();
+    Vask::RegisterAction<ChangeInventoryButtonStateAction>();
+    Vask::RegisterAction<SubtitlePosition>();
 }

@@ -81,5 +81,35 @@ public:
     bool CheckCondition() override;
 };
 
+/// Shows or hides the journal or inventory button of the game's drawer.
+class ChangeInventoryButtonStateAction : public Vask::Action {
+    ENGINE_TYPE(ChangeInventoryButtonStateAction)
+public:
+    enum class UIType : int { JournalButton = 0, InventoryButton = 1 };
+
+    bool state = true;
+    UIType uiType = UIType::JournalButton;
+
+    ChangeInventoryButtonStateAction();
+    float Run() override;
+    void VisitFields(Engine::FieldVisitor& v) override;
+};
+
+/// Chooses where subtitles appear: at the top or bottom edge, or above the speaker.
+class SubtitlePosition : public Vask::Action {
+    ENGINE_TYPE(SubtitlePosition)
+public:
+    enum class SubtitleTypeEnum : int { Top = 0, Bottom = 1, Speaker = 2 };
+
+    SubtitleTypeEnum subtitleType = SubtitleTypeEnum::Bottom;
+
+    SubtitlePosition();
+    float Run() override;
+    void VisitFields(Engine::FieldVisitor& v) override;
+
+private:
+    void Apply() const;
+};
+
 /// Registers the game's own actions.
 void RegisterGameActions();

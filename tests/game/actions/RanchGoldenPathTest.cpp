@@ -1,19 +1,25 @@
 // The Ranch's golden path through the shipped demo, by taps on its hotspots: the drawer opens and gives the key,
-// the key opens the barn and gives the photo, the frame and the photo make the framed photo, two pickings give
-// one stack of five apples, Mom gets the framed photo; all of it survives a save and a load into a new run.
+// the frame is taken, the key opens the barn and gives the photo, the frame and the photo make the framed photo,
+// Mom gets it, two pickings give one stack of five apples; all of it survives a save and a load into a new run.
 // Leaving by the path to the reeds hands the game to Herman.
 #include "tests/game/actions/RanchWorld.h"
 
 #include "engine/input/InputScript.h"
 #include "engine/input/InputSystem.h"
+#include "engine/physics/ShapeColliders2D.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
+#include "framework/camera/MainCamera.h"
+#include "framework/camera/_Camera.h"
 #include "framework/characters/Player.h"
 #include "framework/interaction/Hotspot.h"
 #include "framework/interaction/InteractionSupport.h"
 #include "framework/inventory/RuntimeInventory.h"
+#include "framework/menus/MenuElement.h"
+#include "framework/menus/PlayerMenus.h"
 #include "framework/save/SaveSystem.h"
 
+#include <algorithm>
 #include <optional>
 
 using namespace Vask;
@@ -46,12 +52,12 @@ public:
         ASSERT_NE(h, nullptr) << name;
         auto offScreen = [&] {
             float x = WorldToScreen(h->GetIconPosition()).x;
-            return x > 1200.0f || x < 200.0f;
+            return x > 1275.0f || x < 30.0f;
         };
-        for (int leg = 0; leg < 6 && offScreen(); ++leg) {
-            // Low on the path, below the well, towards the hotspot.
+        for (int leg = 0; leg < 10 && offScreen(); ++leg) {
+            // On the path above the inventory drawer, towards the hotspot.
             const bool right = WorldToScreen(h->GetIconPosition()).x > 640.0f;
-            Play(std::string("1 tap ") + (right ? "1150 " : "320 ") + std::to_string(WorldToScreen({0, -3.1f, 0}).y) + "\n");
+            Play(std::string("1 tap ") + (right ? "1000 " : "130 ") + std::to_string(WorldToScreen({0, -1.3f, 0}).y) + "\n");
             ASSERT_TRUE(RunUntil([] { return KickStarter::player()->GetPath() != nullptr; }, 10));
             ASSERT_TRUE(RunUntil([] { return KickStarter::player()->GetPath() == nullptr; }, 900));
             Frames(60); // the camera catches up
@@ -59,7 +65,18 @@ public:
         // The item is picked from the inventory last, since a tap on the ground with an item in hand drops it.
         if (itemID >= 0)
             Inv().SelectItemByID(itemID, mode);
-        const Engine::Vec2 at = WorldToScreen(h->GetIconPosition());
+        Engine::Vec2 at = WorldToScreen(h->GetIconPosition());
+        // A hotspot low on the screen is tapped near its top, clear of the inventory drawer.
+        if (auto* box = h->GetObject().GetComponent<Engine::BoxCollider2D>()) {
+            const Engine::Vec3 p = h->GetObject().transform.GetPosition();
+            const Engine::Vec2 top = WorldToScreen({p.x + box->offset.x, p.y + box->offset.y + box->size.y * 0.5f - 0.15f, 0});
+            if (at.y < 250.0f)
+                at.y = std::min(top.y, 300.0f);
+            // At the edge of the scene the camera stops: the part of the hotspot that shows is tapped.
+            const float left = WorldToScreen({p.x + box->offset.x - box->size.x * 0.5f + 0.15f, 0, 0}).x;
+            if (at.x > 1260.0f)
+                at.x = std::max(1260.0f, std::min(left, 1260.0f));
+        }
         Play("1 tap " + std::to_string(at.x) + " " + std::to_string(at.y) + "\n");
     }
     void Play(const std::string& text)
@@ -91,24 +108,30 @@ TEST(RanchGoldenPath, FromTheDrawerToMomAndBackFromASave)
         RanchPlayer game(files);
         game.StartIn("Ranch");
         RuntimeInventory& inv = game.Inv();
+        MenuElement* journalButton = KickStarter::playerMenus()->GetElementWithName("Inventory", "OpenJournal");
+        ASSERT_NE(journalButton, nullptr);
         game.TapOn("Drawer");
+        EXPECT_TRUE(journalButton->isVisible);
         EXPECT_EQ(game.SpriteOf("Drawer"), "art/drawer_open");
         EXPECT_EQ(inv.GetCount(kKey), 1);
         EXPECT_TRUE(game.Var(kKeyTaken)->BooleanValue());
         EXPECT_FALSE(game.HotspotOn("Drawer"));
 
+        game.TapOn("Frame");
+        EXPECT_EQ(inv.GetCount(kFrame), 1);
         game.TapOn("BarnDoor", kKey);
         EXPECT_EQ(game.SpriteOf("BarnDoor"), "art/barn_door_open");
         EXPECT_EQ(inv.GetCount(kKey), 0);
         EXPECT_EQ(inv.GetCount(kPhoto), 1);
         EXPECT_TRUE(game.Var(kBarnOpen)->BooleanValue());
 
-        game.TapOn("Frame");
-        EXPECT_EQ(inv.GetCount(kFrame), 1);
         inv.Combine(inv.GetItem(kFrame), inv.GetItem(kPhoto));
         ASSERT_TRUE(game.RunUntil([&] { return inv.GetCount(kFramedPhoto) == 1 && RanchPlayer::Idle(); }, 300));
         EXPECT_EQ(inv.GetCount(kPhoto), 0);
         EXPECT_EQ(inv.GetCount(kFrame), 0);
+
+        game.TapOn("Mom", kFramedPhoto, SelectItemMode::Give);
+        EXPECT_EQ(inv.GetCount(kFramedPhoto), 0);
 
         game.TapOn("AppleTree");
         EXPECT_EQ(inv.GetCount(kApple), 3);
@@ -120,9 +143,6 @@ TEST(RanchGoldenPath, FromTheDrawerToMomAndBackFromASave)
         for (const auto& item : inv._localItems)
             appleSlots += item && item->id == kApple;
         EXPECT_EQ(appleSlots, 1) << "one stack";
-
-        game.TapOn("Mom", kFramedPhoto, SelectItemMode::Give);
-        EXPECT_EQ(inv.GetCount(kFramedPhoto), 0);
 
         SaveSystem* saves = KickStarter::saveSystem();
         saves->SaveGame(1);
@@ -151,6 +171,12 @@ TEST(RanchGoldenPath, ThePathToTheReedsWaitsForTheRopeThenHandsOverToHerman)
 {
     RanchPlayer game;
     game.StartIn("Ranch");
+    // Hana starts at the far end of the ranch, by the path, with the camera on her.
+    KickStarter::player()->Teleport({16.0f, -2.9f, 0});
+    if (MainCamera* main = KickStarter::mainCamera())
+        if (_Camera* camera = main->attachedCamera.Get())
+            camera->MoveCameraInstant();
+    game.Frames(30);
     game.TapOn("PathToReeds");
     EXPECT_EQ(game.world.GetActiveScene()->name, "Ranch") << "not before the skipping rope";
     ASSERT_NE(KickStarter::player(), nullptr);
