@@ -1,4 +1,8 @@
+#include "engine/input/InputSystem.h"
 #include "framework/camera/GameCamera2DDrag.h"
+#include "framework/core/KickStarter.h"
+#include "framework/core/SettingsManager.h"
+#include "framework/input/PlayerInput.h"
 #include "tests/framework/camera/CameraFixture.h"
 
 #include <vector>
@@ -124,6 +128,38 @@ TEST_F(DragCameraTest, LimitedPanSlowsNearTheLimitAndNeverPassesIt)
     for (int i = 0; i < 200; ++i)
         drag.ApplyInput(Engine::Vec2{3000, 0});
     EXPECT_LT(drag.xPos, -9);
+}
+
+TEST_F(DragCameraTest, ATouchDragPansTheViewThroughThePlayerInput)
+{
+    w.settings->inputMethod = Vask::InputMethod::TouchScreen;
+    Engine::InputSystem& system = Engine::InputSystem::Install(*w.world);
+    system.SetInputMap(Engine::InputMap::CreateDefault());
+    Load(R"({"name": "Drag", "components": [{"$type": "Camera"}, {"$type": "GameCamera2DDrag", "yLock": 1}]})");
+    auto& drag = Comp<Vask::GameCamera2DDrag>("Drag");
+    Main().SetGameCamera(&drag);
+    w.Step(0.02f, 2);
+    const float startX = Main().GetTransform().GetPosition().x;
+    auto touch = [&](Engine::InputEventKind kind, Engine::Vec2 at) {
+        Engine::InputEvent e;
+        e.kind = kind;
+        e.position = at;
+        system.Push(e);
+    };
+
+    // The finger travels left across the screen: the view pans right (not inverted), the vertical axis is locked.
+    touch(Engine::InputEventKind::TouchBegin, {600, 300});
+    w.Step(0.02f);
+    for (int i = 1; i <= 30; ++i) {
+        touch(Engine::InputEventKind::TouchMove, {600.0f - 8.0f * i, 300});
+        w.Step(0.02f);
+    }
+    EXPECT_EQ(Vask::KickStarter::playerInput()->GetDragState(), Vask::DragState::_Camera);
+    touch(Engine::InputEventKind::TouchEnd, {360, 300});
+    w.Step(0.02f, 5);
+    EXPECT_GT(drag.xPos, 0.1f);
+    EXPECT_FLOAT_EQ(drag.yPos, 0);
+    EXPECT_GT(Main().GetTransform().GetPosition().x, startX + 0.1f) << "the main camera shows the panned view";
 }
 
 TEST_F(DragCameraTest, WithoutInputTheSpeedDiesAway)

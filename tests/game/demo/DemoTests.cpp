@@ -8,7 +8,12 @@
 #include "engine/input/InputScript.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SpriteRenderer.h"
+#include "framework/camera/MainCamera.h"
+#include "framework/core/EventManager.h"
+#include "framework/core/Hooks.h"
 #include "framework/core/KickStarter.h"
+#include "framework/core/StateHandler.h"
+#include "framework/save/SaveSystem.h"
 #include "framework/scenes/SceneChanger.h"
 #include "framework/scenes/SceneInfo.h"
 #include "framework/variables/GVar.h"
@@ -16,6 +21,7 @@
 #include "game/GameLauncher.h"
 #include "game/shell/CustomGameController.h"
 #include "game/shell/CustomText.h"
+#include "game/shell/InGameUI.h"
 #include "tests/game/demo/DemoSession.h"
 
 #include <gtest/gtest.h>
@@ -77,6 +83,36 @@ TEST(DemoPlaythrough, BootToRanchInEachLanguage)
     }
 }
 
+TEST(DemoStartUp, TheGameHooksAreConnectedByTheStartUpAndTheRestAreNamed)
+{
+    Session s(std::make_shared<MemoryFileSystem>(), "EN");
+    // One warning names exactly the hooks that nothing connected.
+    std::string expected = "Hooks left unconnected at start-up (they will do nothing): ";
+    std::vector<std::string> empty = Vask::UnconnectedHooks();
+    for (size_t i = 0; i < empty.size(); ++i)
+        expected += (i ? ", " : "") + empty[i];
+    size_t warnings = 0;
+    for (const LogEntry& e : s.log->entries)
+        warnings += e.level == LogLevel::Warning && (e.text == expected || e.text.rfind(expected + "\n", 0) == 0);
+    EXPECT_EQ(warnings, empty.empty() ? 0u : 1u);
+    for (const std::string& name : {"GameHooks.onSaved", "GameHooks.resetState"})
+        EXPECT_EQ(std::find(empty.begin(), empty.end(), name), empty.end()) << name;
+
+    // A save shows the game's save icon: the framework reached the game through onSaved.
+    ASSERT_TRUE(s.RunUntil([&] { return s.Scene() == "Ranch" && s.HasSave(0); }, 2400));
+    ASSERT_NE(InGameUI::instance, nullptr);
+    const int shown = InGameUI::instance->saveIconShows;
+    Vask::KickStarter::saveSystem()->SaveGame(2, true, "");
+    ASSERT_TRUE(s.RunUntil([&] { return InGameUI::instance->saveIconShows > shown; }, 120)) << "the icon follows the save";
+
+    // Starting another world forgets this one's game singletons through resetState.
+    World next;
+    GameLaunchOptions o{.content = kDemo, .fileSystem = std::make_shared<MemoryFileSystem>()};
+    ASSERT_TRUE(PrepareGameWorld(next, o));
+    EXPECT_EQ(CustomGameController::instance, nullptr);
+    EXPECT_EQ(InGameUI::instance, nullptr);
+}
+
 TEST(DemoPlaythrough, AutosaveCanBeContinuedAfterRestart)
 {
     auto fs = std::make_shared<MemoryFileSystem>();
@@ -94,6 +130,82 @@ TEST(DemoPlaythrough, AutosaveCanBeContinuedAfterRestart)
     EXPECT_FALSE(BoolVariable(kRanchIntroSeen));
     ASSERT_TRUE(second.RunUntil([&] { return second.Scene() == "Ranch"; }, 600)) << second.Scene();
     EXPECT_TRUE(BoolVariable(kRanchIntroSeen));
+}
+
+TEST(DemoPlaythrough, ASaveMadeInTheRanchIsLoadedWholeFromTheTitleAfterARestartAndInPlace)
+{
+    constexpr int kBarnOpen = 13;
+    auto fs = std::make_shared<MemoryFileSystem>();
+    auto changeTheRanch = [](World& world) {
+        world.Find("Drawer")->transform.SetPosition(Vec3{2.5f, -1.0f, -0.1f});
+        world.Find("BarnDoor")->GetComponent<SpriteRenderer>()->SetEnabled(false);
+        Vask::GlobalVariables::SetBooleanValue(kBarnOpen, true);
+    };
+    auto expectTheRanchAsChanged = [](World& world) {
+        Object* drawer = world.Find("Drawer");
+        Object* door = world.Find("BarnDoor");
+        ASSERT_TRUE(drawer && door);
+        EXPECT_NEAR(drawer->transform.GetPosition().x, 2.5f, 1e-4);
+        EXPECT_NEAR(drawer->transform.GetPosition().y, -1.0f, 1e-4);
+        EXPECT_FALSE(door->GetComponent<SpriteRenderer>()->IsEnabled());
+        EXPECT_TRUE(BoolVariable(kBarnOpen));
+    };
+    // What the hand-back looks like: the state when the save had been applied, and whether the camera faded in.
+    struct HandBack {
+        Vask::GameState stateWhenLoaded = Vask::GameState::Normal;
+        bool fadedIn = false;
+        int finished = 0;
+    };
+    auto watchTheLoad = [](Session& s, HandBack& seen) {
+        Vask::EventManager::OnFinishLoading.Add([&seen] {
+            seen.stateWhenLoaded = Vask::KickStarter::stateHandler()->gameState();
+            ++seen.finished;
+        });
+        return [&s, &seen] {
+            if (Vask::MainCamera* camera = Vask::KickStarter::mainCamera())
+                seen.fadedIn = seen.fadedIn || (camera->fadeType == Vask::FadeType::fadeIn && camera->alpha > 0.0f);
+            Vask::SaveSystem* saves = Vask::KickStarter::saveSystem();
+            return seen.finished > 0 && saves->loadingGame == Vask::LoadingGame::No;
+        };
+    };
+    {
+        Session first(fs, "EN");
+        ASSERT_TRUE(first.RunUntil([&] { return first.Scene() == "Ranch" && first.HasSave(0); }, 2400));
+        ASSERT_TRUE(first.RunUntil([] { return Vask::KickStarter::stateHandler()->gameState() == Vask::GameState::Normal; }, 600));
+        changeTheRanch(first.world);
+        Vask::SaveSystem* saves = Vask::KickStarter::saveSystem();
+        saves->SaveGame(1, true, "");
+        ASSERT_TRUE(saves->DoesSaveExist(1));
+
+        // In place: the room is put back as it was saved.
+        first.world.Find("Drawer")->transform.SetPosition(Vec3{0, 0, 0});
+        first.world.Find("BarnDoor")->GetComponent<SpriteRenderer>()->SetEnabled(true);
+        Vask::GlobalVariables::SetBooleanValue(kBarnOpen, false);
+        HandBack seen;
+        auto loaded = watchTheLoad(first, seen);
+        saves->LoadGame(1);
+        ASSERT_TRUE(first.RunUntil(loaded, 600));
+        expectTheRanchAsChanged(first.world);
+        EXPECT_EQ(seen.stateWhenLoaded, Vask::GameState::Cutscene);
+        EXPECT_TRUE(seen.fadedIn);
+    }
+
+    // A new run on the same data: past the disclaimer to the title, then Continue, which loads the last save.
+    Session second(fs, "EN", false);
+    HandBack seen;
+    auto loaded = watchTheLoad(second, seen);
+    std::string error;
+    auto script = std::make_shared<InputScript>();
+    ASSERT_TRUE(script->Parse("220 tap 640 360\n300 tap 1126 50\n", "continue.input", &error)) << error;
+    InputSystem::Install(second.world).PlayScript(script);
+    ASSERT_TRUE(second.RunUntil([&] { return second.Scene() == "Intro"; }, 600)) << second.Scene();
+    ASSERT_TRUE(second.RunUntil(loaded, 900)) << second.Scene();
+    EXPECT_EQ(second.Scene(), "Ranch");
+    expectTheRanchAsChanged(second.world);
+    EXPECT_EQ(seen.stateWhenLoaded, Vask::GameState::Cutscene) << "the load completes in Cutscene";
+    EXPECT_TRUE(seen.fadedIn) << "the restored room fades in";
+    ASSERT_TRUE(second.RunUntil([] { return Vask::KickStarter::stateHandler()->gameState() == Vask::GameState::Normal; }, 120))
+        << "gameplay resumes once the load is over";
 }
 
 TEST(DemoPlaythrough, LeavingAndComingBackRestoresRememberedObjects)
