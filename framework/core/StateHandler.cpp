@@ -87,13 +87,11 @@ void StateHandler::OnAwake()
     RuntimeDocuments* docs = KickStarter::runtimeDocuments();
     if (docs)
         docs->ClearCollection();
-    if (InventoryManager* inventory = KickStarter::inventoryManager()) {
+    // A missing inventory manager is reported once, by the registry's start-up check of the managers.
+    if (InventoryManager* inventory = KickStarter::inventoryManager())
         if (docs)
             for (int id : inventory->documentsOnStart)
                 docs->AddToCollection(id);
-    } else {
-        VaskDebug::LogError("No Inventory Manager found - please use the Storyloom window to create one.");
-    }
 }
 
 void StateHandler::Start()

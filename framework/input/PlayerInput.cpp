@@ -58,16 +58,21 @@ bool OverHotspot()
 
 void PlayerInput::OnAwake()
 {
+    SettingsManager* settings = KickStarter::settingsManager();
+    InitialiseCursorLock(settings ? settings->movementMethod : MovementMethod::None);
+    xboxCursor = ScreenCentre();
+}
+
+void PlayerInput::InitialiseCursorLock(MovementMethod movementMethod)
+{
     if (forceGameplayCursor == ForceGameplayCursor::KeepLocked)
         cursorIsLocked = true;
     else if (forceGameplayCursor == ForceGameplayCursor::KeepUnlocked)
         cursorIsLocked = false;
     else
         cursorIsLocked = toggleCursorOn;
-    SettingsManager* settings = KickStarter::settingsManager();
-    if (cursorIsLocked && settings && settings->movementMethod != MovementMethod::FirstPerson)
+    if (cursorIsLocked && movementMethod != MovementMethod::FirstPerson)
         VaskDebug::LogWarning("Starting a non-First Person game with a locked cursor - is this correct?");
-    xboxCursor = ScreenCentre();
 }
 
 // ---- State helpers ----

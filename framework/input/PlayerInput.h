@@ -19,6 +19,7 @@ namespace Vask {
 class Conversation;
 class ArrowPrompt;
 class DragBase;
+enum class MovementMethod;
 struct MainData;
 struct PlayerData;
 
@@ -100,6 +101,9 @@ public:
     // ---- Called by the state handler ----
     /// Initialises the cursor lock and the controller cursor.
     virtual void OnAwake();
+    /// Locks or frees the cursor as the gameplay-cursor setting asks, warning when a game that is not
+    /// first-person starts locked.
+    void InitialiseCursorLock(MovementMethod movementMethod);
     /// Conversation number keys (frame pass, while choosing options).
     virtual void DetectConversationInputs();
     /// Conversation number keys in the GUI pass.

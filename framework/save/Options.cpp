@@ -2,6 +2,8 @@
 
 #include "framework/core/EventManager.h"
 #include "framework/core/KickStarter.h"
+#include "framework/languages/RuntimeLanguages.h"
+#include "framework/languages/LocalisationTables.h"
 #include "framework/core/VaskDebug.h"
 #include "framework/save/SaveEvents.h"
 #include "framework/save/SaveHooks.h"
@@ -59,8 +61,24 @@ void Options::LoadPrefs()
 {
     RunHooks(false);
     optionsData = LoadPrefsFromID(GetActiveProfileID(), false, true);
+    // The stored language must be one the game has; the choice is written back when it had to change.
+    RuntimeLanguages* languages = KickStarter::runtimeLanguages();
+    const int count = languages ? static_cast<int>(languages->Languages().size()) : 0;
+    if (count > 0 && (optionsData->language < 0 || optionsData->language >= count)) {
+        VaskDebug::LogWarning("Language set to an invalid index - reverting to original language.");
+        optionsData->language = 0;
+        SavePrefs(false);
+    }
+    FollowLanguage();
     if (SaveSystem* saveSystem = KickStarter::saveSystem())
         saveSystem->GatherSaveFiles();
+}
+
+void Options::FollowLanguage()
+{
+    // The game's own text sheets show the language the options hold.
+    if (optionsData)
+        LocalisationTables::SetLanguageFromIndex(optionsData->language);
 }
 
 void Options::SavePrefs(bool updateVariables)
@@ -199,6 +217,7 @@ bool Options::SwitchProfileID(int profileID)
     RunHooks(false);
     optionsData = LoadPrefsFromID(profileID, false, false);
     VaskDebug::Log("Switched to profile " + std::to_string(profileID) + ": '" + optionsData->label + "'");
+    FollowLanguage();
     if (SaveSystem* saveSystem = KickStarter::saveSystem())
         saveSystem->GatherSaveFiles();
     if (GlobalVariables::GetAllVars())
@@ -316,6 +335,7 @@ void Options::SetLanguage(int language)
         return;
     optionsData->language = language;
     SavePrefs(false);
+    FollowLanguage();
     SaveEvents::ChangeLanguage(language);
 }
 

@@ -73,6 +73,7 @@ public:
 
 private:
     static void RunHooks(bool preSave);
+    static void FollowLanguage();
     static OptionsData Defaults(int profileID);
 };
 

@@ -664,6 +664,9 @@ void SaveSystem::OnAfterSceneLoad()
     } else {
         activeSelectiveLoad = SelectiveLoad{};
     }
+    // 6. The game's journal re-reads its progress
+    if (GameHooks::Current().afterLoad)
+        GameHooks::Current().afterLoad();
     StopRoutine("ReturnToGameplay");
     StartRoutine(ReturnToGameplay(loading), "ReturnToGameplay");
 }

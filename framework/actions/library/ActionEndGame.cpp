@@ -3,16 +3,46 @@
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
 #include "engine/platform/Application.h"
+#include "engine/core/Resources.h"
 #include "framework/core/KickStarter.h"
+#include "framework/core/SettingsManager.h"
 #include "framework/core/StateHandler.h"
 #include "framework/core/VaskDebug.h"
 #include "framework/inventory/RuntimeDocuments.h"
 #include "framework/inventory/RuntimeInventory.h"
 #include "framework/menus/PlayerMenus.h"
 #include "framework/save/LevelStorage.h"
+#include "framework/save/SaveSystem.h"
+#include "framework/scenes/SceneChanger.h"
+#include "framework/scenes/SceneInfo.h"
 #include "framework/variables/RuntimeVariables.h"
 
 namespace Vask {
+
+namespace {
+
+/// A change that stores nothing of the scene being left and reloads even the scene that is open.
+void ChangeSceneFresh(const SceneInfo& scene)
+{
+    if (SceneChanger* changer = KickStarter::sceneChanger())
+        changer->ChangeScene(scene, false, true);
+    else if (Engine::World* world = Engine::World::Current())
+        scene.LoadLevel(true);
+}
+
+/// The settings' default player is created again, as at the start of a new game.
+void SetUpDefaultPlayer()
+{
+    SettingsManager* settings = KickStarter::settingsManager();
+    Engine::World* world = Engine::World::Current();
+    if (!settings || !world || settings->GetDefaultPlayer().empty())
+        return;
+    std::shared_ptr<Engine::ObjectTemplate> player = world->GetResources().LoadTemplate(settings->GetDefaultPlayer(), false);
+    if (player)
+        KickStarter::ResetPlayer(player, settings->GetDefaultPlayerID(), true, Engine::Quat{}, false, true, false);
+}
+
+} // namespace
 
 ActionEndGame::ActionEndGame()
 {
@@ -31,7 +61,8 @@ float ActionEndGame::Run()
         Engine::Application::Quit();
         return 0.0f;
     case Vask_EndGameType::LoadAutosave:
-        VaskDebug::LogWarning("'Engine: End game' cannot load the autosave: the save system offers no autosave load in this build.");
+        if (SaveSystem* saves = KickStarter::saveSystem())
+            saves->LoadAutoSave();
         return 0.0f;
     default:
         break;
@@ -51,11 +82,14 @@ float ActionEndGame::Run()
             return 0.0f;
         if (LevelStorage* storage = KickStarter::levelStorage())
             storage->ClearCurrentLevelData();
-        world->LoadScene(scene->buildIndex, Engine::LoadSceneMode::Single);
+        ChangeSceneFresh(SceneInfo(scene->buildIndex));
         return 0.0f;
     }
 
     // RestartGame
+    SetUpDefaultPlayer();
+    if (SaveSystem* saves = KickStarter::saveSystem())
+        saves->ClearAllData();
     if (LevelStorage* storage = KickStarter::levelStorage())
         storage->ClearAllLevelData();
     if (RuntimeInventory* inventory = KickStarter::runtimeInventory())
@@ -69,12 +103,7 @@ float ActionEndGame::Run()
             menus->RebuildMenus();
     if (StateHandler* state = KickStarter::stateHandler())
         state->CanGlobalOnStart();
-    if (world) {
-        if (chooseSceneBy == ChooseSceneBy::Name)
-            world->LoadScene(sceneName, Engine::LoadSceneMode::Single);
-        else
-            world->LoadScene(sceneNumber, Engine::LoadSceneMode::Single);
-    }
+    ChangeSceneFresh(SceneInfo(chooseSceneBy, sceneName, sceneNumber));
     return 0.0f;
 }
 

@@ -1,6 +1,8 @@
 #include "framework/actions/library/ActionSystemLock.h"
 
 #include "framework/core/KickStarter.h"
+#include "framework/menus/PlayerMenus.h"
+#include "framework/input/PlayerInput.h"
 #include "framework/core/StateHandler.h"
 #include "framework/core/VaskDebug.h"
 
@@ -29,7 +31,10 @@ ActionSystemLock::ActionSystemLock()
 
 float ActionSystemLock::Run()
 {
+    PlayerInput* input = KickStarter::playerInput();
     if (changeMovementMethod) {
+        if (input)
+            input->InitialiseCursorLock(newMovementMethod);
         if (SettingsManager* settings = KickStarter::settingsManager())
             settings->movementMethod = newMovementMethod;
     }
@@ -45,8 +50,11 @@ float ActionSystemLock::Run()
         Apply(playerLock, [&](bool on) { state->SetPlayerSystem(on); });
     }
 
-    if (saveLock != LockType::NoChange || keyboardGameplayMenusLock != LockType::NoChange)
-        VaskDebug::LogWarning("'Engine: Manage systems': the manual-save and keyboard-menu locks are not available in this build.");
+    // Saving is locked by hand while the lock is "disabled".
+    if (PlayerMenus* menus = KickStarter::playerMenus())
+        Apply(saveLock, [&](bool on) { menus->SetManualSaveLock(!on); });
+    if (input)
+        Apply(keyboardGameplayMenusLock, [&](bool on) { input->canKeyboardControlMenusDuringGameplay = on; });
     return 0.0f;
 }
 

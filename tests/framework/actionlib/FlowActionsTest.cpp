@@ -18,6 +18,8 @@
 #include "framework/actions/library/ActionSendMessage.h"
 #include "framework/actions/library/ActionStopActionList.h"
 #include "framework/actions/library/ActionSystemLock.h"
+#include "framework/core/SettingsManager.h"
+#include "framework/menus/PlayerMenus.h"
 #include "framework/actions/library/ActionTemplates.h"
 #include "framework/actions/library/ActionVarSet.h"
 #include "framework/actions/library/ActionWaitMultiple.h"
@@ -217,6 +219,35 @@ TEST_F(FlowActions, ManageSystemsSwitchesOnlyWhatItNames)
     EXPECT_FALSE(state->cameraIsOff);
     EXPECT_TRUE(state->playerIsOff);
     EXPECT_FALSE(state->inputIsOff);
+}
+
+TEST_F(FlowActions, ManageSystemsLocksManualSavingAndKeyboardMenusAndReinitialisesTheCursorLock)
+{
+    auto* menus = persistent->AddComponent<PlayerMenus>();
+    auto* input = gameEngine->AddComponent<PlayerInput>();
+    ASSERT_EQ(KickStarter::playerMenus(), menus);
+    ASSERT_EQ(KickStarter::playerInput(), input);
+    ASSERT_FALSE(menus->IsSavingLocked());
+
+    auto lock = Make<ActionSystemLock>();
+    lock->saveLock = LockType::Disabled;
+    lock->keyboardGameplayMenusLock = LockType::Enabled;
+    lock->changeMovementMethod = true;
+    lock->newMovementMethod = MovementMethod::PointAndClick;
+    input->toggleCursorOn = true;
+    Engine::ScopedLogCapture log;
+    Run(NewList({lock}));
+    EXPECT_TRUE(menus->IsSavingLocked()) << "saving disabled by hand";
+    EXPECT_TRUE(input->canKeyboardControlMenusDuringGameplay);
+    EXPECT_TRUE(input->cursorIsLocked) << "the cursor lock is initialised again for the new method";
+    EXPECT_TRUE(log->Contains("Starting a non-First Person game with a locked cursor - is this correct?", Engine::LogLevel::Warning));
+
+    auto unlock = Make<ActionSystemLock>();
+    unlock->saveLock = LockType::Enabled;
+    unlock->keyboardGameplayMenusLock = LockType::Disabled;
+    Run(NewList({unlock}));
+    EXPECT_FALSE(menus->IsSavingLocked());
+    EXPECT_FALSE(input->canKeyboardControlMenusDuringGameplay);
 }
 
 TEST_F(FlowActions, CommentLogsWithTokensByLogType)

@@ -53,7 +53,10 @@ TEST(StartUp, MissingReferencesAndManagersAreReportedAndStartUpGoesOn)
         for (size_t i = 0; i < errors.size(); ++i)
             EXPECT_EQ(errors[i], expected[i] + kBanner);
         EXPECT_NE(KickStarter::persistentEngine(), nullptr);
-        EXPECT_TRUE(Logged(w, Engine::LogLevel::Error, "No Inventory Manager found - please use the Storyloom window to create one."));
+        size_t inventoryErrors = 0;
+        for (auto& e : w.log->entries)
+            inventoryErrors += e.level == Engine::LogLevel::Error && e.text.find("No Inventory Manager found") != std::string::npos;
+        EXPECT_EQ(inventoryErrors, 1u) << "one missing manager, one message";
     }
 }
 

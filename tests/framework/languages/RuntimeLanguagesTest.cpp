@@ -3,7 +3,12 @@
 #include "framework/core/VaskDebug.h"
 #include "framework/languages/ITranslatable.h"
 #include "framework/languages/RuntimeLanguages.h"
+#include "engine/core/KeyValueStore.h"
+#include "framework/languages/LocalisationTables.h"
 #include "framework/save/Options.h"
+#include "framework/save/OptionsData.h"
+#include "framework/save/SaveFileHandler.h"
+#include "framework/save/Serializer.h"
 #include "tests/framework/core/SpineTestWorld.h"
 
 #include <gtest/gtest.h>
@@ -292,6 +297,46 @@ TEST(RuntimeLanguagesData, SourceLanguageIsAssumedAndDuplicateLinesWarn)
 
     RuntimeLanguages::ReadSpeechSettings("not json", "broken");
     EXPECT_EQ(w.CountLog(Engine::LogLevel::Warning, "broken"), 1u);
+}
+
+} // namespace
+
+namespace {
+
+class StoredLanguage : public ::testing::Test {
+protected:
+    SpineTest::World w;
+
+    /// Starts the game with these options already stored for profile 0.
+    void StartWithStoredLanguage(int language)
+    {
+        Engine::Resources& resources = w.world->GetResources();
+        resources.AddFile("managers/Speech", ".asset.json", speechSettings);
+        w.references->speechManager = resources.Load<SpeechManager>("managers/Speech");
+        OptionsData stored(0);
+        stored.language = language;
+        w.world->GetKeyValueStore().SetString(SaveNaming::OptionsKey(0), Serializer::SerializeObject(stored, true));
+        w.LoadStandardScene();
+    }
+};
+
+TEST_F(StoredLanguage, AnIndexBeyondTheGamesLanguagesFallsBackToTheOriginalAndIsWrittenBack)
+{
+    StartWithStoredLanguage(7);
+    EXPECT_EQ(w.CountLog(Engine::LogLevel::Warning, "Language set to an invalid index - reverting to original language."), 1u);
+    EXPECT_EQ(Options::GetLanguage(), 0);
+    std::optional<OptionsData> written = Serializer::DeserializeOptionsData(w.world->GetKeyValueStore().GetString(SaveNaming::OptionsKey(0)));
+    ASSERT_TRUE(written);
+    EXPECT_EQ(written->language, 0);
+}
+
+TEST_F(StoredLanguage, TheGamesTextSheetsFollowTheLanguageOptionAtStartAndDuringPlay)
+{
+    StartWithStoredLanguage(1);
+    EXPECT_EQ(w.CountLog(Engine::LogLevel::Warning, "Language set to an invalid index"), 0u);
+    EXPECT_EQ(LocalisationTables::CurrentLanguage(), "KO");
+    Options::SetLanguage(0);
+    EXPECT_EQ(LocalisationTables::CurrentLanguage(), "EN") << "a change during play reaches the sheets";
 }
 
 } // namespace

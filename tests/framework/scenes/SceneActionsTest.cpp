@@ -1,8 +1,11 @@
 #include "tests/framework/scenes/ScenesFixture.h"
 
+#include "framework/actions/library/ActionEndGame.h"
 #include "framework/actions/library/SceneActions.h"
 #include "framework/camera/MainCamera.h"
 #include "framework/core/SettingsManager.h"
+#include "framework/save/LevelStorage.h"
+#include "framework/save/SaveSystem.h"
 
 using Vask::ActionEnd;
 using Vask::ResultAction;
@@ -251,6 +254,57 @@ TEST_F(SceneActions, AddOfASceneWithoutGameEngineWarns)
     EXPECT_LT(add.Run(), 0.0f);
     EXPECT_EQ(add.Run(), 0.0f);
     EXPECT_EQ(Warnings("The added scene '1' has no GameEngine object"), 1u);
+}
+
+} // namespace
+
+namespace {
+
+class EndGame : public SceneActions {};
+
+TEST_F(EndGame, RestartingForgetsSavesAndStoredScenesAndGoesThroughTheSceneChanger)
+{
+    GoToAttic();
+    Vask::SaveSystem* saves = Vask::KickStarter::saveSystem();
+    saves->saveData = Vask::SaveData{};
+    ASSERT_NE(Vask::KickStarter::levelStorage()->GetLevelData(0), nullptr) << "the Hall was stored when it was left";
+    auto restart = std::make_shared<Vask::ActionEndGame>();
+    restart->endGameType = Vask::ActionEndGame::Vask_EndGameType::RestartGame;
+    restart->chooseSceneBy = Vask::ChooseSceneBy::Name;
+    restart->sceneName = "Hall";
+    restart->Run();
+    EXPECT_FALSE(saves->saveData.has_value()) << "all save data is cleared";
+    EXPECT_TRUE(Vask::KickStarter::levelStorage()->allLevelData.empty());
+    EXPECT_TRUE(Changer().IsChangeInFlight()) << "the change goes through the scene changer";
+    ASSERT_TRUE(SettleChange());
+    EXPECT_EQ(Active(), "Hall");
+    EXPECT_TRUE(Changer().GetPreviousSceneInfo(true).name == "Hall") << "the Attic was not stored on the way out";
+    EXPECT_EQ(Vask::KickStarter::levelStorage()->GetLevelData(1), nullptr);
+}
+
+TEST_F(EndGame, ResettingTheSceneReloadsItWithoutItsStoredRecord)
+{
+    GoToAttic();
+    Changer().ChangeScene(SceneInfo("Hall"), true);
+    ASSERT_TRUE(SettleChange());
+    ASSERT_NE(Vask::KickStarter::levelStorage()->GetLevelData(1), nullptr);
+    auto reset = std::make_shared<Vask::ActionEndGame>();
+    reset->endGameType = Vask::ActionEndGame::Vask_EndGameType::ResetScene;
+    reset->Run();
+    EXPECT_EQ(Vask::KickStarter::levelStorage()->GetLevelData(0), nullptr) << "the Hall's record is cleared";
+    EXPECT_TRUE(Changer().IsChangeInFlight()) << "a forced reload of the open scene";
+    ASSERT_TRUE(SettleChange());
+    EXPECT_EQ(Active(), "Hall");
+}
+
+TEST_F(EndGame, LoadingTheAutosaveAsksTheSaveSystem)
+{
+    Open("Hall");
+    Engine::ScopedLogCapture log;
+    auto load = std::make_shared<Vask::ActionEndGame>();
+    load->endGameType = Vask::ActionEndGame::Vask_EndGameType::LoadAutosave;
+    load->Run();
+    EXPECT_TRUE(log->Contains("Could not load autosave - file does not exist.", Engine::LogLevel::Warning));
 }
 
 } // namespace

@@ -196,7 +196,7 @@ TEST(DemoPlaythrough, ASaveMadeInTheRanchIsLoadedWholeFromTheTitleAfterARestartA
     auto loaded = watchTheLoad(second, seen);
     std::string error;
     auto script = std::make_shared<InputScript>();
-    ASSERT_TRUE(script->Parse("220 tap 640 360\n300 tap 1126 50\n", "continue.input", &error)) << error;
+    ASSERT_TRUE(script->Parse("220 tap 640 360\n300 tap 640 420\n330 tap 640 420\n400 tap 640 266\n", "continue.input", &error)) << error;
     InputSystem::Install(second.world).PlayScript(script);
     ASSERT_TRUE(second.RunUntil([&] { return second.Scene() == "Intro"; }, 600)) << second.Scene();
     ASSERT_TRUE(second.RunUntil(loaded, 900)) << second.Scene();
