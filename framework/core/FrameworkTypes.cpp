@@ -15,6 +15,7 @@
 #include "framework/actions/library/EngineActions.h"
 #include "framework/actions/library/InventoryActions.h"
 #include "framework/actions/library/MenuElementActions.h"
+#include "framework/actions/library/MoveableActions.h"
 #include "framework/actions/library/ObjectActions.h"
 #include "framework/actions/library/PlayerActions.h"
 #include "framework/actions/library/SceneSettingActions.h"
@@ -116,6 +117,7 @@ void RegisterFrameworkTypes()
     RegisterAnimationActions();
     RegisterSceneSettingActions();
     RegisterMenuElementActions();
+    RegisterMoveableActions();
     RegisterSceneTypes();
     // Scenes and saving.
     r.Register<SceneSettings>();

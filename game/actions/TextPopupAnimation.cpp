@@ -9,7 +9,7 @@
 
 TextPopupAnimation::TextPopupAnimation()
 {
-    title = "Text popup";
+    title = "TextPopupAnimation";
     description = "Shows a floating text in the current language";
 }
 

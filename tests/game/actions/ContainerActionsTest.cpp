@@ -4,6 +4,7 @@
 #include "framework/actions/library/ActionVarSet.h"
 #include "framework/actions/library/ContainerActions.h"
 #include "framework/actions/library/EngineActions.h"
+#include "framework/actions/library/MoveableActions.h"
 #include "framework/inventory/JournalData.h"
 #include "framework/inventory/RuntimeDocuments.h"
 #include "framework/inventory/RuntimeInventory.h"
@@ -162,4 +163,25 @@ TEST_F(ContainerActions, DocumentsPlatformAndPlaybackTheEngineLacks)
     EXPECT_EQ(log->Count(Engine::LogLevel::Warning), before + 2);
     EXPECT_LE(FramesToEnd(NewList({movie(), timeline()})), 1);
     EXPECT_EQ(log->Count(Engine::LogLevel::Warning), before + 2);
+}
+
+TEST_F(ContainerActions, MoveablesAndCameraViewsTheEngineLacksFindNoSubject)
+{
+    // Nothing can be picked up or dragged along a track, so nothing is held and no track position matches.
+    auto held = Make<ActionMoveableCheck>();
+    held->dragObject = &chest->GetObject();
+    EXPECT_FALSE(Outcome(held));
+    auto track = Make<ActionTrackCheck>();
+    track->dragObject = &chest->GetObject();
+    track->condition = IntCondition::NotEqualTo;
+    EXPECT_FALSE(Outcome(track));
+    // Changes end at once even when asked to wait, so a list never hangs on them.
+    auto set = Make<ActionTrackSet>();
+    set->willWait = true;
+    auto split = Make<ActionCameraSplit>();
+    auto spin = Make<ActionCameraTP>();
+    spin->transitionTime = 2;
+    spin->willWait = true;
+    EXPECT_LE(FramesToEnd(NewList({set, split, spin, Probe()})), 1);
+    EXPECT_EQ(Var(kProbe)->val, 1);
 }
