@@ -22,6 +22,8 @@ double FloatForJson(float value)
 {
     if (!std::isfinite(value))
         return 0.0; // JSON has no NaN; a readable 0 beats a save that no longer loads
+    if (value == 0.0f)
+        return std::signbit(value) ? -0.0 : 0.0; // the shortest text drops the sign of -0
     double d = 0.0;
     Engine::Text::ParseDouble(Engine::Text::FormatFloat(value), d);
     return d;

@@ -18,6 +18,14 @@ constexpr const char* roomListName = "ArrayOfSingleLevelData";
 constexpr unsigned parseOptions =
     pugi::parse_escapes | pugi::parse_ws_pcdata_single | pugi::parse_declaration | pugi::parse_doctype;
 
+/// The number's shortest text, keeping the sign of -0 (the engine's text form shows it as "0").
+std::string NumberText(double value, bool asFloat)
+{
+    if (value == 0.0)
+        return std::signbit(value) ? "-0" : "0";
+    return asFloat ? Engine::Text::FormatFloat(static_cast<float>(value)) : Engine::Text::FormatDouble(value);
+}
+
 struct XmlWriter {
     pugi::xml_node node;
 
@@ -39,9 +47,9 @@ struct XmlWriter {
             target.text().set(std::to_string(value).c_str());
         } else if constexpr (std::is_same_v<T, float>) {
             // Non-finite numbers are written as 0, which reads back, rather than a text no reader takes.
-            target.text().set(Engine::Text::FormatFloat(std::isfinite(value) ? value : 0.0f).c_str());
+            target.text().set(NumberText(std::isfinite(value) ? static_cast<double>(value) : 0.0, true).c_str());
         } else if constexpr (std::is_same_v<T, double>) {
-            target.text().set(Engine::Text::FormatDouble(std::isfinite(value) ? value : 0.0).c_str());
+            target.text().set(NumberText(std::isfinite(value) ? value : 0.0, false).c_str());
         } else if constexpr (std::is_same_v<T, std::string>) {
             if (!value.empty())
                 target.append_child(pugi::node_pcdata).set_value(value.c_str(), value.size());

@@ -117,6 +117,19 @@ TEST_P(EveryFormat, NonFiniteNumbersDoNotMakeARecordUnreadable)
     EXPECT_FALSE(std::isinf(back->playerLocX) && GetParam() != Format::Binary);
 }
 
+TEST_P(EveryFormat, NegativeZeroKeepsItsSign)
+{
+    // A facing of -0 degrees and a node at x = -0 are what the game had; every form gives them back as such.
+    PlayerData player;
+    player.playerRotY = -0.0f;
+    player.mainCameraLocX = -0.0f;
+    auto back = handler->DeserializeObject<PlayerData>(handler->SerializeObject(player));
+    ASSERT_TRUE(back) << handler->LastError();
+    EXPECT_TRUE(std::signbit(back->playerRotY));
+    EXPECT_TRUE(std::signbit(back->mainCameraLocX));
+    EXPECT_FALSE(std::signbit(back->playerLocX)) << "a plain zero stays plain";
+}
+
 INSTANTIATE_TEST_SUITE_P(Formats, EveryFormat, ::testing::Values(Format::Json, Format::Binary, Format::Xml),
                          [](const auto& info) { return SaveTest::FormatName(info.param); });
 
