@@ -4,6 +4,7 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/PhysicsTypes2D.h"
+#include "framework/characters/Player.h"
 #include "framework/core/KickStarter.h"
 #include "framework/core/SettingsManager.h"
 #include "framework/interaction/Highlight.h"
@@ -16,6 +17,9 @@ namespace Vask {
 
 void DetectHotspots::Awake()
 {
+    // A detector carried by the player is that player's, unless it was given another.
+    if (Player* player = GetObject().GetComponentInParent<Player>(); player && !player->hotspotDetector.Get())
+        player->hotspotDetector = this;
     if (SettingsManager* settings = KickStarter::settingsManager()) {
         hotspotLayerInt = Engine::LayerMask::NameToLayer(settings->hotspotLayer);
         distantHotspotLayerInt = Engine::LayerMask::NameToLayer(settings->distantHotspotLayer);

@@ -21,6 +21,8 @@ public:
     int distantHotspotLayerInt = 0;
 
     void Awake() override;
+    /// The engine's frame callback: the detector keeps itself current.
+    void Update() override { _Update(); }
     /// Per frame: drops dead or switched-off entries and finds the nearest.
     void _Update();
     /// The chosen hotspot: the nearest, or the cycled one when several are cycled.

@@ -2,6 +2,7 @@
 // that decide which record (or fallback) runs.
 #include "tests/framework/interaction/InteractionFixture.h"
 
+#include "engine/physics/ShapeColliders2D.h"
 #include "framework/core/StateHandler.h"
 
 #include <cmath>
@@ -72,6 +73,51 @@ TEST_F(Room, ABlockingWalkIsACutsceneUntilTheListTakesOver)
     EXPECT_FALSE(Interaction().InPreInteractionCutscene());
     Run(10);
     EXPECT_EQ(w.State().gameState(), GameState::Normal) << "the one-comment list ends and gameplay returns";
+}
+
+TEST_F(Room, ADoubleTapOnTheHotspotBeingWalkedToRunsOrSnaps)
+{
+    struct Case {
+        int setting;
+        bool runs;
+        bool snaps;
+    };
+    for (const Case& c : {Case{0, true, false}, Case{1, false, true}, Case{2, false, false}}) {
+        SCOPED_TRACE(c.setting);
+        Load(Door(R"(, "doubleClickingHotspot": )" + std::to_string(c.setting)));
+        // The second tap comes after the click pause (0.075 s) and within the double-click time (0.25 s).
+        Taps({{1, 8, 8}, {8, 8, 8}});
+        Run(11);
+        EXPECT_EQ(Hero().isRunning, c.runs);
+        if (c.snaps) {
+            EXPECT_EQ(Count("run DoorUse"), 1) << "the walk and the turn end at once";
+            EXPECT_GT(Distance2D(HeroAt(), 8, 6.5f), 2.0f);
+        } else {
+            EXPECT_EQ(Count("run DoorUse"), 0);
+            ASSERT_TRUE(RunUntil([&] { return Count("run DoorUse") == 1; }));
+            EXPECT_LT(Distance2D(HeroAt(), 8, 6.5f), 0.2f);
+        }
+    }
+}
+
+TEST_F(Room, NearThePlayerATapUsesTheNearestHotspotItsDetectorHolds)
+{
+    w.settings->hotspotDetection = HotspotDetection::PlayerVicinity;
+    Load(HotspotObject(30, "Lamp", 3, 2, R"("provideUseInteraction": true, "useButtons": [{"assetFile": "lists/DoorUse"}])") + "," +
+         HotspotObject(40, "Far", 9, 9, R"("provideUseInteraction": true, "useButtons": [{"assetFile": "lists/DoorKey"}])"));
+    Engine::Object* detector = w.world->CreateObject("Detector");
+    detector->SetParent(&Hero().GetObject(), false);
+    detector->AddComponent<Engine::CircleCollider2D>()->radius = 2.0f;
+    detector->GetComponent<Engine::CircleCollider2D>()->isTrigger = true;
+    detector->AddComponent<DetectHotspots>();
+    Run(3);
+    ASSERT_EQ(Hero().hotspotDetector.Get(), detector->GetComponent<DetectHotspots>());
+    ASSERT_EQ(Hero().hotspotDetector.Get()->GetSelected(), &Spot("Lamp"));
+    Tap(7, 7); // anywhere: the tap is the lamp's
+    Run(3);
+    EXPECT_EQ(Count("run DoorUse"), 1);
+    EXPECT_EQ(Count("run DoorKey"), 0);
+    EXPECT_EQ(Hero().GetPath(), nullptr);
 }
 
 TEST_F(Room, WithDoubleTapHotspotsTheFirstTapOnlySelects)
