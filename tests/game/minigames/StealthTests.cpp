@@ -460,3 +460,38 @@ TEST(Reeds, TapsOnButtonsDoNotWalkAndOtherLocksStay)
     expect({false, true, false}, "after a tap on the button");
     state->SetMovementSystem(true);
 }
+
+TEST(Stealth, TheNightIsPlayedThroughByTapsFromTheReedsToTheEnding)
+{
+    Session s("Reeds");
+    UntilGameplay(s);
+    // The river bank while nobody searches.
+    TapWorld(s, 5.7f, -1.9f);
+    ASSERT_TRUE(s.RunUntil([&] { return s.Scene() == "SchoolGrounds"; }, 60 * 10)) << s.Scene();
+    UntilGameplay(s);
+    // Each crossing starts as the guard turns back to his friend, so nobody is out at his next look.
+    auto* guard = s.world.FindObjectOfType<SchoolGroundGuard>();
+    ASSERT_NE(guard, nullptr);
+    struct Cover {
+        float x, y;
+    };
+    for (Cover c : {Cover{-2.9f, -1.3f}, Cover{-0.6f, -2.2f}, Cover{0.0f, -0.8f}}) {
+        ASSERT_TRUE(s.RunUntil([&] { return guard->anim->GetBool("TalkingReady"); }, 300));
+        ASSERT_TRUE(s.RunUntil([&] { return !guard->anim->GetBool("TalkingReady"); }, 300));
+        TapWorld(s, c.x, c.y);
+        if (c.x == 0.0f)
+            break;
+        ASSERT_TRUE(s.RunUntil([&] { return !Local("Exposed").BooleanValue(); }, 300));
+        EXPECT_FALSE(guard->cutsceneRunning);
+    }
+    ASSERT_TRUE(s.RunUntil([&] { return s.Scene() == "SchoolOffice"; }, 60 * 5)) << s.Scene();
+    // The wardrobe downs the officer; the door is reached meanwhile.
+    s.Step();
+    TapWorld(s, 4.4f, 0.0f);
+    ASSERT_TRUE(s.RunUntil([&] { return Local("OfficerDown").BooleanValue(); }, 60 * 8));
+    UntilGameplay(s);
+    TapWorld(s, 6.0f, -1.2f);
+    ASSERT_TRUE(s.RunUntil([&] { return s.Scene() == "Ending"; }, 60 * 6)) << s.Scene();
+    for (const char* cleared : {"Reeds_Cleared", "School_Cleared"})
+        EXPECT_TRUE(Vask::GlobalVariables::GetVariableByLabel(cleared)->BooleanValue()) << cleared;
+}
