@@ -73,6 +73,8 @@ void PlayerQTE::StartButtonMashQTE(const std::string& name, float duration, int 
                                    bool wrong)
 {
     if (Setup(QTEType::ButtonMash, name, duration, a, wrong)) {
+        // Armed from the start, so the very first press counts.
+        canMash = true;
         targetPresses = presses;
         doCooldown = cooldown;
         cooldownTime = cooldownSeconds;

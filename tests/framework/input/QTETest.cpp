@@ -119,6 +119,19 @@ TEST_F(QTE, ButtonMashCountsSeparatePressesAndCoolsDown)
     EXPECT_EQ(qte->GetState(), QTEState::Win);
 }
 
+TEST_F(QTE, TheFirstPressOfAMashCountsEvenRightAfterAnotherMash)
+{
+    for (int round = 0; round < 2; ++round) {
+        // The button is still down from the round before when the next one starts.
+        qte->StartButtonMashQTE("Jump", 10.0f, 2, false, 0.0f);
+        Press("Jump");
+        EXPECT_EQ(qte->numPresses, 1) << "round " << round;
+        Frame();
+        Press("Jump");
+        EXPECT_EQ(qte->GetState(), QTEState::Win) << "round " << round;
+    }
+}
+
 TEST_F(QTE, WrongKeyLosesAMash)
 {
     qte->StartButtonMashQTE("Jump", 10.0f, 3, false, 0.0f, nullptr, true);
