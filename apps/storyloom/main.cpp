@@ -15,6 +15,7 @@
 #include "engine/platform/HeadlessApp.h"
 #include "engine/platform/SdlApp.h"
 #include "apps/storyloom/NewGame.h"
+#include "apps/storyloom/Walkthrough.h"
 #include "framework/actions/Action.h"
 #include "framework/core/FrameworkTypes.h"
 #include "framework/save/Options.h"
@@ -36,6 +37,12 @@ const char* kUsage = R"(usage:
                                        list every problem; exit status 1 when anything is wrong
   storyloom new DIR                    write a new game folder: one room with a player, a hotspot and a
                                        start-up line in English and Korean, with the demo's resources
+  storyloom walkthrough SCRIPT [CONTENT] [--lang EN|KO] [--frames-dir DIR]
+                                       play a walkthrough (input and checkpoints) headless; exit status
+                                       1 at the first checkpoint that does not hold
+  storyloom explore [CONTENT] --frames N --seed S [--lang EN|KO]
+                                       play N frames of seeded random input headless; exit status 1 on
+                                       an error logged or a stuck game
   storyloom types [--markdown]         every component, action and asset type with its fields, their
                                        kinds, defaults and enumeration members
   storyloom --help
@@ -52,6 +59,8 @@ play options:
   --record FILE            write this session's input in the same format, for exact replays
   --screenshot-dir DIR     write every frame as a PNG (headless)
   --screenshot-every N     write only every N-th frame
+  --frames-dir DIR         walkthrough and explore: where the frames before a failure go
+  --seed S                 explore: the random seed (default 1)
 )";
 
 struct Options {
@@ -63,9 +72,12 @@ struct Options {
     std::string record;
     std::string screenshotDir;
     std::string scene;
+    std::string script;
+    std::string framesDir;
     std::vector<std::string> overlays;
     int frames = -1;
     int screenshotEvery = 1;
+    uint32_t seed = 1;
     bool headless = false;
     bool fullscreen = false;
     bool markdown = false;
@@ -93,7 +105,8 @@ bool ParseArgs(int argc, char** argv, Options& o, std::string& error)
 {
     std::vector<std::string> args(argv + 1, argv + argc);
     size_t i = 0;
-    if (i < args.size() && (args[i] == "play" || args[i] == "check" || args[i] == "types" || args[i] == "new"))
+    if (i < args.size() && (args[i] == "play" || args[i] == "check" || args[i] == "types" || args[i] == "new" ||
+                            args[i] == "walkthrough" || args[i] == "explore"))
         o.command = args[i++];
     else
         o.command = "play";
@@ -128,6 +141,13 @@ bool ParseArgs(int argc, char** argv, Options& o, std::string& error)
             o.input = value(a);
         } else if (a == "--record") {
             o.record = value(a);
+        } else if (a == "--frames-dir") {
+            o.framesDir = value(a);
+        } else if (a == "--seed") {
+            int n = 0;
+            if (std::string v = value(a); error.empty() && (!Engine::Text::ParseInt(v, n) || n < 0))
+                error = "--seed takes a whole number";
+            o.seed = static_cast<uint32_t>(n);
         } else if (a == "--screenshot-dir") {
             o.screenshotDir = value(a);
         } else if (a == "--frames" || a == "--screenshot-every") {
@@ -138,6 +158,8 @@ bool ParseArgs(int argc, char** argv, Options& o, std::string& error)
             (a == "--frames" ? o.frames : o.screenshotEvery) = n;
         } else if (!a.empty() && a[0] == '-') {
             error = "unknown option " + a;
+        } else if (o.command == "walkthrough" && o.script.empty()) {
+            o.script = a;
         } else if (o.content.empty()) {
             o.content = a;
         } else {
@@ -338,6 +360,18 @@ int main(int argc, char** argv)
         }
         std::string demo = DefaultContent(argv[0]);
         return WriteNewGame(o.content, demo, (std::filesystem::path(demo).parent_path() / "starter").string());
+    }
+    if (o.command == "walkthrough" || o.command == "explore") {
+        HarnessOptions h{.launch = {.content = o.content, .dataDir = o.dataDir, .language = o.lang, .startScene = o.scene,
+                                    .overlays = o.overlays},
+                         .framesDir = o.framesDir};
+        if (o.command == "explore")
+            return RunExplore(h, o.frames > 0 ? o.frames : 3600, o.seed);
+        if (o.script.empty()) {
+            std::fprintf(stderr, "storyloom: walkthrough needs a script\n\n%s", kUsage);
+            return 2;
+        }
+        return RunWalkthrough(h, o.script);
     }
     return o.command == "check" ? RunCheck(o) : RunPlay(o);
 }

@@ -28,17 +28,6 @@ CustomGameController* CustomGameController::instance = nullptr;
 
 namespace {
 
-const char* StateName(Vask::GameState s)
-{
-    switch (s) {
-    case Vask::GameState::Normal: return "Normal";
-    case Vask::GameState::Cutscene: return "Cutscene";
-    case Vask::GameState::DialogOptions: return "DialogOptions";
-    case Vask::GameState::Paused: return "Paused";
-    }
-    return "Unknown";
-}
-
 // The icon is found by its id, not used as an index into the icon list; a hotspot with no use icon gets none.
 std::shared_ptr<Engine::Sprite> FirstUseIconSprite(Vask::Hotspot& hotspot)
 {
@@ -106,7 +95,7 @@ void CustomGameController::PhysicsStep()
     if (Vask::StateHandler* sh = Vask::KickStarter::stateHandler())
         if (int s = static_cast<int>(sh->gameState()); s != loggedState) {
             loggedState = s;
-            Engine::Log::Info(std::string("Game state: ") + StateName(sh->gameState()));
+            Engine::Log::Info(std::string("Game state: ") + Vask::GameStateName(sh->gameState()));
         }
     if (!debugMode)
         return;

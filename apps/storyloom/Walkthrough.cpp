@@ -1,0 +1,506 @@
+#include "apps/storyloom/Walkthrough.h"
+
+#include "engine/core/FileSystem.h"
+#include "engine/core/Log.h"
+#include "engine/core/Object.h"
+#include "engine/core/Project.h"
+#include "engine/core/Text.h"
+#include "engine/core/World.h"
+#include "engine/input/InputScript.h"
+#include "engine/input/InputSystem.h"
+#include "engine/render/Bitmap.h"
+#include "engine/render/Renderer.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "framework/core/GameState.h"
+#include "framework/core/KickStarter.h"
+#include "framework/core/StateHandler.h"
+#include "framework/interaction/Hotspot.h"
+#include "framework/inventory/InventoryManager.h"
+#include "framework/inventory/RuntimeInventory.h"
+#include "framework/menus/Menu.h"
+#include "framework/menus/PlayerMenus.h"
+#include "framework/save/Options.h"
+#include "framework/save/SaveFileHandler.h"
+#include "framework/save/SaveSystem.h"
+#include "framework/variables/GVar.h"
+#include "framework/variables/GlobalVariables.h"
+#include "framework/variables/LocalVariables.h"
+#include "game/journal/CustomJournalData.h"
+#include "game/journal/JournalController.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <random>
+#include <sstream>
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+/// Frames kept for a failure report: one every kSampleEvery frames, the last kSamplesKept of them.
+constexpr int kSampleEvery = 15;
+constexpr size_t kSamplesKept = 10;
+
+/// A fresh folder for this run's saves and options, so a run never starts from an earlier one's state.
+std::string FreshDataDir(const char* kind)
+{
+    std::error_code ec;
+    std::filesystem::path temp = std::filesystem::temp_directory_path(ec);
+    std::string pattern = ((ec ? std::filesystem::path("/tmp") : temp) / (std::string("storyloom-") + kind + "-XXXXXX")).string();
+    std::vector<char> buffer(pattern.begin(), pattern.end());
+    buffer.push_back('\0');
+    return mkdtemp(buffer.data()) ? std::string(buffer.data()) : std::string();
+}
+
+/// One run of the game the way the player starts it, stepped frame by frame, keeping the recent frames and
+/// every warning and error logged.
+class Driver {
+public:
+    explicit Driver(HarnessOptions o, const char* kind) : options(std::move(o))
+    {
+        if (options.launch.dataDir.empty() && !options.launch.fileSystem) {
+            options.launch.dataDir = FreshDataDir(kind);
+            ownDataDir = true;
+        }
+        if (options.framesDir.empty())
+            options.framesDir = options.launch.dataDir + "-frames";
+        Engine::Log::AddSink(capture);
+    }
+    ~Driver()
+    {
+        Engine::Log::RemoveSink(capture);
+        if (ownDataDir && keepDataDir == false) {
+            std::error_code ec;
+            std::filesystem::remove_all(options.launch.dataDir, ec);
+        }
+    }
+
+    bool Start()
+    {
+        if (!PrepareGameWorld(world, options.launch))
+            return false;
+        input = &Engine::InputSystem::Install(world);
+        input->touchFromMouse = true;
+        renderer = &Engine::Renderer::Install(world, world.project.designWidth, world.project.designHeight);
+        return StartGame(world, options.launch, kFrame);
+    }
+
+    void Step()
+    {
+        world.MakeCurrent();
+        world.Step(kFrame, kFrame);
+        ++frame;
+        if (frame % kSampleEvery == 0) {
+            samples.push_back({frame, renderer->FrameImage()});
+            if (samples.size() > kSamplesKept)
+                samples.pop_front();
+        }
+    }
+    void StepSeconds(float seconds)
+    {
+        for (int i = 0, n = std::max(1, static_cast<int>(seconds * 60.0f + 0.5f)); i < n; ++i)
+            Step();
+    }
+
+    /// Plays one line of scripted input from the next frame on, and steps until it has all been delivered.
+    bool Input(const std::string& line, std::string* error)
+    {
+        auto script = std::make_shared<Engine::InputScript>();
+        if (!script->Parse("1 " + line, "input", error))
+            return false;
+        input->PlayScript(script);
+        for (int i = 0; i < 6000 && input->IsScriptPlaying(); ++i)
+            Step();
+        Step();
+        return true;
+    }
+    void Tap(Engine::Vec2 at)
+    {
+        std::string error;
+        Input("tap " + std::to_string(at.x) + " " + std::to_string(at.y), &error);
+    }
+
+    std::string Scene() const { return world.GetActiveScene() ? world.GetActiveScene()->name : ""; }
+
+    /// Writes the kept frames and this one; returns the folder.
+    std::string WriteFrames()
+    {
+        keepDataDir = true;
+        std::error_code ec;
+        std::filesystem::create_directories(options.framesDir, ec);
+        samples.push_back({frame, renderer->FrameImage()});
+        for (const auto& [at, image] : samples) {
+            char name[32];
+            std::snprintf(name, sizeof name, "frame_%05d.png", at);
+            image.SavePng((std::filesystem::path(options.framesDir) / name).string());
+        }
+        return options.framesDir;
+    }
+
+    size_t Count(Engine::LogLevel level) const { return capture->Count(level); }
+    const std::vector<Engine::LogEntry>& Entries() const { return capture->entries; }
+
+    HarnessOptions options;
+    Engine::World world;
+    Engine::InputSystem* input = nullptr;
+    Engine::Renderer* renderer = nullptr;
+    int frame = 0;
+
+private:
+    std::shared_ptr<Engine::CaptureLogSink> capture = std::make_shared<Engine::CaptureLogSink>();
+    std::deque<std::pair<int, Engine::Bitmap>> samples;
+    bool ownDataDir = false;
+    bool keepDataDir = false;
+};
+
+// Facts about the running game that the walkthrough checks.
+
+std::string CurrentState()
+{
+    Vask::StateHandler* sh = Vask::KickStarter::stateHandler();
+    return sh ? Vask::GameStateName(sh->gameState()) : "(none)";
+}
+
+Vask::GVar* VariableNamed(const std::string& label)
+{
+    if (Vask::GVar* v = Vask::GlobalVariables::GetVariableByLabel(label))
+        return v;
+    return Vask::LocalVariables::GetVariableByLabel(label);
+}
+
+/// "true"/"false" for a boolean, the number for an integer, else the variable's text.
+std::string VariableText(Vask::GVar& v)
+{
+    switch (v.type) {
+    case Vask::VariableType::Boolean: return v.BooleanValue() ? "true" : "false";
+    case Vask::VariableType::Integer: return std::to_string(v.IntegerValue());
+    default: return v.GetValue();
+    }
+}
+
+bool MenuOn(const std::string& name)
+{
+    Vask::PlayerMenus* menus = Vask::KickStarter::playerMenus();
+    Vask::Menu* m = menus ? menus->GetMenuWithName(name) : nullptr;
+    return m && m->IsEnabled() && !m->IsFadingOut();
+}
+
+/// The carried items as "Key Apple*5", in item-id order.
+std::string CarriedItems()
+{
+    std::string out;
+    Vask::InventoryManager* im = Vask::KickStarter::inventoryManager();
+    Vask::RuntimeInventory* inv = Vask::KickStarter::runtimeInventory();
+    if (!im || !inv)
+        return out;
+    for (const Vask::InvItem& item : im->items) {
+        int n = inv->GetCount(item.id);
+        if (n <= 0)
+            continue;
+        out += (out.empty() ? "" : " ") + item.label + (n > 1 ? "*" + std::to_string(n) : "");
+    }
+    return out;
+}
+
+/// The journal's revealed pages as "20 10", in book order.
+std::string RevealedPages()
+{
+    std::vector<std::pair<int, int>> pages;
+    if (JournalController::instance)
+        for (int id : {10, 20, 30, 40, 50})
+            if (CustomJournalData* d = JournalController::instance->GetJournalDataById(id); d && d->index > 0)
+                pages.push_back({d->index, id});
+    std::sort(pages.begin(), pages.end());
+    std::string out;
+    for (const auto& [index, id] : pages)
+        out += (out.empty() ? "" : " ") + std::to_string(id);
+    return out;
+}
+
+std::string AutosaveText(Engine::World& world)
+{
+    std::string path = Vask::SaveFileHandler_SystemFile::GetSaveFilename(0);
+    return world.GetFileSystem().ReadAll(path).value_or("");
+}
+
+std::string Join(const std::vector<std::string>& words, size_t from)
+{
+    std::string out;
+    for (size_t i = from; i < words.size(); ++i)
+        out += (i > from ? " " : "") + words[i];
+    return out;
+}
+
+/// Splits a line into words; "quoted text" is one word.
+std::vector<std::string> Words(const std::string& line)
+{
+    std::vector<std::string> out;
+    size_t i = 0;
+    while (i < line.size()) {
+        if (line[i] == ' ' || line[i] == '\t') {
+            ++i;
+        } else if (line[i] == '#') {
+            break;
+        } else if (line[i] == '"') {
+            size_t end = line.find('"', i + 1);
+            out.push_back(line.substr(i + 1, end == std::string::npos ? std::string::npos : end - i - 1));
+            i = end == std::string::npos ? line.size() : end + 1;
+        } else {
+            size_t end = line.find_first_of(" \t", i);
+            out.push_back(line.substr(i, end == std::string::npos ? std::string::npos : end - i));
+            i = end == std::string::npos ? line.size() : end;
+        }
+    }
+    return out;
+}
+
+/// The screen point of a named object: a hotspot's icon, else the centre of a UI control.
+std::optional<Engine::Vec2> ScreenPointOf(Engine::World& world, const std::string& path)
+{
+    Engine::Object* o = world.Find(path);
+    if (!o)
+        return std::nullopt;
+    if (auto* h = o->GetComponent<Vask::Hotspot>())
+        return h->GetIconScreenPosition();
+    if (auto* rect = o->GetComponent<Engine::UI::RectTransform>()) {
+        Engine::Rect r = rect->GetScreenRect();
+        return Engine::Vec2{r.x + r.width / 2, r.y + r.height / 2};
+    }
+    return std::nullopt;
+}
+
+class Walkthrough {
+public:
+    Walkthrough(Driver& d, std::string file) : driver(d), file(std::move(file)) {}
+
+    /// Empty when the fact holds; else what was found instead.
+    std::string Differs(const std::vector<std::string>& w, size_t at)
+    {
+        const std::string& what = w[at];
+        std::string wanted = Join(w, at + 1);
+        auto compare = [&](const std::string& name, const std::string& found) {
+            return found == wanted ? std::string() : name + " is \"" + found + "\", expected \"" + wanted + "\"";
+        };
+        if (what == "scene")
+            return compare("the scene", driver.Scene());
+        if (what == "state")
+            return compare("the game state", CurrentState());
+        if (what == "inventory")
+            return compare("the inventory", CarriedItems());
+        if (what == "pages")
+            return compare("the journal's pages", RevealedPages());
+        if (what == "menu" && w.size() == at + 3) {
+            bool on = MenuOn(w[at + 1]);
+            return (on ? "on" : "off") == w[at + 2] ? "" : "menu " + w[at + 1] + " is " + (on ? "on" : "off");
+        }
+        if (what == "var" && w.size() == at + 3) {
+            Vask::GVar* v = VariableNamed(w[at + 1]);
+            if (!v)
+                return "there is no variable " + w[at + 1];
+            wanted = w[at + 2];
+            return compare("variable " + w[at + 1], VariableText(*v));
+        }
+        if (what == "autosave") {
+            std::string now = AutosaveText(driver.world);
+            if (now.empty())
+                return "there is no autosave";
+            if (now == lastAutosave)
+                return "the autosave has not been written since the last check";
+            lastAutosave = now;
+            return "";
+        }
+        return "unknown check \"" + Join(w, at) + "\"";
+    }
+
+    bool Fail(int line, const std::string& what)
+    {
+        std::string where = file + ":" + std::to_string(line);
+        std::fprintf(stderr, "walkthrough failed at %s, %s (frame %d, scene %s, state %s): %s\n", where.c_str(),
+                     checkpoint.empty() ? "before the first checkpoint" : ("checkpoint \"" + checkpoint + "\"").c_str(),
+                     driver.frame, driver.Scene().c_str(), CurrentState().c_str(), what.c_str());
+        std::fprintf(stderr, "frames before the failure: %s/\n", driver.WriteFrames().c_str());
+        return false;
+    }
+
+    bool Run(std::istream& in)
+    {
+        std::string text;
+        int line = 0;
+        while (std::getline(in, text)) {
+            ++line;
+            std::vector<std::string> w = Words(text);
+            if (w.empty())
+                continue;
+            const std::string& c = w[0];
+            if (c == "checkpoint") {
+                checkpoint = Join(w, 1);
+                std::printf("checkpoint \"%s\" at frame %d\n", checkpoint.c_str(), driver.frame);
+            } else if (c == "expect" && w.size() >= 2) {
+                if (std::string d = Differs(w, 1); !d.empty())
+                    return Fail(line, d);
+            } else if (c == "wait" && w.size() == 2) {
+                float s = 0;
+                if (!Engine::Text::ParseFloat(w[1], s) || s < 0)
+                    return Fail(line, "wait takes seconds");
+                driver.StepSeconds(s);
+            } else if (c == "until" && w.size() >= 3) {
+                // until FACT... [within SECONDS]
+                float limit = 30;
+                std::vector<std::string> fact(w.begin() + 1, w.end());
+                if (fact.size() >= 3 && fact[fact.size() - 2] == "within") {
+                    Engine::Text::ParseFloat(fact.back(), limit);
+                    fact.resize(fact.size() - 2);
+                }
+                fact.insert(fact.begin(), "until");
+                std::string d = Differs(fact, 1);
+                for (int i = 0; !d.empty() && i < static_cast<int>(limit * 60); ++i) {
+                    driver.Step();
+                    d = Differs(fact, 1);
+                }
+                if (!d.empty())
+                    return Fail(line, "after " + Engine::Text::FormatFloat(limit) + " s " + d);
+            } else if (c == "tapon" && w.size() == 2) {
+                std::optional<Engine::Vec2> at = ScreenPointOf(driver.world, w[1]);
+                if (!at)
+                    return Fail(line, "there is no hotspot or control \"" + w[1] + "\" to tap");
+                driver.Tap(*at);
+            } else {
+                std::string error;
+                if (!driver.Input(Join(w, 0), &error))
+                    return Fail(line, "not a walkthrough command or input line: " + error);
+            }
+            if (size_t errors = driver.Count(Engine::LogLevel::Error); errors > errorsSeen) {
+                errorsSeen = errors;
+                return Fail(line, "an error was logged");
+            }
+        }
+        return true;
+    }
+
+    Driver& driver;
+    std::string file;
+    std::string checkpoint;
+    std::string lastAutosave;
+    size_t errorsSeen = 0;
+};
+
+} // namespace
+
+int RunWalkthrough(const HarnessOptions& options, const std::string& scriptPath)
+{
+    std::ifstream in(scriptPath);
+    if (!in) {
+        std::fprintf(stderr, "storyloom: cannot read walkthrough %s\n", scriptPath.c_str());
+        return 2;
+    }
+    Driver driver(options, "walkthrough");
+    if (!driver.Start())
+        return 1;
+    Walkthrough walk(driver, std::filesystem::path(scriptPath).filename().string());
+    if (!walk.Run(in))
+        return 1;
+    std::printf("walkthrough %s passed: %d frames, last checkpoint \"%s\", %zu warnings logged\n",
+                walk.file.c_str(), driver.frame, walk.checkpoint.c_str(), driver.Count(Engine::LogLevel::Warning));
+    return 0;
+}
+
+int RunExplore(const HarnessOptions& options, int frames, uint32_t seed)
+{
+    Driver driver(options, "explore");
+    if (!driver.Start())
+        return 1;
+    std::mt19937 random(seed);
+    auto uniform = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(random); };
+    auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
+    const float width = static_cast<float>(driver.world.project.designWidth);
+    const float height = static_cast<float>(driver.world.project.designHeight);
+    auto point = [&] { return std::to_string(uniform(0, width)) + " " + std::to_string(uniform(0, height)); };
+    std::string error;
+    int stuckSince = 0;
+    while (driver.frame < frames) {
+        std::string action;
+        switch (pick(10)) {
+        case 0: case 1: case 2: action = "tap " + point(); break;
+        case 3: {
+            std::string at = point();
+            action = "tap " + at;
+            driver.Input(action, &error);
+            action = "tap " + at + " # twice";
+            break;
+        }
+        case 4: action = "drag " + point() + " " + point() + " " + std::to_string(5 + pick(30)); break;
+        case 5: case 6: {
+            // A control the player can press, when one is on screen.
+            std::vector<Engine::UI::Button*> buttons;
+            for (Engine::UI::Button* b : driver.world.FindObjectsOfType<Engine::UI::Button>())
+                if (b->IsInteractable())
+                    buttons.push_back(b);
+            if (!buttons.empty()) {
+                Engine::Object* o = &buttons[pick(static_cast<int>(buttons.size()))]->GetObject();
+                if (std::optional<Engine::Vec2> at = ScreenPointOf(driver.world, o->Path())) {
+                    action = "tap " + std::to_string(at->x) + " " + std::to_string(at->y) + " # " + o->Path();
+                    break;
+                }
+            }
+            action = "tap " + point();
+            break;
+        }
+        case 7: action = "key Escape"; break;
+        case 8: {
+            action = "# language switch";
+            Vask::Options::SetLanguage(Vask::Options::GetLanguage() == 0 ? 1 : 0);
+            break;
+        }
+        default: {
+            Vask::SaveSystem* saves = Vask::KickStarter::saveSystem();
+            if (saves && pick(2) == 0) {
+                action = "# save 1";
+                saves->SaveGame(1);
+            } else if (saves && saves->DoesSaveExist(1)) {
+                action = "# load 1";
+                saves->LoadGame(1);
+            } else {
+                action = "# wait";
+            }
+        }
+        }
+        if (action[0] != '#')
+            driver.Input(action, &error);
+        driver.StepSeconds(uniform(0.1f, 1.5f));
+        if (driver.Count(Engine::LogLevel::Error) > 0) {
+            const Engine::LogEntry* e = nullptr;
+            for (const Engine::LogEntry& entry : driver.Entries())
+                if (entry.level == Engine::LogLevel::Error && !e)
+                    e = &entry;
+            std::fprintf(stderr, "explore (seed %u) failed at frame %d in %s after \"%s\": error logged: %s\n", seed,
+                         driver.frame, driver.Scene().c_str(), action.c_str(), e ? e->text.c_str() : "?");
+            std::fprintf(stderr, "frames before the failure: %s/\n", driver.WriteFrames().c_str());
+            return 1;
+        }
+        // Stuck: paused or in a cutscene with no menu on screen to take a tap, for a minute of play.
+        Vask::StateHandler* sh = Vask::KickStarter::stateHandler();
+        bool waiting = sh && sh->gameState() != Vask::GameState::Normal;
+        bool anyMenu = false;
+        if (Vask::PlayerMenus* menus = Vask::KickStarter::playerMenus())
+            for (const auto& m : menus->GetMenus())
+                anyMenu = anyMenu || (m && m->IsOn() && m->IsClickable());
+        if (!waiting || anyMenu)
+            stuckSince = driver.frame;
+        if (driver.frame - stuckSince > 60 * 60) {
+            std::fprintf(stderr, "explore (seed %u) failed at frame %d in %s: stuck in state %s with nothing to tap\n",
+                         seed, driver.frame, driver.Scene().c_str(), CurrentState().c_str());
+            std::fprintf(stderr, "frames before the failure: %s/\n", driver.WriteFrames().c_str());
+            return 1;
+        }
+    }
+    std::printf("explore (seed %u) passed: %d frames, last scene %s, %zu warnings logged\n", seed, driver.frame,
+                driver.Scene().c_str(), driver.Count(Engine::LogLevel::Warning));
+    return 0;
+}
