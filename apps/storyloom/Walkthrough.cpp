@@ -16,6 +16,7 @@
 #include "framework/core/KickStarter.h"
 #include "framework/core/StateHandler.h"
 #include "framework/interaction/Hotspot.h"
+#include "framework/interaction/InteractionSupport.h"
 #include "framework/inventory/InventoryManager.h"
 #include "framework/inventory/RuntimeInventory.h"
 #include "framework/menus/Menu.h"
@@ -135,6 +136,10 @@ public:
         keepDataDir = true;
         std::error_code ec;
         std::filesystem::create_directories(options.framesDir, ec);
+        // Only this failure's frames: earlier runs' are removed.
+        for (const auto& old : std::filesystem::directory_iterator(options.framesDir, ec))
+            if (old.path().extension() == ".png")
+                std::filesystem::remove(old.path(), ec);
         samples.push_back({frame, renderer->FrameImage()});
         for (const auto& [at, image] : samples) {
             char name[32];
@@ -370,7 +375,15 @@ public:
                 std::optional<Engine::Vec2> at = ScreenPointOf(driver.world, w[1]);
                 if (!at)
                     return Fail(line, "there is no hotspot or control \"" + w[1] + "\" to tap");
+                if (at->x < 0 || at->y < 0 || at->x > driver.world.project.designWidth || at->y > driver.world.project.designHeight)
+                    return Fail(line, "\"" + w[1] + "\" is off screen, at " + Engine::Text::FormatFloat(at->x) + ", " +
+                                          Engine::Text::FormatFloat(at->y));
                 driver.Tap(*at);
+            } else if (c == "tapworld" && w.size() == 3) {
+                float x = 0, y = 0;
+                if (!Engine::Text::ParseFloat(w[1], x) || !Engine::Text::ParseFloat(w[2], y))
+                    return Fail(line, "tapworld takes a world point X Y");
+                driver.Tap(Vask::WorldToScreen({x, y, 0}));
             } else {
                 std::string error;
                 if (!driver.Input(Join(w, 0), &error))
