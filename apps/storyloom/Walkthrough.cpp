@@ -1,5 +1,6 @@
 #include "apps/storyloom/Walkthrough.h"
 
+#include "engine/animation/Animator.h"
 #include "engine/core/FileSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
@@ -10,6 +11,7 @@
 #include "engine/input/InputSystem.h"
 #include "engine/render/Bitmap.h"
 #include "engine/render/Renderer.h"
+#include "engine/physics/Rigidbody2D.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "framework/core/GameState.h"
@@ -29,8 +31,11 @@
 #include "framework/variables/LocalVariables.h"
 #include "game/journal/CustomJournalData.h"
 #include "game/journal/JournalController.h"
+#include "game/minigames/Rope.h"
+#include "game/minigames/SkippingGameController.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
@@ -281,6 +286,39 @@ std::optional<Engine::Vec2> ScreenPointOf(Engine::World& world, const std::strin
     return std::nullopt;
 }
 
+/// Plays the skipping-rope game like a steady player, tapping the jump button at `at` once a turn so that the
+/// jump has left the ground a little before the rope's trigger opens. True once the game is over.
+bool PlaySkippingRope(Driver& driver, Engine::Vec2 at, int maxFrames)
+{
+    // The trigger is on from 0.55 s of the 1.2 s turn at speed 1; a tap lands two frames after the finger goes down.
+    constexpr float kWindowOpens = 0.55f;
+    int lastTurnTapped = -1;
+    for (int i = 0; i < maxFrames; ++i) {
+        SkippingGameController* game = driver.world.FindObjectOfType<SkippingGameController>();
+        Rope* rope = driver.world.FindObjectOfType<Rope>();
+        if (!game || game->IsFinished())
+            return game != nullptr;
+        Engine::Rigidbody2D* body = game->jumpingCharacter ? game->jumpingCharacter->GetComponent<Engine::Rigidbody2D>() : nullptr;
+        if (rope && rope->anim && body) {
+            Engine::Animator& a = *rope->anim.Get();
+            Engine::AnimatorStateInfo info = a.GetCurrentAnimatorStateInfo(0);
+            const int turn = static_cast<int>(std::floor(info.normalizedTime));
+            const float clipTime = (info.normalizedTime - std::floor(info.normalizedTime)) * info.length;
+            const float lead = (kWindowOpens - clipTime) / a.speed - 2 * kFrame;
+            const bool grounded = std::fabs(body->velocity.y) < 0.15f;
+            if (info.IsName("Spin") && turn != lastTurnTapped && lead <= 0.16f && lead >= 0.07f && grounded) {
+                lastTurnTapped = turn;
+                std::string error;
+                auto script = std::make_shared<Engine::InputScript>();
+                script->Parse("1 tap " + std::to_string(at.x) + " " + std::to_string(at.y), "jump", &error);
+                driver.input->PlayScript(script);
+            }
+        }
+        driver.Step();
+    }
+    return false;
+}
+
 class Walkthrough {
 public:
     Walkthrough(Driver& d, std::string file) : driver(d), file(std::move(file)) {}
@@ -379,6 +417,12 @@ public:
                     return Fail(line, "\"" + w[1] + "\" is off screen, at " + Engine::Text::FormatFloat(at->x) + ", " +
                                           Engine::Text::FormatFloat(at->y));
                 driver.Tap(*at);
+            } else if (c == "jumprope" && w.size() == 3) {
+                float x = 0, y = 0;
+                if (!Engine::Text::ParseFloat(w[1], x) || !Engine::Text::ParseFloat(w[2], y))
+                    return Fail(line, "jumprope takes the jump button's screen point X Y");
+                if (!PlaySkippingRope(driver, {x, y}, 60 * 120))
+                    return Fail(line, "the skipping-rope game did not finish within two minutes");
             } else if (c == "tapworld" && w.size() == 3) {
                 float x = 0, y = 0;
                 if (!Engine::Text::ParseFloat(w[1], x) || !Engine::Text::ParseFloat(w[2], y))

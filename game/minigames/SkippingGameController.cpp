@@ -150,7 +150,8 @@ void SkippingGameController::Jump()
 
 void SkippingGameController::Hit()
 {
-    if (finished)
+    // The rope can touch the jumper while the scene is still starting (before Start gives the lives): no hit yet.
+    if (finished || !started)
         return;
     if (!hitSFX.empty()) {
         Rope* r = rope.Get();
