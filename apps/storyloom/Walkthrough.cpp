@@ -423,6 +423,21 @@ public:
                     return Fail(line, "jumprope takes the jump button's screen point X Y");
                 if (!PlaySkippingRope(driver, {x, y}, 60 * 120))
                     return Fail(line, "the skipping-rope game did not finish within two minutes");
+            } else if ((c == "save" || c == "load") && w.size() == 2) {
+                // As the save and load menus do: the slot is written or read at the end of this frame.
+                int slot = 0;
+                Vask::SaveSystem* saves = Vask::KickStarter::saveSystem();
+                if (!Engine::Text::ParseInt(w[1], slot) || slot < 0)
+                    return Fail(line, c + " takes a slot number");
+                if (!saves)
+                    return Fail(line, "there is no save system to " + c + " with");
+                if (c == "save")
+                    saves->SaveGame(slot);
+                else if (!saves->DoesSaveExist(slot))
+                    return Fail(line, "there is no saved game in slot " + w[1] + " to load");
+                else
+                    saves->LoadGame(slot);
+                driver.Step();
             } else if (c == "tapworld" && w.size() == 3) {
                 float x = 0, y = 0;
                 if (!Engine::Text::ParseFloat(w[1], x) || !Engine::Text::ParseFloat(w[2], y))

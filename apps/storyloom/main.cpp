@@ -61,6 +61,7 @@ play options:
   --screenshot-every N     write only every N-th frame
   --frames-dir DIR         walkthrough and explore: where the frames before a failure go
   --seed S                 explore: the random seed (default 1)
+  --verbose                show information lines in the console too (by default only warnings and errors)
 )";
 
 struct Options {
@@ -81,6 +82,22 @@ struct Options {
     bool headless = false;
     bool fullscreen = false;
     bool markdown = false;
+    bool verbose = false;
+};
+
+/// The console shows what a player should see, warnings and errors; the game's information lines only when asked.
+class PlayerConsoleSink : public Engine::LogSink {
+public:
+    explicit PlayerConsoleSink(bool verbose) : verbose(verbose) {}
+    void Write(const Engine::LogEntry& entry) override
+    {
+        if (verbose || entry.level != Engine::LogLevel::Info)
+            console.Write(entry);
+    }
+
+private:
+    bool verbose;
+    Engine::ConsoleLogSink console;
 };
 
 std::string DefaultContent(const char* argv0)
@@ -121,6 +138,8 @@ bool ParseArgs(int argc, char** argv, Options& o, std::string& error)
         const std::string& a = args[i];
         if (a == "--help" || a == "-h") {
             o.command = "help";
+        } else if (a == "--verbose") {
+            o.verbose = true;
         } else if (a == "--headless") {
             o.headless = true;
         } else if (a == "--markdown" && o.command == "types") {
@@ -361,6 +380,8 @@ int main(int argc, char** argv)
         std::string demo = DefaultContent(argv[0]);
         return WriteNewGame(o.content, demo, (std::filesystem::path(demo).parent_path() / "starter").string());
     }
+    Engine::Log::SetConsoleEnabled(false);
+    Engine::Log::AddSink(std::make_shared<PlayerConsoleSink>(o.verbose));
     if (o.command == "walkthrough" || o.command == "explore") {
         HarnessOptions h{.launch = {.content = o.content, .dataDir = o.dataDir, .language = o.lang, .startScene = o.scene,
                                     .overlays = o.overlays},
