@@ -11,6 +11,7 @@
 #include "framework/interaction/Hotspot.h"
 #include "framework/interaction/InteractionSupport.h"
 #include "framework/interaction/PlayerInteraction.h"
+#include "framework/inventory/RuntimeInventory.h"
 #include "framework/languages/RuntimeLanguages.h"
 #include "framework/scenes/SceneChanger.h"
 #include "framework/scenes/SceneInfo.h"
@@ -135,6 +136,7 @@ TEST(RanchHotspots, TappingTheDrawerWalksHanaThereTurnsHerAndRunsItsList)
         EXPECT_EQ(s.lines.back().second, c.line);
 
         ASSERT_TRUE(s.RunUntil([&] { return BoolVariable(kKeyTaken); }, 900));
+        EXPECT_TRUE(Vask::KickStarter::runtimeInventory()->IsCarryingItem(0)) << "Hana has the key";
         EXPECT_FALSE(drawer->IsOn()) << "the list switches the drawer off";
         EXPECT_EQ(s.log->Count(LogLevel::Error), 0u) << s.log->entries.front().text;
     }
