@@ -10,7 +10,8 @@ void MenuManager::VisitFields(Engine::FieldVisitor& v)
 {
     size_t count = menus.size();
     if (v.BeginArray("menus", count)) {
-        if (v.IsReading())
+        // Inspecting (the type reference) describes one menu at its defaults.
+        if (v.IsReading() || (v.GetMode() == Engine::FieldVisitor::Mode::Inspect && menus.empty()))
             menus.assign(count, nullptr);
         for (auto& menu : menus) {
             if (!menu)

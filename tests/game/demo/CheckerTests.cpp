@@ -75,7 +75,9 @@ TEST_F(PlantedMistakes, EachIsCaughtWithItsFileAndField)
          "scenes/Ranch.scene.json: not a valid scene file: parse error at line 2, column 14"},
         {"resources/FloatingText.template.json", "\"name\": \"FloatingText\",", "\"name\": \"FloatingText\"",
          "FloatingText.template.json: not a valid template: parse error at line 3, column"},
-        {"resources/managers/Settings.asset.json", "\"saveTimeDisplay\": 1", "\"saveTimeDisplay\": 7",
+        {"resources/managers/Settings.asset.json", "\"saveTimeDisplay\": \"TimeAndDate\"", "\"saveTimeDisplay\": \"TimeAndDat\"",
+         "managers/Settings.asset.json: saveTimeDisplay: \"TimeAndDat\" is not a member of SaveTimeDisplaySetting (DateOnly, TimeAndDate, None, CustomFormat)"},
+        {"resources/managers/Settings.asset.json", "\"saveTimeDisplay\": \"TimeAndDate\"", "\"saveTimeDisplay\": 7",
          "managers/Settings.asset.json: saveTimeDisplay: 7 is not a value of SaveTimeDisplaySetting (DateOnly, TimeAndDate, None, CustomFormat)"},
     };
     {
