@@ -78,10 +78,9 @@ void ActionVarSet::SetVariable(GVar* var, VariableLocation where, bool doSkip)
             number = LibrarySupport::AnimatorInteger(animator.Get(), parameterName);
             setVarMethod = SetVarMethod::SetValue;
         } else if (setVarMethod == SetVarMethod::Formula) {
+            // A formula that cannot be computed was reported; the variable becomes 0 and the change goes on as any other.
             const auto value = formulaValue();
-            if (!value)
-                return; // reported; the variable keeps its value
-            number = VarMath::TruncateToInt(*value);
+            number = value ? VarMath::TruncateToInt(*value) : 0;
         }
         if (setVarMethod == SetVarMethod::IncreaseByValue && doSkip)
             var->RestoreBackupValue();
@@ -113,9 +112,7 @@ void ActionVarSet::SetVariable(GVar* var, VariableLocation where, bool doSkip)
             setVarMethod = SetVarMethod::SetValue;
         } else if (setVarMethod == SetVarMethod::Formula) {
             const auto value = formulaValue();
-            if (!value)
-                return;
-            number = ToFloatClamped(*value);
+            number = value ? ToFloatClamped(*value) : 0.0f;
         }
         if (setVarMethod == SetVarMethod::IncreaseByValue && doSkip)
             var->RestoreBackupValue();
@@ -131,9 +128,7 @@ void ActionVarSet::SetVariable(GVar* var, VariableLocation where, bool doSkip)
             int number = intValue;
             if (setVarMethod == SetVarMethod::Formula) {
                 const auto value = formulaValue();
-                if (!value)
-                    return;
-                number = VarMath::TruncateToInt(*value);
+                number = value ? VarMath::TruncateToInt(*value) : 0;
             }
             if (setVarMethod == SetVarMethod::IncreaseByValue && doSkip)
                 var->RestoreBackupValue();

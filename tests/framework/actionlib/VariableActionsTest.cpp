@@ -64,7 +64,7 @@ TEST_F(VariableActions, SkippingACutsceneDoesNotApplyAnIncreaseTwice)
     EXPECT_FALSE(manager->IsListRunning(list));
 }
 
-TEST_F(VariableActions, FormulasUseTokensAndLeaveTheVariableOnFailure)
+TEST_F(VariableActions, FormulasUseTokensAndGiveZeroWithAWarningOnFailure)
 {
     AddGlobal(MakeVar(1, VariableType::Integer, 4));
     AddGlobal(MakeVar(2, VariableType::Integer, 77));
@@ -78,9 +78,12 @@ TEST_F(VariableActions, FormulasUseTokensAndLeaveTheVariableOnFailure)
     EXPECT_NEAR(GlobalVariables::GetVariable(4)->floatVal, 4.5f, 1e-5f) << "a tiny float is pasted without an exponent";
 
     Engine::ScopedLogCapture log;
-    Run(NewList({SetFormula(2, "2 +"), SetFormula(2, "1 div 0")}));
-    EXPECT_EQ(Val(2), 11);
-    EXPECT_EQ(log->Count(Engine::LogLevel::Warning), 2u);
+    Run(NewList({SetFormula(2, "2 +")}));
+    EXPECT_EQ(Val(2), 0) << "a formula that fails sets 0";
+    Run(NewList({SetFormula(2, "[var:1]"), SetFormula(2, "1 div 0"), SetFormula(4, "0 div 0")}));
+    EXPECT_EQ(Val(2), 0) << "an infinite result sets 0";
+    EXPECT_EQ(GlobalVariables::GetVariable(4)->floatVal, 0.0f) << "NaN sets 0";
+    EXPECT_EQ(log->Count(Engine::LogLevel::Warning), 3u);
     EXPECT_TRUE(log->Contains("Cannot compute formula: ", Engine::LogLevel::Warning));
 
     Run(NewList({SetFormula(2, "3000000000 * 3")}));
