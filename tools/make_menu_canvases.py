@@ -54,10 +54,12 @@ def panel(ids, name, constant_id, amin, amax, colour, children):
             "children": children}
 
 
-def canvas(name, order, children, fade=True):
+def canvas(name, order, children, fade=True, game=()):
+    """`game`: the game's own components on the canvas, referring to objects by their ids in this file."""
     components = [rect((0, 0), (1, 1)), {"$type": "UI.Canvas", "sortingOrder": order}]
     if fade:
         components.append({"$type": "UI.CanvasGroup", "alpha": 1})
+    components.extend(game)
     return {"name": name, "active": False, "components": components, "children": children}
 
 
@@ -94,8 +96,11 @@ def subtitles():
     ids = Ids()
     children = [label(ids, "Speaker", 3002, (0.03, 0.64), (0.97, 0.95), 26, 3, (1, 0.86, 0.55, 1)),
                 label(ids, "Line", 3003, (0.03, 0.05), (0.97, 0.66), 30, 3)]
-    return canvas("SubtitlesCanvas", 30,
-                  [panel(ids, "SpeechPanel", 3001, (0.08, 0.03), (0.92, 0.25), (0.05, 0.04, 0.08, 0.78), children)], fade=True)
+    speech_panel = panel(ids, "SpeechPanel", 3001, (0.08, 0.03), (0.92, 0.25), (0.05, 0.04, 0.08, 0.78), children)
+    speaker, line = children[0]["id"], children[1]["id"]
+    game = [{"$type": "SubtitlesUI", "speechPanel": speech_panel["id"], "speakerText": speaker, "lineText": line, "rt": speech_panel["id"]},
+            {"$type": "SubtitleUISpeaker", "speechText": line, "speakerText": speaker}]
+    return canvas("SubtitlesCanvas", 30, [speech_panel], game=game)
 
 
 def above_speaker():
@@ -112,8 +117,8 @@ def conversation():
     for i in range(4):
         lo, hi = column(0.94, 0.06, 4, i, 0.04, 0.96, 0.04)
         children.append(button(ids, "Option%d" % (i + 1), 5010 + i, lo, hi, 26))
-    return canvas("ConversationCanvas", 32,
-                  [panel(ids, "OptionsPanel", 5000, (0.2, 0.04), (0.8, 0.42), (0.12, 0.08, 0.06, 0.86), children)])
+    options = panel(ids, "OptionsPanel", 5000, (0.2, 0.04), (0.8, 0.42), (0.12, 0.08, 0.06, 0.86), children)
+    return canvas("ConversationCanvas", 32, [options], game=[{"$type": "ConversationUI", "panel": options["id"]}])
 
 
 def main():

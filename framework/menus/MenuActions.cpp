@@ -3,6 +3,7 @@
 #include "framework/menus/MenuButton.h"
 #include "framework/menus/MenuControls.h"
 #include "framework/menus/MenuLabel.h"
+#include "framework/menus/MenuLink.h"
 #include "framework/menus/MenuLists.h"
 #include "framework/menus/MenuOtherKinds.h"
 
@@ -188,6 +189,7 @@ void RegisterMenusTypes()
     r.Register<MenuInteraction>();
     r.Register<MenuDrag>();
     r.Register<MenuCrafting>();
+    r.Register<MenuLink>();
 }
 
 } // namespace Vask

@@ -534,6 +534,8 @@ void PlayerMenus::CheckForInput()
     // The first frame reads no clicks (engine time is still 0).
     if (Engine::Time::Now() <= 0.0)
         return;
+    if (PlayerInput* input = KickStarter::playerInput(); input && input->GetMouseState() == MouseState::Normal)
+        pressClicked = false;
     for (auto* list : {&customMenus, &menus}) {
         std::vector<std::shared_ptr<Menu>> order(list->rbegin(), list->rend());
         for (auto& m : order)
@@ -580,6 +582,11 @@ void PlayerMenus::CheckClick(Menu* menu, MenuElement* element, int slot, MouseSt
         input->ResetClick();
         input->ResetMouseClick();
     }
+    // A touch that already clicked when it went down does not click again when it lifts after a long press.
+    if (mouseState == MouseState::LetGo && pressClicked)
+        return;
+    if (mouseState == MouseState::SingleClick || mouseState == MouseState::DoubleClick)
+        pressClicked = true;
     if (mouseState == MouseState::LetGo) {
         SettingsManager* settings = KickStarter::settingsManager();
         RuntimeInventory* inventory = KickStarter::runtimeInventory();

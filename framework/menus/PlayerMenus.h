@@ -143,6 +143,8 @@ private:
     bool foundMouseOverMenu = false, foundMouseOverInteraction = false, foundMouseOverInventory = false, foundCanKeyboardControl = false;
     std::string lastHoverKey;
     int duplicateCount = 0;
+    /// The current press already clicked an element.
+    bool pressClicked = false;
 };
 
 } // namespace Vask

@@ -21,6 +21,7 @@
 #include "framework/menus/MenuButton.h"
 #include "framework/menus/MenuControls.h"
 #include "framework/menus/MenuLabel.h"
+#include "framework/menus/MenuLink.h"
 #include "framework/menus/MenuLists.h"
 #include "framework/menus/PlayerMenus.h"
 #include "framework/save/Options.h"
@@ -367,4 +368,47 @@ TEST_F(OwnMenusTest, OpenMenusAndTheDebugWindowDrawInTheGuiPass)
     EXPECT_TRUE(has(shown, "Hello there"));
     EXPECT_TRUE(has(shown, "Storyloom: running action lists"));
     EXPECT_TRUE(has(shown, "(none)"));
+}
+
+TEST_F(OwnMenusTest, ALongTouchClicksOnceAndLinksActForTheirElement)
+{
+    w.settings->inputMethod = InputMethod::TouchScreen;
+    auto subtitles = Element<MenuToggle>(0, "Subtitles");
+    subtitles->toggleType = Vask_ToggleType::Subtitles;
+    subtitles->label = "Subtitles";
+    auto caption = Element<MenuLabel>(1, "Caption");
+    caption->label = "Words";
+    caption->isClickable = false;
+    Start({OwnMenu(0, "Options", {subtitles, caption})},
+          R"({"name": "Sign", "components": [{"$type": "MenuLink", "menuName": "Options", "elementName": "Subtitles"}]},
+             {"name": "Plaque", "components": [{"$type": "MenuLink", "menuName": "Options", "elementName": "Caption"}]},
+             {"name": "Broken", "components": [{"$type": "MenuLink", "menuName": "Options", "elementName": "Nothing"}]})");
+    EXPECT_EQ(w.CountLog(Engine::LogLevel::Warning, "Cannot find Menu Element with name: Nothing on Menu: Options"), 1u);
+    Get("Options").TurnOn(false);
+    w.Step();
+    bool before = Options::AreSubtitlesOn();
+
+    // Held well past the click delay: the press clicks, the lift does not click again.
+    auto* input = Engine::InputSystem::Current();
+    Engine::Vec2 at = SlotCentre("Options", "Subtitles");
+    input->Push({.kind = Engine::InputEventKind::TouchBegin, .position = at});
+    w.Step(0.02f);
+    for (int i = 0; i < 40; ++i) {
+        input->Push({.kind = Engine::InputEventKind::TouchMove, .position = at});
+        w.Step(0.02f);
+    }
+    input->Push({.kind = Engine::InputEventKind::TouchEnd, .position = at});
+    w.Step(0.02f, 5);
+    EXPECT_EQ(Options::AreSubtitlesOn(), !before);
+
+    auto* sign = w.world->Find("Sign")->GetComponent<MenuLink>();
+    auto* plaque = w.world->Find("Plaque")->GetComponent<MenuLink>();
+    EXPECT_TRUE(sign->IsVisible());
+    EXPECT_EQ(plaque->GetLabel(0), "Words");
+    sign->Interact();
+    EXPECT_EQ(Options::AreSubtitlesOn(), before);
+    plaque->Interact();
+    EXPECT_EQ(w.CountLog(Engine::LogLevel::Info, "Cannot click on Caption"), 1u);
+    Get("Options").ForceOff(true);
+    EXPECT_FALSE(sign->IsVisible());
 }

@@ -17,13 +17,17 @@
 #include "framework/core/StateHandler.h"
 #include "framework/dialogue/Dialog.h"
 #include "framework/dialogue/Speech.h"
+#include "framework/characters/Char.h"
+#include "framework/interaction/Hotspot.h"
+#include "framework/save/Options.h"
+#include "framework/interaction/InteractionSupport.h"
 #include "framework/menus/Menu.h"
 #include "framework/menus/MenuLists.h"
 #include "framework/menus/PlayerMenus.h"
 #include "framework/save/SaveSystem.h"
 #include "framework/variables/GVar.h"
 #include "framework/variables/GlobalVariables.h"
-#include "game/GameLauncher.h"
+#include "tests/game/demo/DemoSession.h"
 
 #include <gtest/gtest.h>
 
@@ -35,35 +39,11 @@ using Vask::KickStarter;
 
 namespace {
 
-const std::string kDemo = std::string(STORYLOOM_SOURCE_DIR) + "/content/demo";
-constexpr float kFrame = 1.0f / 60.0f;
+using DemoTest::kFrame;
 
 /// The product started as the player starts it, played through its own opening script to the ranch.
-struct DemoSession {
-    World world;
-    std::shared_ptr<MemoryFileSystem> fs = std::make_shared<MemoryFileSystem>();
-    ScopedLogCapture log;
-
-    explicit DemoSession(const std::string& language = "EN")
-    {
-        GameLaunchOptions o{.content = kDemo, .fileSystem = fs, .language = language};
-        EXPECT_TRUE(PrepareGameWorld(world, o));
-        std::string error;
-        EXPECT_TRUE(InputSystem::Install(world).PlayScriptFile(kDemo + "/autoplay.input", &error)) << error;
-        if (Renderer* r = world.GetSystem<Renderer>())
-            r->rasterize = false;
-        EXPECT_TRUE(StartGame(world, o, kFrame));
-    }
-    std::string Scene() const { return world.GetActiveScene() ? world.GetActiveScene()->name : ""; }
-    bool RunUntil(const std::function<bool()>& done, int maxFrames)
-    {
-        for (int i = 0; i < maxFrames; ++i) {
-            world.Step(kFrame);
-            if (done())
-                return true;
-        }
-        return false;
-    }
+struct DemoSession : DemoTest::Session {
+    explicit DemoSession(const std::string& language = "EN") : Session(std::make_shared<MemoryFileSystem>(), language) {}
     void Run(int frames) { RunUntil([] { return false; }, frames); }
     /// Reaches the ranch with the opening over and the game in play.
     void ToRanchInPlay()
@@ -262,4 +242,50 @@ TEST(DemoMenus, SubtitlesShowTheLineWhileItPlays)
     EXPECT_TRUE(KickStarter::playerMenus()->dupSpeechMenus.empty());
     ASSERT_TRUE(s.RunUntil([&] { return !line->isAlive; }, 600));
     ASSERT_TRUE(s.RunUntil([&] { return !subtitles.IsEnabled(); }, 60));
+}
+
+TEST(DemoMenus, MomSpeaksWithSubtitlesAndHerConversationIsChosenByTapping)
+{
+    struct Case {
+        const char* language;
+        const char* greeting;
+        const char* first;
+        const char* rope;
+    };
+    for (const Case& c : {Case{"EN", "Hello, sweetie. What is it?", "Where is Dad?", "Can I play skipping rope?"},
+                          Case{"KO", "응, 우리 딸. 무슨 일이니?", "아빠는 어디 계세요?", "줄넘기 해도 돼요?"}}) {
+        SCOPED_TRACE(c.language);
+        DemoSession s(c.language);
+        s.ToRanchInPlay();
+        Vask::Hotspot* mom = s.world.Find("Mom")->GetComponent<Vask::Hotspot>();
+        ASSERT_NE(mom, nullptr);
+        Vec2 at = Vask::WorldToScreen(mom->GetIconPosition());
+        ASSERT_LT(at.x, 1260.0f);
+        s.Tap(at);
+
+        // 1. Mom's greeting shows in the subtitles, with her name
+        ASSERT_TRUE(s.RunUntil([&] { return s.Menu("Subtitles").IsVisible(); }, 900));
+        Vask::Char* momCharacter = s.world.Find("Mom")->GetComponent<Vask::Char>();
+        EXPECT_EQ(s.Shown("Subtitles", "Speaker"), momCharacter->GetName(Vask::Options::GetLanguage()));
+        EXPECT_FALSE(s.Shown("Subtitles", "Speaker").empty());
+        ASSERT_TRUE(s.RunUntil([&] { return s.Shown("Subtitles", "Line") == c.greeting; }, 300));
+        // 2. The conversation's options, the second one still hidden
+        ASSERT_TRUE(s.RunUntil([&] { return s.Menu("Conversation").IsVisible(); }, 1200));
+        EXPECT_EQ(s.State(), GameState::DialogOptions);
+        auto* options = s.Menu("Conversation").GetElementWithName("Options");
+        ASSERT_EQ(options->GetNumSlots(), 2);
+        EXPECT_EQ(s.Shown("Conversation", "Options", 0), c.first);
+        s.TapElement("Conversation", "Options", 0);
+        // 3. Mom answers; back in the conversation the rope question is offered
+        ASSERT_TRUE(s.RunUntil([&] { return !s.Menu("Conversation").IsEnabled(); }, 120));
+        ASSERT_TRUE(s.RunUntil([&] { return s.Menu("Conversation").IsVisible() && options->GetNumSlots() == 3; }, 1800));
+        EXPECT_EQ(s.Shown("Conversation", "Options", 1), c.rope);
+        s.TapElement("Conversation", "Options", 1);
+        ASSERT_TRUE(s.RunUntil([&] { return DemoTest::BoolVariable(14); }, 600)); // Mom_AskedRope
+        // 4. Bye ends it
+        ASSERT_TRUE(s.RunUntil([&] { return s.Menu("Conversation").IsVisible(); }, 1800));
+        s.TapElement("Conversation", "Options", 2);
+        ASSERT_TRUE(s.RunUntil([&] { return s.State() == GameState::Normal && !s.Menu("Conversation").IsEnabled(); }, 1800));
+        EXPECT_EQ(s.log->Count(LogLevel::Error), 0u);
+    }
 }
