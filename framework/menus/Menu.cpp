@@ -597,6 +597,13 @@ bool Menu::TurnOn(bool doFade)
     for (auto& e : elements)
         if (e)
             e->Initialise(this);
+    // Keyboard and controller players start on the chosen element, or on the first one shown.
+    if (autoSelectFirstVisibleElement) {
+        if (!firstSelectedElement.empty() && GetElementWithName(firstSelectedElement))
+            Select(firstSelectedElement, 0);
+        else if (!visibleElements.empty())
+            selected_element = visibleElements.front();
+    }
     dragOffset = {0, 0};
     isEnabled = true;
     isFading = doFade;

@@ -412,3 +412,33 @@ TEST_F(OwnMenusTest, ALongTouchClicksOnceAndLinksActForTheirElement)
     Get("Options").ForceOff(true);
     EXPECT_FALSE(sign->IsVisible());
 }
+
+TEST_F(OwnMenusTest, TurningOnSelectsTheChosenOrFirstShownElement)
+{
+    auto hidden = Element<MenuButton>(0, "Hidden");
+    hidden->isVisible = false;
+    auto first = Element<MenuButton>(1, "First");
+    auto second = Element<MenuButton>(2, "Second");
+    auto chosen = OwnMenu(0, "Chosen", {hidden, first, second});
+    chosen->autoSelectFirstVisibleElement = true;
+    chosen->firstSelectedElement = "Second";
+    auto plain = OwnMenu(1, "Plain", {Element<MenuButton>(0, "Only")});
+    plain->autoSelectFirstVisibleElement = true;
+    auto none = OwnMenu(2, "None", {Element<MenuButton>(0, "Only")});
+    Start({chosen, plain, none});
+    struct Case {
+        const char* menu;
+        const char* selected;
+    };
+    for (const Case& c : {Case{"Chosen", "Second"}, Case{"Plain", "Only"}, Case{"None", nullptr}}) {
+        Menu& m = Get(c.menu);
+        ASSERT_TRUE(m.TurnOn(false));
+        if (c.selected) {
+            ASSERT_NE(m.selected_element, nullptr) << c.menu;
+            EXPECT_EQ(m.selected_element->title, c.selected);
+        } else {
+            EXPECT_EQ(m.selected_element, nullptr);
+        }
+        EXPECT_EQ(m.selected_slot, 0);
+    }
+}
