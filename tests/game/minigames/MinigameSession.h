@@ -14,11 +14,13 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
+#include <unistd.h>
 
 namespace MinigameTest {
 
@@ -28,7 +30,10 @@ constexpr float kFrame = 1.0f / 60.0f;
 /// An overlay written for one test (cases the shipped overlays do not cover); returns its path.
 inline std::string WriteTempOverlay(const std::string& name, const std::string& json)
 {
-    std::string path = testing::TempDir() + name;
+    // One folder per test process, so runs in parallel (or side by side from two checkouts) never share a file.
+    std::string dir = testing::TempDir() + "storyloom-overlays-" + std::to_string(::getpid()) + "/";
+    std::filesystem::create_directories(dir);
+    std::string path = dir + name;
     std::ofstream(path) << json;
     return path;
 }
