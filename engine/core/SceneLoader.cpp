@@ -393,6 +393,26 @@ bool World::CheckTemplate(const ObjectTemplate& original)
     return root != nullptr;
 }
 
+bool World::CanLoadScene(int buildIndex, std::string* why) const
+{
+    auto fail = [&](std::string text) {
+        if (why)
+            *why = std::move(text);
+        return false;
+    };
+    if (buildIndex < 0 || buildIndex >= static_cast<int>(buildList.size()))
+        return fail("build number " + std::to_string(buildIndex) + " is not in the build list (project.json: scenes)");
+    const std::string& name = buildList[static_cast<size_t>(buildIndex)];
+    const std::string file = "scenes/" + name + ".scene.json";
+    std::optional<std::string> text = sceneSource ? sceneSource(name) : resources->LoadSceneText(name);
+    if (!text)
+        return fail(file + " is missing");
+    std::string parseError;
+    if (Detail::ParseJsonObject(*text, parseError).is_discarded())
+        return fail(file + ": not a valid scene file: " + parseError);
+    return true;
+}
+
 void World::ApplyLoad(PendingLoad& load)
 {
     std::optional<std::string> text;

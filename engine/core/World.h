@@ -191,6 +191,8 @@ public:
     /// them: what the content checker runs. Problems go to the log; returns false when the text is unreadable.
     bool CheckSceneText(std::string_view jsonText, std::string_view label);
     bool CheckTemplate(const ObjectTemplate& original);
+    /// True when the build scene has data that reads as a scene file; otherwise `why` names the file and the fault.
+    bool CanLoadScene(int buildIndex, std::string* why = nullptr) const;
     Scene* GetActiveScene() const { return activeScene; }
     bool SetActiveScene(Scene* scene);
     std::vector<Scene*> LoadedScenes() const;

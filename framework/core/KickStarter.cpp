@@ -146,6 +146,13 @@ T* Manager(std::shared_ptr<T>& cache, std::shared_ptr<T> References::*field)
     return cache.get();
 }
 
+/// Where a missing manager is expected: the References field and the asset file it names.
+std::string MissingManager(const std::string& title, const std::string& field, const std::string& file)
+{
+    return "No " + title + " Manager found - please set one in resources/References.asset.json: \"" + field +
+           "\" names its asset (such as \"managers/" + file + "\" for resources/managers/" + file + ".asset.json)";
+}
+
 /// Name of a template's root object ("" when unknown).
 std::string TemplateRootName(const std::string& resourceName)
 {
@@ -486,11 +493,11 @@ void KickStarter::OnAwake()
     c.referencesLoaded = false;
     c.references.reset();
     if (!references()) {
-        VaskDebug::LogError("No References object found. Please set one using the main Storyloom window");
+        VaskDebug::LogError("No References object found. Please add resources/References.asset.json, naming the manager assets");
     } else {
         // 3.
         if (!sceneManager())
-            VaskDebug::LogError("No Scene Manager found - please set one using the main Storyloom window");
+            VaskDebug::LogError(MissingManager("Scene", "sceneManager", "Scene"));
 
         // 4.
         if (SettingsManager* settings = settingsManager()) {
@@ -539,22 +546,22 @@ void KickStarter::OnAwake()
                 VaskDebug::LogWarning("No Player found - please set one using the Settings Manager, tagging it as Player and placing it in a "
                                       "Resources folder");
         } else {
-            VaskDebug::LogError("No Settings Manager found - please set one using the main Storyloom window");
+            VaskDebug::LogError(MissingManager("Settings", "settingsManager", "Settings"));
         }
 
         // 5.
         if (!actionsManager())
-            VaskDebug::LogError("No Actions Manager found - please set one using the main Storyloom window");
+            VaskDebug::LogError(MissingManager("Actions", "actionsManager", "Actions"));
         if (!inventoryManager())
-            VaskDebug::LogError("No Inventory Manager found - please set one using the main Storyloom window");
+            VaskDebug::LogError(MissingManager("Inventory", "inventoryManager", "Inventory"));
         if (!variablesManager())
-            VaskDebug::LogError("No Variables Manager found - please set one using the main Storyloom window");
+            VaskDebug::LogError(MissingManager("Variables", "variablesManager", "Variables"));
         if (!speechManager())
-            VaskDebug::LogError("No Speech Manager found - please set one using the main Storyloom window");
+            VaskDebug::LogError(MissingManager("Speech", "speechManager", "Speech"));
         if (!cursorManager())
-            VaskDebug::LogError("No Cursor Manager found - please set one using the main Storyloom window");
+            VaskDebug::LogError(MissingManager("Cursor", "cursorManager", "Cursor"));
         if (!menuManager())
-            VaskDebug::LogError("No Menu Manager found - please set one using the main Storyloom window");
+            VaskDebug::LogError(MissingManager("Menu", "menuManager", "Menus"));
     }
 
     // 7.

@@ -49,8 +49,17 @@ void SceneChanger::ChangeScene(const SceneInfo& nextSceneInfoRef, bool saveRoomD
         return;
     if (nextSceneInfo.Matches(thisSceneInfo) && !forceReload)
         return;
+    // Everything is checked before the scene is left, so a refused change leaves the room, its lists and its
+    // picture as they were.
     if (!nextSceneInfo.IsInBuild()) {
         VaskDebug::LogWarning("Cannot change to scene '" + nextSceneInfo.GetLabel() + "' - it is not in the build.");
+        UndoExitPresentation();
+        return;
+    }
+    std::string why;
+    if (!nextSceneInfo.CanLoad(&why)) {
+        VaskDebug::LogError("Cannot change to scene '" + nextSceneInfo.GetLabel() + "' - " + why + ".");
+        UndoExitPresentation();
         return;
     }
     SettingsManager* settings = KickStarter::settingsManager();
@@ -61,6 +70,12 @@ void SceneChanger::ChangeScene(const SceneInfo& nextSceneInfoRef, bool saveRoomD
         if (!loadingScene.IsInBuild()) {
             VaskDebug::LogWarning("Cannot change to scene '" + nextSceneInfo.GetLabel() + "' - the loading scene '" +
                                   loadingScene.GetLabel() + "' is not in the build.");
+            UndoExitPresentation();
+            return;
+        }
+        if (!loadingScene.CanLoad(&why)) {
+            VaskDebug::LogError("Cannot change to scene '" + nextSceneInfo.GetLabel() + "' - the loading scene cannot be opened: " + why + ".");
+            UndoExitPresentation();
             return;
         }
     }
@@ -74,9 +89,35 @@ void SceneChanger::ChangeScene(const SceneInfo& nextSceneInfoRef, bool saveRoomD
     removeNPCID = newRemoveNPCID;
     takeNPCPosition = newTakeNPCPosition;
     changeInFlight = true;
+    changeTarget = nextSceneInfo;
+    changeOrigin = thisSceneInfo;
+    originPrevious = previousSceneInfo;
+    originPreviousGlobal = previousGlobalSceneInfo;
 
     PrepareSceneForExit(!useAsyncLoading, saveRoomData);
     LoadLevel(nextSceneInfo, useLoadingScreen, useAsyncLoading, forceReload);
+}
+
+void SceneChanger::UndoExitPresentation()
+{
+    // An overlay or fade-out started for the change would otherwise cover the room for good.
+    textureOnTransition.reset();
+    if (MainCamera* camera = KickStarter::mainCamera())
+        camera->FadeIn(0);
+}
+
+void SceneChanger::RecoverFromFailedChange()
+{
+    const SceneInfo active;
+    VaskDebug::LogError("Could not open scene '" + changeTarget.GetLabel() + "' - staying in '" + active.GetLabel() + "'.");
+    previousSceneInfo = originPrevious;
+    previousGlobalSceneInfo = originPreviousGlobal;
+    UndoExitPresentation();
+    if (StateHandler* state = KickStarter::stateHandler())
+        state->SetGameState(GameState::Normal);
+    // Behind a loading scene the old room is already gone: it is opened again from its stored state.
+    if (changeOrigin.IsValid() && !changeOrigin.Matches(active) && changeOrigin.CanLoad())
+        ChangeScene(changeOrigin, false, true);
 }
 
 void SceneChanger::LoadPreviousScene()

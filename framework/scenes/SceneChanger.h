@@ -118,9 +118,18 @@ private:
     /// Lets a held preload go (it cannot be cancelled, and it would block every later asynchronous load).
     void ReleasePreload();
     void StartCompletion();
+    /// Takes away the overlay and fade-out a change put over the room.
+    void UndoExitPresentation();
+    /// After a load that did not open its scene: logs it, puts the previous-scene fields back, shows the room.
+    void RecoverFromFailedChange();
 
     Engine::Ref<Player> playerOnTransition;
     bool changeInFlight = false;
+    /// The change in flight: where it goes, where it started and the previous-scene fields before it.
+    SceneInfo changeTarget = SceneInfo::None();
+    SceneInfo changeOrigin = SceneInfo::None();
+    SceneInfo originPrevious = SceneInfo::None();
+    SceneInfo originPreviousGlobal = SceneInfo::None();
 };
 
 } // namespace Vask

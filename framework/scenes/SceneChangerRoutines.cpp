@@ -6,6 +6,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
+#include "framework/camera/MainCamera.h"
 #include "framework/characters/NPC.h"
 #include "framework/characters/Player.h"
 #include "framework/core/EventManager.h"
@@ -84,6 +85,9 @@ Engine::Routine SceneChanger::LoadLoadingScreen(SceneInfo next, SceneInfo loadin
         t.SetPosition(t.GetPosition() + Engine::Vec3{0, -10000.0f, 0});
     }
     PrepareSceneForExit(true, false);
+    // The instant exit fades out the camera in view, which is now the loading scene's: it stays visible.
+    if (MainCamera* camera = KickStarter::mainCamera())
+        camera->FadeIn(0);
 
     if (!loadAsynchronously) {
         // Queued at the end of the frame like the plain route, so the completion step sees the new scene.
@@ -130,6 +134,10 @@ Engine::Routine SceneChanger::OnCompleteSceneChange()
         dialog->KillDialog(true, true);
     co_await Engine::WaitForEndOfFrame{};
     changeInFlight = false;
+    if (!changeTarget.Matches(SceneInfo())) {
+        RecoverFromFailedChange();
+        co_return;
+    }
     AssignThisSceneInfo();
 
     if (npcID == 0)

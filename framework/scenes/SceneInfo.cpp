@@ -74,6 +74,15 @@ bool SceneInfo::IsInBuild() const
     return number >= 0 && number < static_cast<int>(world->BuildList().size());
 }
 
+bool SceneInfo::CanLoad(std::string* why) const
+{
+    Engine::World* world = Engine::World::Current();
+    if (!world)
+        return false;
+    const int index = !name.empty() ? world->SceneBuildIndex(name) : number;
+    return world->CanLoadScene(index, why);
+}
+
 Engine::Scene* SceneInfo::FindLoadedScene() const
 {
     Engine::World* world = Engine::World::Current();

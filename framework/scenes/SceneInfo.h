@@ -43,6 +43,8 @@ public:
     std::string GetLabel() const;
     /// The scene exists in the build list (by name when one is given, else by number).
     bool IsInBuild() const;
+    /// The scene is in the build and its file reads as a scene; otherwise `why` names the file and the fault.
+    bool CanLoad(std::string* why = nullptr) const;
     /// The loaded scene this names (by name when given, else by number); null when it is not open.
     Engine::Scene* FindLoadedScene() const;
 

@@ -27,7 +27,7 @@ TEST(StartUp, MissingReferencesAndManagersAreReportedAndStartUpGoesOn)
     {
         SpineTest::World w(false);
         w.LoadStandardScene();
-        EXPECT_TRUE(Logged(w, Engine::LogLevel::Error, "No References object found. Please set one using the main Storyloom window"));
+        EXPECT_TRUE(Logged(w, Engine::LogLevel::Error, "No References object found. Please add resources/References.asset.json, naming the manager assets"));
         ASSERT_NE(KickStarter::stateHandler(), nullptr);
         EXPECT_TRUE(w.State().hasGameEngine == false); // no settings manager: the first start clears it
     }
@@ -36,14 +36,14 @@ TEST(StartUp, MissingReferencesAndManagersAreReportedAndStartUpGoesOn)
         w.world->GetResources().AddAsset("References", std::make_shared<References>());
         w.LoadStandardScene();
         const char* expected[] = {
-            "No Scene Manager found - please set one using the main Storyloom window",
-            "No Settings Manager found - please set one using the main Storyloom window",
-            "No Actions Manager found - please set one using the main Storyloom window",
-            "No Inventory Manager found - please set one using the main Storyloom window",
-            "No Variables Manager found - please set one using the main Storyloom window",
-            "No Speech Manager found - please set one using the main Storyloom window",
-            "No Cursor Manager found - please set one using the main Storyloom window",
-            "No Menu Manager found - please set one using the main Storyloom window",
+            "No Scene Manager found - please set one in resources/References.asset.json: \"sceneManager\" names its asset (such as \"managers/Scene\" for resources/managers/Scene.asset.json)",
+            "No Settings Manager found - please set one in resources/References.asset.json: \"settingsManager\" names its asset (such as \"managers/Settings\" for resources/managers/Settings.asset.json)",
+            "No Actions Manager found - please set one in resources/References.asset.json: \"actionsManager\" names its asset (such as \"managers/Actions\" for resources/managers/Actions.asset.json)",
+            "No Inventory Manager found - please set one in resources/References.asset.json: \"inventoryManager\" names its asset (such as \"managers/Inventory\" for resources/managers/Inventory.asset.json)",
+            "No Variables Manager found - please set one in resources/References.asset.json: \"variablesManager\" names its asset (such as \"managers/Variables\" for resources/managers/Variables.asset.json)",
+            "No Speech Manager found - please set one in resources/References.asset.json: \"speechManager\" names its asset (such as \"managers/Speech\" for resources/managers/Speech.asset.json)",
+            "No Cursor Manager found - please set one in resources/References.asset.json: \"cursorManager\" names its asset (such as \"managers/Cursor\" for resources/managers/Cursor.asset.json)",
+            "No Menu Manager found - please set one in resources/References.asset.json: \"menuManager\" names its asset (such as \"managers/Menus\" for resources/managers/Menus.asset.json)",
         };
         std::vector<std::string> errors;
         for (auto& e : w.log->entries)

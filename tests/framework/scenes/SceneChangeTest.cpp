@@ -3,6 +3,8 @@
 #include "engine/core/Scene.h"
 #include "framework/core/SettingsManager.h"
 #include "framework/save/LoadingGame.h"
+#include "framework/camera/MainCamera.h"
+#include "framework/core/StateHandler.h"
 
 using Vask::EventManager;
 using Vask::SceneInfo;
@@ -255,3 +257,100 @@ TEST_F(SceneChange, ASecondPreloadOfAnotherSceneIsRefused)
 }
 
 } // namespace
+
+namespace {
+
+class SceneChangeFailure : public SceneChange {
+protected:
+    float FadeAlpha() const
+    {
+        Vask::MainCamera* camera = Vask::KickStarter::mainCamera();
+        return camera ? camera->alpha : -1.0f;
+    }
+    size_t Errors(const std::string& text) const { return w.CountLog(Engine::LogLevel::Error, text); }
+};
+
+} // namespace
+
+TEST_F(SceneChangeFailure, ASceneThatCannotBeReadIsRefusedBeforeAnythingIsLeft)
+{
+    // Attic is in the build without a file; Cellar's file is not JSON.
+    Build({"Hall", "Attic", "Cellar"}, false);
+    AddRoom("Hall", "", ScenesTest::LongCutscene(20, "Busy"));
+    w.world->GetResources().AddScene("Cellar", R"({"objects": [,]})");
+    Open("Hall");
+    Find("Busy")->GetComponent<Vask::ActionList>()->Interact();
+    ASSERT_TRUE(IsRunning("Busy"));
+    const std::pair<const char*, const char*> cases[] = {
+        {"Attic", "Cannot change to scene 'Attic' - scenes/Attic.scene.json is missing."},
+        {"Cellar", "Cannot change to scene 'Cellar' - scenes/Cellar.scene.json: not a valid scene file: parse error at line 1, column"},
+    };
+    for (const auto& [scene, error] : cases) {
+        SCOPED_TRACE(scene);
+        // The author faded out before asking for the change: the fade is undone when it is refused.
+        Vask::KickStarter::mainCamera()->FadeOut(0);
+        Changer().ChangeScene(SceneInfo(scene), true);
+        EXPECT_FALSE(Changer().IsChangeInFlight());
+        EXPECT_EQ(Errors(error), 1u);
+        Frames(3);
+        EXPECT_EQ(before, 0);
+        EXPECT_EQ(Active(), "Hall");
+        EXPECT_TRUE(IsRunning("Busy"));
+        EXPECT_FLOAT_EQ(FadeAlpha(), 0.0f);
+        EXPECT_TRUE(Changer().GetPreviousSceneInfo(true).IsNull());
+    }
+    // By build number the same.
+    Changer().ChangeScene(SceneInfo(2), true);
+    EXPECT_EQ(Errors("Cannot change to scene '2' - scenes/Cellar.scene.json: not a valid scene file"), 1u);
+    EXPECT_FALSE(Changer().IsChangeInFlight());
+}
+
+TEST_F(SceneChangeFailure, ALoadThatFailsAfterTheSceneWasLeftShowsTheOldRoomAgain)
+{
+    Build({"Hall", "Attic"});
+    Open("Hall");
+    Engine::Object* hallEngine = Find("GameEngine");
+    Changer().ChangeScene(SceneInfo("Attic"), true);
+    ASSERT_TRUE(Changer().IsChangeInFlight());
+    EXPECT_FLOAT_EQ(FadeAlpha(), 1.0f);
+    // The file goes bad between the check and the load.
+    w.world->GetResources().AddScene("Attic", "not json");
+    ASSERT_TRUE(SettleChange());
+    EXPECT_EQ(Active(), "Hall");
+    EXPECT_EQ(Find("GameEngine"), hallEngine);
+    EXPECT_EQ(Errors("scenes/Attic.scene.json: not a valid scene file"), 1u);
+    EXPECT_EQ(Errors("Could not open scene 'Attic' - staying in 'Hall'."), 1u);
+    EXPECT_FLOAT_EQ(FadeAlpha(), 0.0f);
+    EXPECT_EQ(w.State().gameState(), Vask::GameState::Normal);
+    EXPECT_TRUE(Changer().GetPreviousSceneInfo(true).IsNull());
+    EXPECT_EQ(Changer().thisSceneInfo.name, "Hall");
+
+    // The game goes on: a later change to a good file works.
+    w.world->GetResources().AddScene("Attic", R"({"objects": [)" + ScenesTest::GameEngine() + "," + SpineTest::MainCameraObject() + "]}");
+    Changer().ChangeScene(SceneInfo("Attic"), true);
+    ASSERT_TRUE(SettleChange());
+    EXPECT_EQ(Active(), "Attic");
+    EXPECT_EQ(Changer().GetPreviousSceneInfo(true).name, "Hall");
+}
+
+TEST_F(SceneChangeFailure, TheLoadingSceneStaysInViewAndAFailedLoadReturnsToTheOldRoom)
+{
+    Build({"Hall", "Attic", "Loading"});
+    w.settings->useLoadingScreen = true;
+    w.settings->loadingSceneIs = Vask::ChooseSceneBy::Name;
+    w.settings->loadingSceneName = "Loading";
+    w.settings->useAsyncLoading = true;
+    w.settings->loadingDelay = 0.2f;
+    Open("Hall");
+    Changer().ChangeScene(SceneInfo("Attic"), true);
+    // While the next scene loads, the loading scene is shown, not faded out.
+    ASSERT_TRUE(Watch([&] { return Active() == "Loading" && Changer().loadingProgress > 0.0f; }));
+    EXPECT_FLOAT_EQ(FadeAlpha(), 0.0f);
+    w.world->GetResources().AddScene("Attic", "not json");
+    ASSERT_TRUE(Watch([&] { return Settled() && Active() == "Hall"; }));
+    EXPECT_EQ(Errors("Could not open scene 'Attic' - staying in 'Loading'."), 1u);
+    EXPECT_EQ(activeScenesSeen, (std::vector<std::string>{"Loading", "Hall"}));
+    Frames(5);
+    EXPECT_EQ(Active(), "Hall");
+    EXPECT_FLOAT_EQ(FadeAlpha(), 0.0f);
+}
