@@ -331,6 +331,28 @@ bool Hotspot::HasContextLook() const
     return provideLookInteraction && !lookButton.isDisabled;
 }
 
+bool Hotspot::AllInteractionsUsed() const
+{
+    int offered = 0;
+    auto unused = [&offered](const Button& b) {
+        if (b.isDisabled)
+            return false;
+        ++offered;
+        return !b.hasRun;
+    };
+    if (provideLookInteraction && unused(lookButton))
+        return false;
+    if (provideUseInteraction)
+        for (const Button& b : useButtons)
+            if (unused(b))
+                return false;
+    if (provideInvInteraction)
+        for (const Button& b : invButtons)
+            if (unused(b))
+                return false;
+    return offered > 0;
+}
+
 bool Hotspot::HasEnabledUseInteraction(int iconID) const
 {
     return std::any_of(useButtons.begin(), useButtons.end(), [iconID](const Button& b) { return b.iconID == iconID && !b.isDisabled; });

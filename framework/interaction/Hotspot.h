@@ -56,6 +56,9 @@ public:
     /// Parameter of the list that receives the used item's id (-1: none).
     int invParameterID = -1;
 
+    /// Run-time: the record's interaction has run at least once (kept in saves by the hotspot's remember record).
+    bool hasRun = false;
+
     /// True when any field differs from a new record's.
     bool IsButtonModified() const;
     /// Copies every field but selectItemMode.
@@ -165,6 +168,9 @@ public:
     int GetNextInteraction(int i, int numInvInteractions) const;
     int GetPreviousInteraction(int i, int numInvInteractions) const;
     int FindLastEnabledInteraction(int numInvInteractions) const;
+    /// Every interaction offered (enabled use, look and inventory records; not the catch-all) has run; false
+    /// when nothing is offered.
+    bool AllInteractionsUsed() const;
 
     // ---- Names and labels ----
     /// Display name in a language (0: the authored text).

@@ -610,6 +610,8 @@ Engine::Routine PlayerInteraction::UseObject(int selectedItemID)
 
     // 6. and 7. The record's list, or a fallback for the item
     const bool started = b ? RunButton(*h, *b, selectedItemID) : RunUnhandledItem(*h, selectedItemID);
+    if (started && b)
+        b->hasRun = true;
     if (!started) {
         RestoreGameState();
         if (!b && ItemSettings().InventoryDragDrop())

@@ -1,7 +1,7 @@
 // Byte layout (little-endian): "VSKB", version u8, record kind u16, then the fields in declaration order:
 // bool u8 (0 or 1), int i32, 64-bit int i64, float and double as IEEE bits, enum i32, text u32 length + UTF-8
 // bytes, list u32 count + elements, nested record inline. A room list is kind RoomList, u32 count, records.
-// The stream must end exactly after the last field.
+// The stream must end exactly after the last field; a record's trailing optional fields may be missing.
 #include "framework/save/FileFormatHandler.h"
 
 #include "framework/save/Base64.h"
@@ -39,6 +39,11 @@ struct BinaryWriter {
     void Field(std::string_view, T& value)
     {
         Write(value);
+    }
+    template <class T>
+    void OptionalField(std::string_view name, T& value)
+    {
+        Field(name, value);
     }
 
     template <class T>
@@ -124,6 +129,14 @@ struct BinaryReader {
     {
         if (!Failed())
             Read(value, name);
+    }
+
+    // Optional fields close their record, so an older stream simply ends before them.
+    template <class T>
+    void OptionalField(std::string_view name, T& value)
+    {
+        if (Left() > 0)
+            Field(name, value);
     }
 
     template <class T>

@@ -39,6 +39,12 @@ struct JsonWriter {
     }
 
     template <class T>
+    void OptionalField(std::string_view name, T& value)
+    {
+        Field(name, value);
+    }
+
+    template <class T>
     static OrderedJson ToJson(T& value)
     {
         if constexpr (std::is_enum_v<T>) {
@@ -91,6 +97,13 @@ struct JsonReader {
         }
         ++matched;
         Read(*it, value, name);
+    }
+
+    template <class T>
+    void OptionalField(std::string_view name, T& value)
+    {
+        if (!Failed() && source->contains(name))
+            Field(name, value);
     }
 
     template <class T>

@@ -35,6 +35,11 @@ struct XmlWriter {
         pugi::xml_node child = node.append_child(std::string(name).c_str());
         Write(child, value);
     }
+    template <class T>
+    void OptionalField(std::string_view name, T& value)
+    {
+        Field(name, value);
+    }
 
     template <class T>
     static void Write(pugi::xml_node target, T& value)
@@ -101,6 +106,13 @@ struct XmlReader {
         }
         ++matched;
         Read(child, value, name);
+    }
+
+    template <class T>
+    void OptionalField(std::string_view name, T& value)
+    {
+        if (!Failed() && node.child(std::string(name).c_str()))
+            Field(name, value);
     }
 
     template <class T>

@@ -39,31 +39,60 @@ void SetHotspotLayer(Engine::Object& object, bool isOn)
         object.layer = layer;
 }
 
-std::string EnabledFlags(const std::vector<Button>& buttons)
+// One "1"/"0" per record, joined by ",".
+template <class IsOne>
+std::string FlagList(const std::vector<Button>& buttons, IsOne isOne)
 {
     std::string out;
     for (size_t i = 0; i < buttons.size(); ++i) {
         if (i > 0)
             out += ",";
-        out += buttons[i].isDisabled ? "0" : "1";
+        out += isOne(buttons[i]) ? "1" : "0";
     }
     return out;
 }
 
-void ApplyEnabledFlags(std::vector<Button>& buttons, std::string_view flags)
+// Hands each readable flag to the record at its position; other entries are skipped.
+template <class Apply>
+void ApplyFlagList(std::vector<Button>& buttons, std::string_view flags, Apply apply)
 {
     size_t index = 0, start = 0;
     while (start <= flags.size() && index < buttons.size()) {
         const size_t comma = flags.find(',', start);
         const std::string_view flag = flags.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start);
         if (flag == "0" || flag == "1")
-            buttons[index].isDisabled = flag == "0";
+            apply(buttons[index], flag == "1");
         ++index;
         if (comma == std::string_view::npos)
             break;
         start = comma + 1;
     }
 }
+
+std::string EnabledFlags(const std::vector<Button>& buttons)
+{
+    return FlagList(buttons, [](const Button& b) { return !b.isDisabled; });
+}
+
+void ApplyEnabledFlags(std::vector<Button>& buttons, std::string_view flags)
+{
+    ApplyFlagList(buttons, flags, [](Button& b, bool on) { b.isDisabled = !on; });
+}
+
+// The three groups of a "look|use|inv" text.
+struct FlagGroups {
+    std::string_view look, use, inv;
+    explicit FlagGroups(std::string_view all)
+    {
+        const size_t first = all.find('|');
+        const size_t second = first == std::string_view::npos ? std::string_view::npos : all.find('|', first + 1);
+        look = all.substr(0, first);
+        if (first != std::string_view::npos)
+            use = all.substr(first + 1, second == std::string_view::npos ? std::string_view::npos : second - first - 1);
+        if (second != std::string_view::npos)
+            inv = all.substr(second + 1);
+    }
+};
 
 } // namespace
 
@@ -81,17 +110,32 @@ std::string RememberHotspot::SaveButtonStates(const Hotspot& hotspot)
 
 void RememberHotspot::LoadButtonStates(Hotspot& hotspot, const std::string& states)
 {
-    const size_t first = states.find('|');
-    const size_t second = first == std::string::npos ? std::string::npos : states.find('|', first + 1);
-    const std::string_view all(states);
-    const std::string_view look = all.substr(0, first);
-    if (look == "0" || look == "1")
-        hotspot.lookButton.isDisabled = look == "0";
-    if (first == std::string::npos)
-        return;
-    ApplyEnabledFlags(hotspot.useButtons, all.substr(first + 1, second == std::string::npos ? std::string_view::npos : second - first - 1));
-    if (second != std::string::npos)
-        ApplyEnabledFlags(hotspot.invButtons, all.substr(second + 1));
+    const FlagGroups groups(states);
+    if (groups.look == "0" || groups.look == "1")
+        hotspot.lookButton.isDisabled = groups.look == "0";
+    ApplyEnabledFlags(hotspot.useButtons, groups.use);
+    ApplyEnabledFlags(hotspot.invButtons, groups.inv);
+}
+
+std::string RememberHotspot::SaveUsedStates(const Hotspot& hotspot)
+{
+    auto run = [](const Button& b) { return b.hasRun; };
+    return std::string(hotspot.lookButton.hasRun ? "1" : "0") + "|" + FlagList(hotspot.useButtons, run) + "|" +
+           FlagList(hotspot.invButtons, run);
+}
+
+void RememberHotspot::LoadUsedStates(Hotspot& hotspot, const std::string& states)
+{
+    // The record says exactly what has run: a record without the text (an older save) means nothing has.
+    hotspot.lookButton.hasRun = false;
+    for (std::vector<Button>* buttons : {&hotspot.useButtons, &hotspot.invButtons})
+        for (Button& b : *buttons)
+            b.hasRun = false;
+    const FlagGroups groups(states);
+    hotspot.lookButton.hasRun = groups.look == "1";
+    auto apply = [](Button& b, bool run) { b.hasRun = run; };
+    ApplyFlagList(hotspot.useButtons, groups.use, apply);
+    ApplyFlagList(hotspot.invButtons, groups.inv, apply);
 }
 
 std::string RememberHotspot::SaveData()
@@ -102,6 +146,7 @@ std::string RememberHotspot::SaveData()
         data.hotspotName = hotspot->hotspotName;
         data.displayLineID = hotspot->displayLineID;
         data.buttonStates = SaveButtonStates(*hotspot);
+        data.usedStates = SaveUsedStates(*hotspot);
     } else {
         data.buttonStates = "||";
     }
@@ -116,6 +161,7 @@ void RememberHotspot::LoadData(const std::string& stringData)
     ApplyOnOff(data->isOn, false);
     if (Hotspot* hotspot = GetObject().GetComponent<Hotspot>()) {
         LoadButtonStates(*hotspot, data->buttonStates);
+        LoadUsedStates(*hotspot, data->usedStates);
         if (!data->hotspotName.empty())
             hotspot->SetName(data->hotspotName, data->displayLineID);
         hotspot->iconAlpha = 0.0f;

@@ -26,7 +26,7 @@ protected:
     virtual void ApplyOnOff(bool isOn, bool fromStartState) = 0;
 };
 
-/// The object's hotspot: on/off (with its layer), name and line ID.
+/// The object's hotspot: on/off (with its layer), name and line ID, and which interactions have run.
 class RememberHotspot : public RememberWithStartState {
     ENGINE_TYPE(RememberHotspot)
 public:
@@ -37,6 +37,10 @@ public:
     static std::string SaveButtonStates(const Hotspot& hotspot);
     /// Applies the flags by position; missing or unreadable entries leave records unchanged.
     static void LoadButtonStates(Hotspot& hotspot, const std::string& states);
+    /// "look|use,use|inv,inv": "1" for a record whose interaction has run, every record listed.
+    static std::string SaveUsedStates(const Hotspot& hotspot);
+    /// Sets exactly the records marked "1" as run; an empty text clears them all.
+    static void LoadUsedStates(Hotspot& hotspot, const std::string& states);
 
 protected:
     void ApplyOnOff(bool isOn, bool fromStartState) override;

@@ -1,6 +1,7 @@
 #pragma once
 // The per-object records of the remember components. Every record starts with the base fields, then its
-// own fields in declaration order; the order is part of the file format.
+// own fields in declaration order; the order is part of the file format. A field added after a record shipped
+// is an OptionalField at its end: always written, and its absence in an older file keeps the default.
 #include "framework/save/RecordKind.h"
 
 #include <cstdint>
@@ -120,6 +121,9 @@ struct HotspotData : RememberData {
     std::string buttonStates;
     int displayLineID = 0;
     std::string hotspotName;
+    /// Which interactions have run, grouped like buttonStates ("1" run, "0" not). Saves made before it
+    /// existed lack it, which reads as nothing used.
+    std::string usedStates;
 
     template <class V>
     void VisitFields(V& v)
@@ -129,6 +133,7 @@ struct HotspotData : RememberData {
         v.Field("buttonStates", buttonStates);
         v.Field("displayLineID", displayLineID);
         v.Field("hotspotName", hotspotName);
+        v.OptionalField("usedStates", usedStates);
     }
     bool operator==(const HotspotData&) const = default;
 };

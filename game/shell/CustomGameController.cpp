@@ -6,6 +6,8 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/render/Gui.h"
+#include "engine/render/Screen.h"
 #include "engine/render/SpriteRenderer.h"
 #include "framework/actions/ActionListAssetManager.h"
 #include "framework/actions/ActionListManager.h"
@@ -19,10 +21,14 @@
 #include "framework/input/CursorIcon.h"
 #include "framework/input/CursorManager.h"
 #include "framework/interaction/Hotspot.h"
+#include "framework/interaction/InteractionSupport.h"
 #include "framework/languages/LocalisationTables.h"
 #include "framework/save/Options.h"
 #include "game/shell/InGameUI.h"
 #include "game/shell/PersistentSingleton.h"
+
+#include <algorithm>
+#include <cmath>
 
 CustomGameController* CustomGameController::instance = nullptr;
 
@@ -47,6 +53,9 @@ void CustomGameController::VisitFields(Engine::FieldVisitor& v)
 {
     v.Field("cursorTemplate", cursorTemplate);
     v.Field("debugMode", debugMode);
+    v.Field("revealLabels", revealLabels);
+    v.Field("usedMarkerColor", usedMarkerColor);
+    v.Field("revealFontSize", revealFontSize);
     v.Field("sim", sim);
     v.Field("textAnimationTemplate", textAnimationTemplate);
     v.Field("tutorialDataList", tutorialDataList);
@@ -164,8 +173,11 @@ void CustomGameController::CreateCursor()
                 continue;
             marker->SetAsFirstSibling();
             marker->transform.localScale = Engine::Vec3{0.5f, 0.5f, 1.0f};
-            if (Engine::SpriteRenderer* renderer = marker->GetComponentInChildren<Engine::SpriteRenderer>(true))
+            if (Engine::SpriteRenderer* renderer = marker->GetComponentInChildren<Engine::SpriteRenderer>(true)) {
                 renderer->sprite = FirstUseIconSprite(*hotspot);
+                if (revealLabels && hotspot->AllInteractionsUsed())
+                    renderer->color = usedMarkerColor;
+            }
             cursorList.emplace_back(marker);
         }
     }
@@ -190,4 +202,29 @@ void CustomGameController::DestroyCursor()
             sh->SetInteractionSystem(true);
     }
     ownsCursorLock = ownsInteractionLock = false;
+}
+
+void CustomGameController::Gui()
+{
+    if (instance != this || !revealLabels || cursorList.empty())
+        return;
+    const int language = Vask::Options::GetLanguage();
+    const float screenHeight = static_cast<float>(Engine::Screen::Height());
+    Engine::GuiStyle style;
+    style.fontSize = std::max(1, static_cast<int>(std::lround(revealFontSize * screenHeight / 1080.0f)));
+    style.alignment = Engine::TextAnchor::UpperCenter;
+    style.effect = Engine::TextEffect::Outline;
+    const float width = style.fontSize * 12.0f;
+    for (auto& ref : cursorList) {
+        Engine::Object* marker = ref.Get();
+        Engine::Object* parent = marker ? marker->Parent() : nullptr;
+        Vask::Hotspot* hotspot = parent ? parent->GetComponent<Vask::Hotspot>() : nullptr;
+        if (!hotspot)
+            continue;
+        // Just under the marker, centred on it.
+        const Engine::Vec2 at = Vask::WorldToScreen(marker->transform.GetPosition());
+        style.textColor = hotspot->AllInteractionsUsed() ? usedMarkerColor : Engine::Color{1, 1, 1, 1};
+        Engine::Gui::Label(Engine::Rect{at.x - width / 2, screenHeight - at.y + style.fontSize * 1.2f, width, style.fontSize * 1.6f},
+                           hotspot->GetName(language), style);
+    }
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/Component.h"
+#include "engine/math/Color.h"
 #include "game/shell/TutorialData.h"
 
 #include <memory>
@@ -26,6 +27,13 @@ public:
     /// Debug keys (Q skips a cutscene, Space speeds up). Off in shipped data.
     bool debugMode = true;
     SimRatio sim = SimRatio::None;
+    /// The finder also shows each marked hotspot's name in the current language, and tints the markers of
+    /// hotspots whose interactions have all run. Off: markers only.
+    bool revealLabels = false;
+    /// Tint of a marker (and colour of its name) once all of the hotspot's interactions have run.
+    Engine::Color usedMarkerColor{0.45f, 0.45f, 0.45f, 0.8f};
+    /// Pixels at a screen 1080 pixels tall; the names scale with the screen's height.
+    int revealFontSize = 30;
     /// Template of the floating text shown by TextPopupAnimation.
     std::shared_ptr<Engine::ObjectTemplate> textAnimationTemplate;
     std::vector<TutorialData> tutorialDataList;
@@ -38,6 +46,7 @@ public:
     void OnDisable() override;
     void OnDestroy() override;
     void PhysicsStep() override;
+    void Gui() override;
     void VisitFields(Engine::FieldVisitor& v) override;
 
     /// Called by the save system after each save: shows the save icon a second later, except in "Intro" and "Loading".

@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/input/Input.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -16,6 +17,8 @@
 InGameUI* InGameUI::instance = nullptr;
 
 namespace {
+
+constexpr const char* kRevealButton = "RevealHotspots";
 
 bool InCutscene()
 {
@@ -52,6 +55,11 @@ void InGameUI::ShowSettingsSprite(const std::shared_ptr<Engine::Sprite>& sprite)
 
 void InGameUI::Update()
 {
+    // The input map's reveal key works the finder as holding its button does.
+    if (Engine::Input::GetButtonDown(kRevealButton))
+        FinderButtonDown();
+    else if (Engine::Input::GetButtonUp(kRevealButton))
+        FinderButtonUp();
     if (InCutscene())
         return;
     // A skip earned in one cutscene must not skip the next one at its first frame.

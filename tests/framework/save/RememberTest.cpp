@@ -7,6 +7,7 @@
 #include "framework/save/RememberAnimator.h"
 #include "framework/save/RememberComponents.h"
 #include "framework/save/RememberData.h"
+#include "framework/save/Serializer.h"
 
 using namespace Vask;
 
@@ -42,6 +43,50 @@ TEST_F(RememberTest, AHotspotTurnedOffStaysOffOnTheNextVisit)
     if (deactivated >= 0)
         EXPECT_EQ(again->layer, deactivated);
     EXPECT_TRUE(again->GetComponent<RememberHotspot>()->loadedData);
+}
+
+TEST_F(RememberTest, UsedInteractionsComeBackAndARecordWithoutThemMeansNoneUsed)
+{
+    auto offer = [](Hotspot& h) {
+        h.provideUseInteraction = h.provideLookInteraction = h.provideInvInteraction = true;
+        h.useButtons.resize(2);
+        h.invButtons.resize(2);
+    };
+    Engine::Object* drawer = Drawer();
+    Hotspot* h = drawer->GetComponent<Hotspot>();
+    offer(*h);
+    h->useButtons[1].hasRun = h->lookButton.hasRun = h->invButtons[0].hasRun = true;
+    levelStorage->StoreCurrentLevelData();
+    world.DestroyImmediate(drawer);
+
+    Engine::Object* again = Drawer();
+    Hotspot* back = again->GetComponent<Hotspot>();
+    offer(*back);
+    back->useButtons[0].hasRun = true; // whatever the fresh copy holds, the record decides
+    levelStorage->ReturnCurrentLevelData(false);
+    EXPECT_TRUE(back->lookButton.hasRun);
+    EXPECT_FALSE(back->useButtons[0].hasRun);
+    EXPECT_TRUE(back->useButtons[1].hasRun);
+    EXPECT_TRUE(back->invButtons[0].hasRun);
+    EXPECT_FALSE(back->invButtons[1].hasRun);
+    EXPECT_FALSE(back->AllInteractionsUsed());
+
+    // The rest run too (a disabled record does not count): every interaction is used.
+    back->useButtons[0].hasRun = true;
+    back->invButtons[1].isDisabled = true;
+    EXPECT_TRUE(back->AllInteractionsUsed());
+
+    // A record written before used interactions were kept says nothing has run.
+    HotspotData older;
+    older.objectID = 12;
+    older.isOn = true;
+    older.buttonStates = RememberHotspot::SaveButtonStates(*back);
+    again->GetComponent<RememberHotspot>()->LoadData(Serializer::SaveScriptData(older));
+    EXPECT_FALSE(back->lookButton.hasRun || back->useButtons[0].hasRun || back->useButtons[1].hasRun || back->invButtons[0].hasRun);
+    EXPECT_FALSE(back->AllInteractionsUsed());
+
+    // Nothing offered: nothing to mark.
+    EXPECT_FALSE(Drawer()->GetComponent<Hotspot>()->AllInteractionsUsed());
 }
 
 TEST_F(RememberTest, VisibilityKeepsTheRendererStateAndColour)

@@ -45,6 +45,11 @@ struct Filler {
             value.VisitFields(*this);
         }
     }
+    template <class T>
+    void OptionalField(std::string_view name, T& value)
+    {
+        Field(name, value);
+    }
 };
 
 template <class T>

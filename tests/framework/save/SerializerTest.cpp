@@ -60,6 +60,52 @@ TEST_P(EveryFormat, SaveStringSplitsByStructureNotByFreeText)
     EXPECT_EQ(*hotspot, Filled<HotspotData>());
 }
 
+// Hotspot records written before the used-interaction text existed end after hotspotName.
+std::string WithoutUsedStates(Format format, const std::string& text)
+{
+    switch (format) {
+    case Format::Json: {
+        const size_t at = text.find(",\"usedStates\":");
+        return at == std::string::npos ? "" : text.substr(0, at) + "}";
+    }
+    case Format::Xml: {
+        const size_t at = text.find("<usedStates");
+        const size_t end = text.find("</HotspotData>");
+        return at == std::string::npos || end == std::string::npos ? "" : text.substr(0, at) + text.substr(end);
+    }
+    case Format::Binary: {
+        auto bytes = Base64::Decode(text);
+        const size_t tail = 4 + HotspotData{}.usedStates.size(); // the text's length word, an empty text
+        return bytes && bytes->size() > tail ? Base64::Encode(bytes->substr(0, bytes->size() - tail)) : "";
+    }
+    }
+    return "";
+}
+
+TEST_P(EveryFormat, AHotspotRecordFromBeforeUsedStatesStillReads)
+{
+    HotspotData older = Filled<HotspotData>();
+    older.usedStates.clear();
+    const std::string text = WithoutUsedStates(GetParam(), handler->SerializeObject(older));
+    ASSERT_FALSE(text.empty());
+    ASSERT_EQ(text.find("usedStates"), std::string::npos);
+    auto back = handler->DeserializeObject<HotspotData>(text);
+    ASSERT_TRUE(back.has_value()) << handler->LastError();
+    EXPECT_EQ(*back, older);
+
+    // Still strict about everything else: a record that also lacks an older field is refused.
+    HotspotData cut = older;
+    cut.hotspotName.clear();
+    std::string shorter = WithoutUsedStates(GetParam(), handler->SerializeObject(cut));
+    if (GetParam() == Format::Json)
+        shorter = shorter.substr(0, shorter.find(",\"hotspotName\":")) + "}";
+    else if (GetParam() == Format::Xml)
+        shorter = shorter.substr(0, shorter.find("<hotspotName")) + shorter.substr(shorter.find("</HotspotData>"));
+    else if (auto bytes = Base64::Decode(shorter))
+        shorter = Base64::Encode(bytes->substr(0, bytes->size() - 4));
+    EXPECT_FALSE(handler->DeserializeObject<HotspotData>(shorter)) << shorter;
+}
+
 TEST_P(EveryFormat, EmptyRoomListAndMissingSeparator)
 {
     SaveData save = Filled<SaveData>();
