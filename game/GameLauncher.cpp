@@ -10,7 +10,9 @@
 #include "framework/core/FrameworkTypes.h"
 #include "framework/core/Hooks.h"
 #include "framework/languages/LocalisationTables.h"
+#include "framework/save/FileFormatHandler.h"
 #include "framework/save/Options.h"
+#include "framework/save/SaveSystem.h"
 #include "game/GameTypes.h"
 #include "game/journal/JournalController.h"
 #include "game/shell/CustomGameController.h"
@@ -56,6 +58,18 @@ bool PrepareGameWorld(Engine::World& world, const GameLaunchOptions& o)
     Engine::Random::InitState(0x2545F491u);
     if (!world.MountContent(o.content))
         return false;
+    if (!o.saveForm.empty()) {
+        if (o.saveForm == "json")
+            Vask::SaveSystem::fileFormatHandlerOverride = std::make_shared<Vask::FileFormatHandler_Json>();
+        else if (o.saveForm == "binary")
+            Vask::SaveSystem::fileFormatHandlerOverride = std::make_shared<Vask::FileFormatHandler_Binary>();
+        else if (o.saveForm == "xml")
+            Vask::SaveSystem::fileFormatHandlerOverride = std::make_shared<Vask::FileFormatHandler_Xml>();
+        else {
+            Engine::Log::Error("Unknown save form \"" + o.saveForm + "\": use json, binary or xml");
+            return false;
+        }
+    }
     for (const std::string& overlay : o.overlays) {
         std::string path = overlay;
         if (!std::filesystem::exists(path))

@@ -23,6 +23,9 @@ struct GameLaunchOptions {
     /// Overlay files (field overrides by object path, see engine/core/FieldOverrides.h), applied as scenes load.
     /// A bare name means content/overlays/<name>.json.
     std::vector<std::string> overlays;
+    /// "json", "binary" or "xml": saves are written in this form instead of the one the settings choose; ""
+    /// follows the settings. Lets every save form be played and checked with the shipped content.
+    std::string saveForm;
 };
 
 /// Registers every type, mounts the content, opens storage and installs the engine's systems. False (with a

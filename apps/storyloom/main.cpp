@@ -51,6 +51,7 @@ play options:
   --fullscreen             full-screen window
   --lang EN|KO             language of this run
   --data-dir DIR           folder for saves and options (default: the user's data folder)
+  --save-form FORM         write saves as json, binary or xml instead of the settings' form
   --scene NAME             start in this scene instead of the first of the build list
   --overlay FILE|NAME      apply an overlay of field overrides (NAME: CONTENT/overlays/NAME.json); repeatable
   --headless               no window: run a fixed number of frames
@@ -75,6 +76,7 @@ struct Options {
     std::string scene;
     std::string script;
     std::string framesDir;
+    std::string saveForm;
     std::vector<std::string> overlays;
     int frames = -1;
     int screenshotEvery = 1;
@@ -152,6 +154,10 @@ bool ParseArgs(int argc, char** argv, Options& o, std::string& error)
                 error = "--lang takes EN or KO";
         } else if (a == "--data-dir") {
             o.dataDir = value(a);
+        } else if (a == "--save-form") {
+            o.saveForm = Engine::Text::ToLower(value(a));
+            if (error.empty() && o.saveForm != "json" && o.saveForm != "binary" && o.saveForm != "xml")
+                error = "--save-form takes json, binary or xml";
         } else if (a == "--scene") {
             o.scene = value(a);
         } else if (a == "--overlay") {
@@ -272,7 +278,8 @@ int RunTypes(const Options& o)
 int RunPlay(Options o)
 {
     Engine::World world;
-    GameLaunchOptions launch{.content = o.content, .dataDir = o.dataDir, .language = o.lang, .startScene = o.scene, .overlays = o.overlays};
+    GameLaunchOptions launch{.content = o.content, .dataDir = o.dataDir, .language = o.lang, .startScene = o.scene, .overlays = o.overlays,
+                             .saveForm = o.saveForm};
     if (!PrepareGameWorld(world, launch))
         return 1;
     bool headless = o.headless;
@@ -384,7 +391,7 @@ int main(int argc, char** argv)
     Engine::Log::AddSink(std::make_shared<PlayerConsoleSink>(o.verbose));
     if (o.command == "walkthrough" || o.command == "explore") {
         HarnessOptions h{.launch = {.content = o.content, .dataDir = o.dataDir, .language = o.lang, .startScene = o.scene,
-                                    .overlays = o.overlays},
+                                    .overlays = o.overlays, .saveForm = o.saveForm},
                          .framesDir = o.framesDir};
         if (o.command == "explore")
             return RunExplore(h, o.frames > 0 ? o.frames : 3600, o.seed);

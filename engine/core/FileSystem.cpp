@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace Engine {
@@ -85,18 +86,31 @@ FileResult DiskFileSystem::WriteAtomic(const std::string& path, std::string_view
     std::FILE* f = std::fopen(temp.c_str(), "wb");
     if (!f)
         return FileResult::Fail("cannot create " + temp + ": " + std::strerror(errno));
-    bool ok = std::fwrite(data.data(), 1, data.size(), f) == data.size();
-    ok = std::fflush(f) == 0 && ok;
-    ok = ::fsync(fileno(f)) == 0 && ok;
-    ok = std::fclose(f) == 0 && ok;
-    if (!ok) {
+    // The first failing step names the cause (a full disk shows at the write or the flush, not at close).
+    std::string failure;
+    auto step = [&](bool ok, const char* what) {
+        if (!ok && failure.empty())
+            failure = std::string("cannot ") + what + " " + temp + ": " + std::strerror(errno);
+    };
+    step(std::fwrite(data.data(), 1, data.size(), f) == data.size(), "write");
+    step(std::fflush(f) == 0, "write");
+    step(::fsync(fileno(f)) == 0, "flush");
+    step(std::fclose(f) == 0, "close");
+    if (!failure.empty()) {
         std::remove(temp.c_str());
-        return FileResult::Fail("cannot write " + temp + ": " + std::strerror(errno));
+        return FileResult::Fail(failure);
     }
     if (std::rename(temp.c_str(), path.c_str()) != 0) {
         std::string why = std::strerror(errno);
         std::remove(temp.c_str());
         return FileResult::Fail("cannot replace " + path + ": " + why);
+    }
+    // The rename itself reaches the disk only with its folder; without this a power cut could bring back
+    // the old file (never a broken one).
+    std::string folder = target.has_parent_path() ? target.parent_path().string() : std::string(".");
+    if (int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY); dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
     }
     return FileResult::Ok();
 }
