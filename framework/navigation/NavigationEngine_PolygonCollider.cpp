@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <queue>
 
 namespace Vask {
 
@@ -213,9 +214,21 @@ void NavigationEngine_PolygonCollider::RebuildVertexArray(int i, Engine::Polygon
         allVertexData.resize(static_cast<size_t>(i) + 1);
     std::vector<Vec2>& out = allVertexData[static_cast<size_t>(i)];
     out.clear();
-    for (int path = 0; path < poly->GetPathCount(); ++path)
-        for (const Vec2& p : poly->GetPath(path))
-            out.push_back(ColliderToWorld(*poly, p));
+    if (bendGraphs.size() <= static_cast<size_t>(i))
+        bendGraphs.resize(static_cast<size_t>(i) + 1);
+    BendGraph& g = bendGraphs[static_cast<size_t>(i)];
+    g.prev.clear();
+    g.next.clear();
+    for (int path = 0; path < poly->GetPathCount(); ++path) {
+        const int first = static_cast<int>(out.size());
+        const auto& points = poly->GetPath(path);
+        const int count = static_cast<int>(points.size());
+        for (int k = 0; k < count; ++k) {
+            out.push_back(ColliderToWorld(*poly, points[static_cast<size_t>(k)]));
+            g.prev.push_back(first + (k + count - 1) % count);
+            g.next.push_back(first + (k + 1) % count);
+        }
+    }
 }
 
 void NavigationEngine_PolygonCollider::CreateCache(int i)
@@ -233,6 +246,7 @@ void NavigationEngine_PolygonCollider::CreateCache(int i)
     if (cachedVertexCounts.size() <= static_cast<size_t>(i))
         cachedVertexCounts.resize(static_cast<size_t>(i) + 1, 0);
     cachedVertexCounts[static_cast<size_t>(i)] = nodes.size() - 2;
+    BuildBendGraph(i);
     NavigationMesh* mesh = ActiveMesh();
     if (mesh && mesh->characterEvasion != CharacterEvasion::None)
         VaskDebug::LogWarning("The NavMesh's 'Character evasion' setting should be set to 'None' for best performance on mobile devices.",
@@ -290,70 +304,220 @@ const std::vector<float>& NavigationEngine_PolygonCollider::pointsToWeight(const
     return scratch;
 }
 
-const std::vector<float>& NavigationEngine_PolygonCollider::EvasionWeights(const std::vector<Vec2>& nodes, const std::vector<int>& vertexOfNode, int p)
+// ---- Search graph ----
+
+namespace {
+
+/// Which side of line o → a point b lies on (positive: left), in double so float inputs stay exact.
+double Side(const Vec2& o, const Vec2& a, const Vec2& b)
 {
+    return (double(a.x) - o.x) * (double(b.y) - o.y) - (double(a.y) - o.y) * (double(b.x) - o.x);
+}
+
+} // namespace
+
+bool NavigationEngine_PolygonCollider::TangentAt(int p, int v, const Vec2& from) const
+{
+    const BendGraph& g = bendGraphs[static_cast<size_t>(p)];
+    const std::vector<Vec2>& verts = allVertexData[static_cast<size_t>(p)];
+    const Vec2& at = verts[static_cast<size_t>(v)];
+    const double a = Side(from, at, verts[static_cast<size_t>(g.prev[static_cast<size_t>(v)])]);
+    const double b = Side(from, at, verts[static_cast<size_t>(g.next[static_cast<size_t>(v)])]);
+    return !((a > 0 && b < 0) || (a < 0 && b > 0));
+}
+
+void NavigationEngine_PolygonCollider::BuildBendGraph(int p)
+{
+    if (bendGraphs.size() <= static_cast<size_t>(p))
+        bendGraphs.resize(static_cast<size_t>(p) + 1);
+    BendGraph& g = bendGraphs[static_cast<size_t>(p)];
+    const std::vector<Vec2>& verts = allVertexData[static_cast<size_t>(p)];
+    const size_t m = cachedVertexCounts[static_cast<size_t>(p)];
+    NavigationMesh* mesh = ActiveMesh();
+    // Across several polygons a route may have to bend anywhere on this polygon's vertices (the others' are
+    // no nodes), so nothing is left out there.
+    g.filtered = regionShapes.size() == 1 && mesh && mesh->PolygonColliders().size() == 1 && g.prev.size() >= m;
+    g.bend.assign(m, 1);
+    if (g.filtered) {
+        const Engine::EdgeSet& edges = regionShapes[0]->edges;
+        for (size_t v = 0; v < m; ++v) {
+            const Vec2 at = verts[v];
+            const Vec2 toPrev = verts[static_cast<size_t>(g.prev[v])] - at, toNext = verts[static_cast<size_t>(g.next[v])] - at;
+            const float lp = toPrev.Magnitude(), ln = toNext.Magnitude();
+            if (!(lp > 0 && ln > 0))
+                continue;
+            const Vec2 up = toPrev / lp, un = toNext / ln;
+            // Straight and spike vertices stay: a route may run through them.
+            if (std::fabs(up.x * un.y - up.y * un.x) < 1e-6f)
+                continue;
+            // A probe just inside the sharp wedge between the edges and one just outside it: the vertex is
+            // convex to the walkable area (no route bends there) when only the inner probe is walkable.
+            const Vec2 bisector = (up + un).Normalized();
+            const float reach = 1e-3f * std::min(lp, ln);
+            if (!(reach > 100 * lineTolerance))
+                continue;
+            const bool inner = edges.InsideEvenOdd(at + bisector * reach), outer = edges.InsideEvenOdd(at - bisector * reach);
+            if (inner && !outer)
+                g.bend[v] = 0;
+        }
+    }
     const Graph& cache = allCachedGraphs[static_cast<size_t>(p)];
     const size_t cn = static_cast<size_t>(cache.n);
-    const int meshVertices = static_cast<int>(cachedVertexCounts[static_cast<size_t>(p)]);
-    const size_t n = nodes.size();
-    const size_t boxes = evasionBounds.size();
-    // Which side of each evasion shape's bounds every node lies on (bits: left, right, below, above). A link
-    // that misses the bounds of every shape passes nowhere the shapes changed, so its cached weight holds.
-    // Every other link is tested again.
-    std::vector<uint8_t> sides(n * boxes, 0);
+    g.offsets.assign(m + 1, 0);
+    g.linkTo.clear();
+    g.linkWeight.clear();
+    for (size_t i = 0; i < m; ++i) {
+        if (g.bend[i])
+            for (size_t j = 0; j < m; ++j) {
+                const float w = cache.weights[(i + 2) * cn + j + 2];
+                if (j == i || !g.bend[j] || w < 0)
+                    continue;
+                if (g.filtered && !(TangentAt(p, static_cast<int>(i), verts[j]) && TangentAt(p, static_cast<int>(j), verts[i])))
+                    continue;
+                g.linkTo.push_back(static_cast<int>(j));
+                g.linkWeight.push_back(w);
+            }
+        g.offsets[i + 1] = static_cast<int>(g.linkTo.size());
+    }
+}
+
+bool NavigationEngine_PolygonCollider::NearEvasionShape(const Vec2& p) const
+{
     const float pad = lineTolerance;
-    for (size_t i = 0; i < n; ++i)
-        for (size_t b = 0; b < boxes; ++b) {
-            const Engine::Rect& r = evasionBounds[b];
-            const Vec2& v = nodes[i];
-            sides[i * boxes + b] = static_cast<uint8_t>((v.x < r.x - pad ? 1 : 0) | (v.x > r.XMax() + pad ? 2 : 0) |
-                                                        (v.y < r.y - pad ? 4 : 0) | (v.y > r.YMax() + pad ? 8 : 0));
-        }
-    // A link misses a box when both ends lie beyond one of its sides, or all four corners lie on one side of
-    // the link's line.
-    auto missesBox = [&](size_t i, size_t j, size_t b) {
-        if ((sides[i * boxes + b] & sides[j * boxes + b]) != 0)
+    for (const Engine::Rect& r : evasionBounds)
+        if (p.x >= r.x - pad && p.x <= r.XMax() + pad && p.y >= r.y - pad && p.y <= r.YMax() + pad)
             return true;
-        const Engine::Rect& r = evasionBounds[b];
-        const Vec2 &p = nodes[i], &q = nodes[j];
-        const double dx = double(q.x) - p.x, dy = double(q.y) - p.y;
+    return false;
+}
+
+bool NavigationEngine_PolygonCollider::MissesEvasionShapes(const Vec2& a, const Vec2& b) const
+{
+    const float pad = lineTolerance;
+    const double dx = double(b.x) - a.x, dy = double(b.y) - a.y;
+    for (const Engine::Rect& r : evasionBounds) {
         const double x0 = r.x - pad, x1 = r.XMax() + pad, y0 = r.y - pad, y1 = r.YMax() + pad;
-        auto side = [&](double x, double y) { return dx * (y - p.y) - dy * (x - p.x); };
+        // Both ends beyond one side of the box, or the whole box on one side of the line.
+        if ((a.x < x0 && b.x < x0) || (a.x > x1 && b.x > x1) || (a.y < y0 && b.y < y0) || (a.y > y1 && b.y > y1))
+            continue;
+        auto side = [&](double x, double y) { return dx * (y - a.y) - dy * (x - a.x); };
         const double c0 = side(x0, y0), c1 = side(x1, y0), c2 = side(x1, y1), c3 = side(x0, y1);
-        return (c0 > 0 && c1 > 0 && c2 > 0 && c3 > 0) || (c0 < 0 && c1 < 0 && c2 < 0 && c3 < 0);
-    };
-    auto awayFromShapes = [&](size_t i, size_t j) {
-        for (size_t b = 0; b < boxes; ++b)
-            if (!missesBox(i, j, b))
-                return false;
-        return true;
-    };
-    // In one polygon a blocked link stays blocked unless an end lies in a shape's bounds: entering a shape
-    // from outside means crossing its edge, which blocks the link as well.
-    const bool single = regionShapes.size() == 1;
-    auto outsideAll = [&](size_t i) {
-        for (size_t b = 0; b < boxes; ++b)
-            if (sides[i * boxes + b] == 0)
-                return false;
-        return true;
-    };
-    scratch.assign(n * n, -1.0f);
-    for (size_t i = 0; i < n; ++i)
-        for (size_t j = i + 1; j < n; ++j) {
-            const int vi = vertexOfNode[i], vj = vertexOfNode[j];
-            float value;
-            const bool meshLink = vi >= 0 && vj >= 0 && vi < meshVertices && vj < meshVertices;
-            const float cached = meshLink ? cache.weights[(static_cast<size_t>(vi) + 2) * cn + static_cast<size_t>(vj) + 2] : -1.0f;
-            if (meshLink && cached < 0 && single && outsideAll(i) && outsideAll(j))
-                value = -1.0f;
-            else if (meshLink && awayFromShapes(i, j))
-                value = cached;
-            else
-                value = LineClearInRegion(nodes[i], nodes[j]) ? Distance(nodes[i], nodes[j]) : -1.0f;
-            scratch[i * n + j] = value;
-            scratch[j * n + i] = value;
+        if ((c0 > 0 && c1 > 0 && c2 > 0 && c3 > 0) || (c0 < 0 && c1 < 0 && c2 < 0 && c3 < 0))
+            continue;
+        return false;
+    }
+    return true;
+}
+
+std::vector<int> NavigationEngine_PolygonCollider::SearchRoute(const std::vector<Vec2>& nodes, const std::vector<int>& vertexOfNode, int p)
+{
+    const BendGraph& g = bendGraphs[static_cast<size_t>(p)];
+    const size_t n = nodes.size();
+    const size_t meshVertices = g.bend.size();
+    const size_t allVertices = allVertexData[static_cast<size_t>(p)].size();
+    const bool evasion = !evasionBounds.empty();
+    // Node roles: the ends test their links to every node; plain mesh vertices take their links from the bend
+    // graph; special nodes (evasion corners and mesh vertices near an evasion shape, where the area changed)
+    // test theirs like the ends; vertices where no route bends are no nodes at all.
+    enum Role : char { Off, End, Plain, Special };
+    std::vector<char> role(n, Off);
+    std::vector<int> nodeOfVertex(allVertices, -1);
+    std::vector<int> open; // every node that is not an end, in index order
+    role[0] = role[1] = End;
+    for (size_t k = 2; k < n; ++k) {
+        const int v = vertexOfNode[k];
+        if (v < 0 || static_cast<size_t>(v) >= allVertices)
+            continue;
+        nodeOfVertex[static_cast<size_t>(v)] = static_cast<int>(k);
+        if (static_cast<size_t>(v) >= meshVertices || (evasion && NearEvasionShape(nodes[k])))
+            role[k] = Special;
+        else if (g.bend[static_cast<size_t>(v)])
+            role[k] = Plain;
+        if (role[k] != Off)
+            open.push_back(static_cast<int>(k));
+    }
+    std::vector<int> special;
+    for (int k : open)
+        if (role[static_cast<size_t>(k)] == Special)
+            special.push_back(k);
+
+    const float inf = std::numeric_limits<float>::infinity();
+    std::vector<float> D(n, inf);
+    std::vector<int> precede(n, 100000);
+    std::vector<char> visited(n, 0);
+    // Candidates wait in the queue with their link untested; a link is tested only when its candidate is the
+    // best left for its node. Ordered by distance, node index, then how early the link's start was settled:
+    // the order in which scanning for the lowest index among ties settles nodes and picks predecessors.
+    struct Entry {
+        float d;
+        int node, order, from;
+        bool untested;
+        bool operator>(const Entry& o) const
+        {
+            return d != o.d ? d > o.d : node != o.node ? node > o.node : order > o.order;
         }
-    return scratch;
+    };
+    std::priority_queue<Entry, std::vector<Entry>, std::greater<Entry>> queue;
+    queue.push({0.0f, 0, -1, 100000, false});
+    D[0] = 0;
+    int settled = 0;
+    const Vec2 target = nodes[1];
+    // Candidates that cannot lead to a route shorter than the best one to the target so far are left out:
+    // they could never be part of the winning route.
+    auto beyondBest = [&](float d, int k) {
+        return k != 1 && d + Distance(nodes[static_cast<size_t>(k)], target) > D[1] * (1 + 1e-5f);
+    };
+    auto tangent = [&](int u, int k) {
+        if (!g.filtered)
+            return true;
+        const int vu = role[static_cast<size_t>(u)] == End ? -1 : vertexOfNode[static_cast<size_t>(u)];
+        const int vk = role[static_cast<size_t>(k)] == End ? -1 : vertexOfNode[static_cast<size_t>(k)];
+        return (vk < 0 || TangentAt(p, vk, nodes[static_cast<size_t>(u)])) && (vu < 0 || TangentAt(p, vu, nodes[static_cast<size_t>(k)]));
+    };
+    auto offer = [&](int u, int k, float w, bool untested, int order) {
+        const float candidate = D[static_cast<size_t>(u)] + w;
+        if (visited[static_cast<size_t>(k)] || !(candidate < D[static_cast<size_t>(k)]) || beyondBest(candidate, k))
+            return;
+        if (untested && !tangent(u, k))
+            return;
+        if (!untested)
+            D[static_cast<size_t>(k)] = candidate;
+        queue.push({candidate, k, order, u, untested});
+    };
+    while (!queue.empty()) {
+        const Entry e = queue.top();
+        queue.pop();
+        const size_t k = static_cast<size_t>(e.node);
+        if (visited[k] || e.d > D[k] || beyondBest(e.d, e.node))
+            continue;
+        if (e.untested && !LineClearInRegion(nodes[static_cast<size_t>(e.from)], nodes[k]))
+            continue;
+        D[k] = e.d;
+        precede[k] = e.from;
+        if (e.node == 1)
+            return precede;
+        visited[k] = 1;
+        const int u = e.node, order = settled++;
+        // The link to the target is tested at once, so the bound above tightens early.
+        if (!visited[1] && D[static_cast<size_t>(u)] + Distance(nodes[k], target) < D[1] && tangent(u, 1) &&
+            LineClearInRegion(nodes[k], target))
+            offer(u, 1, Distance(nodes[k], target), false, order);
+        if (role[k] != Plain) {
+            for (int j : open)
+                offer(u, j, Distance(nodes[k], nodes[static_cast<size_t>(j)]), true, order);
+            continue;
+        }
+        const int v = vertexOfNode[k];
+        for (int l = g.offsets[static_cast<size_t>(v)]; l < g.offsets[static_cast<size_t>(v) + 1]; ++l) {
+            const int j = nodeOfVertex[static_cast<size_t>(g.linkTo[static_cast<size_t>(l)])];
+            if (j < 0 || role[static_cast<size_t>(j)] != Plain)
+                continue;
+            const bool retest = evasion && !MissesEvasionShapes(nodes[k], nodes[static_cast<size_t>(j)]);
+            offer(u, j, g.linkWeight[static_cast<size_t>(l)], retest, order);
+        }
+        for (int j : special)
+            offer(u, j, Distance(nodes[k], nodes[static_cast<size_t>(j)]), true, order);
+    }
+    return {};
 }
 
 std::vector<int> NavigationEngine_PolygonCollider::buildSpanningTree(int source, int destination, const std::vector<float>& weight)
@@ -527,13 +691,19 @@ std::vector<Vec3> NavigationEngine_PolygonCollider::GetPointsArray(const Vec3& o
     // With the cache, vertices equal to an end stay, so node indices match the cached matrix.
     std::vector<int> vertexOfNode;
     std::vector<Vec2> nodes = AddEndsToList(vertices, o, t, !useCache, &vertexOfNode);
-    const bool cacheHoldsMesh = p < allCachedGraphs.size() && p < cachedVertexCounts.size() &&
-                                allCachedGraphs[p].n == static_cast<int>(cachedVertexCounts[p]) + 2 &&
-                                cachedVertexCounts[p] <= vertices.size();
-    const std::vector<float>& weights = !useCache && reuseGraphWithEvasion && cacheHoldsMesh
-                                            ? EvasionWeights(nodes, vertexOfNode, static_cast<int>(p))
-                                            : pointsToWeight(nodes, useCache, static_cast<int>(p));
-    std::vector<int> precede = buildSpanningTree(0, 1, weights);
+    auto cacheHoldsMesh = [&] {
+        return p < allCachedGraphs.size() && p < cachedVertexCounts.size() && p < bendGraphs.size() &&
+               allCachedGraphs[p].n == static_cast<int>(cachedVertexCounts[p]) + 2 &&
+               bendGraphs[p].bend.size() == cachedVertexCounts[p] && bendGraphs[p].prev.size() == vertices.size() &&
+               (useCache ? cachedVertexCounts[p] == vertices.size() : cachedVertexCounts[p] <= vertices.size());
+    };
+    // A cache that no longer matches the polygon is built again rather than indexed out of range.
+    if (useCache && !cacheHoldsMesh())
+        CreateCache(static_cast<int>(p));
+    // Evasion across several polygons reaches areas the cached links cannot vouch for: the whole graph then.
+    const bool search = cacheHoldsMesh() && (useCache || (reuseGraphWithEvasion && regionShapes.size() == 1));
+    std::vector<int> precede = search ? SearchRoute(nodes, vertexOfNode, static_cast<int>(p))
+                                      : buildSpanningTree(0, 1, pointsToWeight(nodes, useCache, static_cast<int>(p)));
     if (precede.empty()) {
         VaskDebug::LogWarning("Pathfinding error - cannot build spanning tree from " + Text(o) + " to " + Text(t));
         lastStatus = NavRouteStatus::Unreachable;

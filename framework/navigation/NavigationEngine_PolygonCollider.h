@@ -3,6 +3,10 @@
 // Line of sight is exact: a segment is clear when it crosses no edge of the mesh polygons' outlines or holes
 // and stays inside them, tested against each polygon's edge grid (touching or running along an edge is allowed).
 //
+// A route can bend only at a vertex where the walkable side's angle is 180° or more, and only along links
+// tangent to the outline there, so the search runs over those vertices and links alone (drawn from the cached
+// matrix) and tests the links of the ends lazily, as Dijkstra reaches them; ties still go to the lowest index.
+//
 // With character evasion the graph of the unchanged mesh stays cached: a request retests only the links that
 // come near a character's evasion shape, and adds the links of the shapes' corners.
 #include "engine/core/Handle.h"
@@ -90,9 +94,28 @@ private:
     bool LineClearInRegion(const Engine::Vec2& a, const Engine::Vec2& b) const;
     /// The physics of the prepared mesh's world (the current world's before any preparation).
     Engine::PhysicsWorld2D* QueryWorld() const;
-    /// Weights of nodes = [origin, target, vertices of polygon p without those equal to an end]: links between
-    /// unchanged mesh vertices come from the cache unless they pass near an evasion shape.
-    const std::vector<float>& EvasionWeights(const std::vector<Engine::Vec2>& nodes, const std::vector<int>& vertexOfNode, int p);
+    /// Per polygon: each vertex's neighbours on its path, which vertices can be a route's bend, and the cached
+    /// links between those (clear and tangent at both ends), as lists per vertex.
+    struct BendGraph {
+        std::vector<int> prev, next;
+        std::vector<char> bend;
+        std::vector<int> offsets, linkTo;
+        std::vector<float> linkWeight;
+        /// False when the mesh has several polygons: every vertex and clear link is then kept.
+        bool filtered = false;
+    };
+    /// Draws polygon p's bend graph from its cached matrix (the region prepared).
+    void BuildBendGraph(int p);
+    /// Whether the line from `from` through vertex v of polygon p leaves both of v's path neighbours on one side.
+    bool TangentAt(int p, int v, const Engine::Vec2& from) const;
+    /// Dijkstra from node 0 to node 1 over nodes = [origin, target, vertices of polygon p (without those equal
+    /// to an end when vertexOfNode says so)]: the predecessor table, empty when the target cannot be reached.
+    /// Links between unchanged mesh vertices come from the bend graph unless they pass near an evasion shape.
+    std::vector<int> SearchRoute(const std::vector<Engine::Vec2>& nodes, const std::vector<int>& vertexOfNode, int p);
+    /// Whether point p lies within the (padded) bounds of an evasion shape.
+    bool NearEvasionShape(const Engine::Vec2& p) const;
+    /// Whether segment ab misses the (padded) bounds of every evasion shape.
+    bool MissesEvasionShapes(const Engine::Vec2& a, const Engine::Vec2& b) const;
     NavigationMesh* ActiveMesh() const;
     int NavLayerMask() const;
     void UpdateSearchRadius(const NavigationMesh* mesh);
@@ -103,6 +126,7 @@ private:
     std::vector<const Engine::Shape2D*> regionShapes;
     float lineTolerance = 1e-5f;
     Engine::PhysicsWorld2D* physics = nullptr;
+    std::vector<BendGraph> bendGraphs;
     /// Per polygon: how many of its vertices the cached graph holds (the mesh without evasion shapes).
     std::vector<size_t> cachedVertexCounts;
     /// Bounds of the evasion shapes cut by the last request (world space); empty when none are cut.

@@ -35,6 +35,27 @@ TEST_F(Routes, HoleIsMergedAndRoutesGoRoundItsCorners)
     ExpectRoute(Route({2, 4, 0}, {8, 4, 0}), {{4, 2}, {6, 2}, {8, 4}});
 }
 
+TEST_F(Routes, EqualDetoursGoToTheLowerNodeIndex)
+{
+    // From (2, 5) to (8, 5) the ways over and under the block are exactly as long: Dijkstra settles the
+    // lower-indexed of two equal nodes first, so the side whose corners the hole lists first wins, with the
+    // cache and with evasion (no characters stand anywhere) alike.
+    struct Case {
+        const char* block;
+        std::vector<Vec2> route;
+    };
+    for (const Case& c : {Case{"[4,2],[6,2],[6,8],[4,8]", {{4, 2}, {6, 2}, {8, 5}}},
+                          Case{"[4,8],[6,8],[6,2],[4,2]", {{4, 8}, {6, 8}, {8, 5}}},
+                          Case{"[6,8],[4,8],[4,2],[6,2]", {{4, 8}, {6, 8}, {8, 5}}}}) {
+        SCOPED_TRACE(c.block);
+        for (const char* evasion : {"0", "2"}) {
+            Load(NavTest::Polygon(NavTest::kSquare), std::string(R"("characterEvasion": )") + evasion + R"(, "polygonColliderHoles": [60])",
+                 R"({"id": 60, "name": "Block", "components": [)" + NavTest::Polygon(c.block, false) + "]}");
+            ExpectRoute(Route({2, 5, 0}, {8, 5, 0}), c.route);
+        }
+    }
+}
+
 TEST_F(Routes, TargetOffTheAreaEndsAtTheNearestEdgeSample)
 {
     Load(NavTest::Polygon(NavTest::kSquare), kWithBlock, kBlockObject);
