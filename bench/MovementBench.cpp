@@ -5,7 +5,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
 #include "framework/characters/Player.h"
-#include "framework/input/MovementSettings.h"
+#include "framework/core/SettingsManager.h"
 #include "framework/input/PlayerInput.h"
 #include "framework/input/PlayerMovement.h"
 
@@ -38,7 +38,7 @@ void BM_TapRingSearchVsDirectHit(benchmark::State& state)
         state.SkipWithError("scene did not start");
         return;
     }
-    Vask::MovementSettings::Current().walkableClickRange = 0.1f;
+    w.settings->walkableClickRange = 0.1f;
     auto tap = [&](Engine::Vec2 screen) {
         input->mouseState = Vask::MouseState::SingleClick;
         input->mousePosition = screen;
@@ -56,7 +56,6 @@ void BM_TapRingSearchVsDirectHit(benchmark::State& state)
         ring += std::chrono::duration<double, std::micro>(t1 - t0).count();
         direct += std::chrono::duration<double, std::micro>(t2 - t1).count();
     }
-    Vask::MovementSettings::Reset();
     const double n = static_cast<double>(state.iterations());
     state.counters["ring_search_us"] = ring / n;
     state.counters["direct_hit_us"] = direct / n;

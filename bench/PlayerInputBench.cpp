@@ -11,7 +11,6 @@
 #include "framework/core/KickStarter.h"
 #include "framework/core/References.h"
 #include "framework/core/SettingsManager.h"
-#include "framework/input/InputSettings.h"
 #include "framework/input/PlayerInput.h"
 
 #include <benchmark/benchmark.h>

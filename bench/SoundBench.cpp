@@ -7,14 +7,13 @@
 #include "engine/core/Object.h"
 #include "engine/core/Resources.h"
 #include "engine/core/World.h"
-#include "framework/audio/AudioSettings.h"
+#include "framework/core/SettingsManager.h"
 #include "framework/audio/Sound.h"
 #include "framework/core/EventManager.h"
 #include "framework/core/FrameworkTypes.h"
 #include "framework/core/Hooks.h"
 #include "framework/core/KickStarter.h"
 #include "framework/core/References.h"
-#include "framework/core/SettingsManager.h"
 
 #include <benchmark/benchmark.h>
 
@@ -39,7 +38,6 @@ void BM_SoundUpdate200(benchmark::State& state)
     Engine::ScopedLogCapture log;
     Vask::RegisterFrameworkTypes();
     Vask::ResetProcessState();
-    Vask::AudioSettings::Reset();
     auto world = std::make_unique<Engine::World>();
     world->MakeCurrent();
     Engine::InstallAudio(*world);

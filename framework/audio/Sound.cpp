@@ -6,7 +6,8 @@
 #include "engine/core/Resources.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
-#include "framework/audio/AudioSettings.h"
+#include "framework/core/SettingsManager.h"
+#include "framework/dialogue/SpeechManager.h"
 #include "framework/core/EventManager.h"
 #include "framework/dialogue/Dialog.h"
 #include "framework/core/KickStarter.h"
@@ -210,7 +211,7 @@ void Sound::ChangeRelativeVolume(float newRelativeVolume, float changeTime)
 void Sound::SetMaxVolume()
 {
     maxVolume = relativeVolume;
-    const AudioSettings& settings = AudioSettings::Current();
+    const SettingsManager& settings = SettingsManager::InUse();
     if (settings.volumeControl == VolumeControl::AudioSources) {
         switch (soundType) {
         case SoundType::SFX: maxVolume *= Options::GetSFXVolume(); break;
@@ -221,11 +222,12 @@ void Sound::SetMaxVolume()
     }
     // Ducking asks whichever scene's dialogue is current, so the answer never outlives a scene.
     Dialog* dialog = KickStarter::dialog();
-    if (dialog && dialog->AudioIsPlaying()) {
+    const SpeechManager* speech = KickStarter::speechManager();
+    if (speech && dialog && dialog->AudioIsPlaying()) {
         if (soundType == SoundType::Music)
-            maxVolume *= 1.0f - settings.musicDucking;
+            maxVolume *= 1.0f - speech->musicDucking;
         else if (soundType == SoundType::SFX)
-            maxVolume *= 1.0f - settings.sfxDucking;
+            maxVolume *= 1.0f - speech->sfxDucking;
     }
 }
 

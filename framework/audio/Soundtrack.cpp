@@ -70,11 +70,11 @@ Soundtrack::Soundtrack()
     surviveSceneChange = true;
 }
 
-const std::vector<MusicStorage>& Soundtrack::Storages() const { return AudioSettings::Current().musicStorages; }
+const std::vector<MusicStorage>& Soundtrack::Storages() const { return SettingsManager::InUse().musicStorages; }
 
-const std::vector<MusicStorage>& Music::Storages() const { return AudioSettings::Current().musicStorages; }
+const std::vector<MusicStorage>& Music::Storages() const { return SettingsManager::InUse().musicStorages; }
 
-const std::vector<MusicStorage>& Ambience::Storages() const { return AudioSettings::Current().ambienceStorages; }
+const std::vector<MusicStorage>& Ambience::Storages() const { return SettingsManager::InUse().ambienceStorages; }
 
 void Music::EndOthers() { EndOld(SoundType::Music, this); }
 
@@ -82,8 +82,8 @@ void Music::Awake()
 {
     Soundtrack::Awake();
     // The music engine lives for the whole run, so it carries the options' link to the mixer.
-    AudioSettings::Current().ApplyMixerVolumes();
-    EventManager::OnChangeVolume.Add([](SoundType type, float volume) { AudioSettings::Current().ApplyMixerVolume(type, volume); },
+    SettingsManager::InUse().ApplyMixerVolumes();
+    EventManager::OnChangeVolume.Add([](SoundType type, float volume) { SettingsManager::InUse().ApplyMixerVolume(type, volume); },
                                      this);
 }
 
@@ -129,7 +129,7 @@ MusicCrossfade* Soundtrack::EnsureCrossfade()
     return crossfade.Get();
 }
 
-const MusicStorage* Soundtrack::FindTrack(int trackID) const { return AudioSettings::Find(Storages(), trackID); }
+const MusicStorage* Soundtrack::FindTrack(int trackID) const { return MusicStorage::Find(Storages(), trackID); }
 
 float Soundtrack::Play(int trackID, bool doLoop, bool isQueued, float time, bool resumeIfPlayedBefore, int newTrackTimeSamples)
 {
@@ -353,7 +353,7 @@ void Soundtrack::_Update()
 {
     bool paused = GamePaused();
     if (paused) {
-        const AudioSettings& settings = AudioSettings::Current();
+        const SettingsManager& settings = SettingsManager::InUse();
         bool mayPlay = IsMusic() ? settings.playMusicWhilePaused : settings.playAmbienceWhilePaused;
         if (!mayPlay)
             return;
@@ -364,7 +364,7 @@ void Soundtrack::_Update()
 void Soundtrack::UpdateStep(float step)
 {
     Engine::AudioSource* source = EnsureSource();
-    playWhilePaused = IsMusic() ? AudioSettings::Current().playMusicWhilePaused : AudioSettings::Current().playAmbienceWhilePaused;
+    playWhilePaused = IsMusic() ? SettingsManager::InUse().playMusicWhilePaused : SettingsManager::InUse().playAmbienceWhilePaused;
     source->SetIgnorePause(playWhilePaused);
     if (MusicCrossfade* fader = crossfade.Get())
         fader->_Update(step);

@@ -1,7 +1,7 @@
 #pragma once
 // A track player built on Sound: a queue of track IDs (the first one plays), fades between tracks,
 // cross-fades through a MusicCrossfade child, and remembered playback positions for resuming.
-#include "framework/audio/AudioSettings.h"
+#include "framework/core/SettingsManager.h"
 #include "framework/audio/Sound.h"
 
 #include <string>

@@ -12,7 +12,7 @@
 #include "framework/actions/ActionListAsset.h"
 #include "framework/actions/ActionListAssetManager.h"
 #include "framework/actions/ActionListManager.h"
-#include "framework/audio/AudioSettings.h"
+#include "framework/core/SettingsManager.h"
 #include "framework/audio/Sound.h"
 #include "framework/camera/MainCamera.h"
 #include "framework/characters/AnimEngine.h"
@@ -20,7 +20,6 @@
 #include "framework/characters/Paths.h"
 #include "framework/core/EventManager.h"
 #include "framework/core/KickStarter.h"
-#include "framework/core/SettingsManager.h"
 #include "framework/core/StateHandler.h"
 #include "framework/core/VaskDebug.h"
 #include "framework/dialogue/Dialog.h"
@@ -281,7 +280,7 @@ bool Char::DoesExactArrivalApply() const
 {
     if (retroPathfinding || motionControl != MotionControl::Automatic)
         return false;
-    if (!motionSettings.experimentalAccuracy || motionSettings.destinationAccuracy < 1)
+    if (!SettingsManager::InUse().experimentalAccuracy || SettingsManager::InUse().destinationAccuracy < 1)
         return false;
     if (isPlayer) {
         const SettingsManager* settings = KickStarter::settingsManager();
@@ -411,7 +410,7 @@ void Char::PathUpdate()
     if (isRunning && distance < runDistanceThreshold && WillStopAtNextNode())
         isRunning = false;
 
-    float radius = 1.1f - motionSettings.destinationAccuracy;
+    float radius = 1.1f - SettingsManager::InUse().destinationAccuracy;
     if (retroPathfinding) {
         radius = 0.01f;
     } else if (isRunning && motionControl == MotionControl::Automatic) {
@@ -501,7 +500,7 @@ void Char::MoveAlongPoints(const std::vector<Engine::Vec3>& points, bool run, bo
     }
     own->BuildNavPath(points);
     SetPath(own, run ? PathSpeed::Run : PathSpeed::Walk);
-    pathfindUpdateTime = allowUpdating ? std::max(0.0f, motionSettings.pathfindUpdateFrequency) : -1.0f;
+    pathfindUpdateTime = allowUpdating ? std::max(0.0f, SettingsManager::InUse().pathfindUpdateFrequency) : -1.0f;
 }
 
 void Char::SetPath(Paths* path)
@@ -728,7 +727,7 @@ void Char::ApplyRotation(const Engine::Quat& rotation)
 void Char::SetLookDirection(const Engine::Vec3& direction, bool isInstant)
 {
     lookDirection = {direction.x, 0, direction.z};
-    if (Is2D() && motionSettings.rotationsAffectedByVerticalReduction) {
+    if (Is2D() && SettingsManager::InUse().rotationsAffectedByVerticalReduction) {
         const SettingsManager* settings = KickStarter::settingsManager();
         SceneSettings* scene = KickStarter::sceneSettings();
         const float factor = scene ? scene->GetVerticalReductionFactor() : 1.0f;
@@ -896,7 +895,7 @@ void Char::ResetAnimationEngine()
 
 void Char::SetSpeechVolume(float volume)
 {
-    const bool mixerGroups = Vask::AudioSettings::Current().volumeControl == VolumeControl::AudioMixerGroups;
+    const bool mixerGroups = Vask::SettingsManager::InUse().volumeControl == VolumeControl::AudioMixerGroups;
     if (Sound* sound = speechSound.Get()) {
         const float v = mixerGroups ? 1.0f : volume;
         sound->maxVolume = sound->relativeVolume * v;

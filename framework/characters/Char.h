@@ -26,14 +26,6 @@ class ActionListAsset;
 class AnimEngine;
 class Sound;
 
-/// Movement settings read by characters until the settings asset carries them.
-struct CharMotionSettings {
-    float destinationAccuracy = 0;
-    float pathfindUpdateFrequency = 0;
-    bool experimentalAccuracy = false;
-    bool rotationsAffectedByVerticalReduction = false;
-};
-
 /// A facial expression a character can take while it speaks ("[expression:label]" in a line).
 struct Expression {
     int ID = 0;
@@ -59,8 +51,6 @@ public:
     Char();
     ~Char() override;
 
-    /// Shared by every character of the running game.
-    static inline CharMotionSettings motionSettings;
     /// "None" for the exact destination.
     static constexpr Engine::Vec3 defaultExactDestination{0, 0, 1234.5f};
 

@@ -1,17 +1,12 @@
 #include "framework/core/Hooks.h"
 
-#include "framework/audio/AudioSettings.h"
-#include "framework/characters/Char.h"
 #include "framework/core/EventManager.h"
 #include "framework/core/KickStarter.h"
 #include "framework/core/SaveLink.h"
 #include "framework/core/VaskDebug.h"
-#include "framework/input/InputSettings.h"
-#include "framework/input/MovementSettings.h"
 #include "framework/languages/LocalisationTables.h"
 #include "framework/save/Options.h"
 #include "framework/save/SaveFileHandler.h"
-#include "framework/save/SaveSettings.h"
 #include "framework/save/SaveSystem.h"
 
 namespace Vask {
@@ -69,14 +64,9 @@ void ResetProcessState()
     Options::optionsFileHandlerOverride.reset();
     SaveSystem::saveFileHandlerOverride.reset();
     SaveSystem::fileFormatHandlerOverride.reset();
-    SaveSettings::Current() = SaveSettings{};
     SaveNaming::Reset();
     SaveLink::Reset();
     LocalisationTables::Reset();
-    AudioSettings::Reset();
-    InputSettings::Reset();
-    MovementSettings::Reset();
-    Char::motionSettings = {};
     // Last: resetting the blocks above may look the managers up, which must not leave a stale cache behind.
     KickStarter::ResetAll();
 }

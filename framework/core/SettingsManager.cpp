@@ -1,8 +1,13 @@
 #include "framework/core/SettingsManager.h"
 
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioMixer.h"
+#include "engine/audio/AudioMixerAsset.h"
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
 #include "framework/actions/ActionListAsset.h"
+#include "framework/core/KickStarter.h"
+#include "framework/save/Options.h"
 #include "framework/save/SaveFileHandler.h"
 
 namespace Vask {
@@ -12,6 +17,21 @@ void PlayerTemplate::VisitFields(Engine::FieldVisitor& v)
     v.Field("playerOb", playerOb);
     v.Field("ID", ID);
     v.Field("isDefault", isDefault);
+}
+
+void MusicStorage::VisitFields(Engine::FieldVisitor& v)
+{
+    v.Field("ID", ID);
+    v.Field("audioClip", audioClip);
+    v.Field("relativeVolume", relativeVolume);
+}
+
+const MusicStorage* MusicStorage::Find(const std::vector<MusicStorage>& list, int ID)
+{
+    for (const MusicStorage& m : list)
+        if (m.ID == ID)
+            return &m;
+    return nullptr;
 }
 
 void SettingsManager::VisitFields(Engine::FieldVisitor& v)
@@ -86,6 +106,68 @@ void SettingsManager::VisitFields(Engine::FieldVisitor& v)
     v.Field("occludeIcons", occludeIcons);
     v.Field("hideIconUnderInteractionMenu", hideIconUnderInteractionMenu);
     v.Field("onlyInteractWhenCursorUnlocked", onlyInteractWhenCursorUnlocked);
+    v.Field("selectInteractions", selectInteractions);
+    v.Field("offsetTouchCursor", offsetTouchCursor);
+    v.Field("touchUpWhenPaused", touchUpWhenPaused);
+    v.Field("dragDropThreshold", dragDropThreshold);
+    v.Field("dragWalkThreshold", dragWalkThreshold);
+    v.Field("dragRunThreshold", dragRunThreshold);
+    v.Field("assumeInputsDefined", assumeInputsDefined);
+    v.Field("scaleCursorSpeedWithScreen", scaleCursorSpeedWithScreen);
+    v.Field("disableFreeAimWhenDragging", disableFreeAimWhenDragging);
+    v.Field("allowDefaultInventoryInteractions", allowDefaultInventoryInteractions);
+    v.Field("limitDirectMovement", limitDirectMovement);
+    v.Field("clickTemplate", clickTemplate);
+    v.Field("walkableClickRange", walkableClickRange);
+    v.Field("navMeshSearchDirection", navMeshSearchDirection);
+    v.Field("doubleClickMovement", doubleClickMovement);
+    v.Field("destinationAccuracy", destinationAccuracy);
+    v.Field("pathfindUpdateFrequency", pathfindUpdateFrequency);
+    v.Field("experimentalAccuracy", experimentalAccuracy);
+    v.Field("rotationsAffectedByVerticalReduction", rotationsAffectedByVerticalReduction);
+    v.Field("navMeshRaycastLength", navMeshRaycastLength);
+    v.Field("disableMovementWhenInterationMenusAreOpen", disableMovementWhenInterationMenusAreOpen);
+    v.Field("activeWhenUnhandled", activeWhenUnhandled);
+    v.Field("volumeControl", volumeControl);
+    v.Field("musicStorages", musicStorages);
+    v.Field("ambienceStorages", ambienceStorages);
+    v.Field("playMusicWhilePaused", playMusicWhilePaused);
+    v.Field("playAmbienceWhilePaused", playAmbienceWhilePaused);
+    v.Field("audioMixer", audioMixer);
+    v.Field("musicMixerParameter", musicMixerParameter);
+    v.Field("sfxMixerParameter", sfxMixerParameter);
+    v.Field("speechMixerParameter", speechMixerParameter);
+}
+
+const SettingsManager& SettingsManager::InUse()
+{
+    if (const SettingsManager* s = KickStarter::settingsManager())
+        return *s;
+    static const SettingsManager defaults;
+    return defaults;
+}
+
+float SettingsManager::GetDestinationThreshold(float offset) const { return offset + 1.0f - destinationAccuracy; }
+
+bool SettingsManager::ApplyMixerVolume(SoundType type, float volume) const
+{
+    if (volumeControl != VolumeControl::AudioMixerGroups || !audioMixer)
+        return false;
+    const std::string* parameter = nullptr;
+    switch (type) {
+    case SoundType::Music: parameter = &musicMixerParameter; break;
+    case SoundType::SFX: parameter = &sfxMixerParameter; break;
+    case SoundType::Speech: parameter = &speechMixerParameter; break;
+    case SoundType::Other: return false;
+    }
+    return audioMixer->SetFloat(*parameter, Engine::LinearToDecibels(volume));
+}
+
+void SettingsManager::ApplyMixerVolumes() const
+{
+    ApplyMixerVolume(SoundType::Music, Options::GetMusicVolume());
+    ApplyMixerVolume(SoundType::SFX, Options::GetSFXVolume());
+    ApplyMixerVolume(SoundType::Speech, Options::GetSpeechVolume());
 }
 
 bool SettingsManager::IsInLoadingScene() const

@@ -1,6 +1,7 @@
 #pragma once
 // The framework's settings asset. Values come from the authored asset; defaults leave behaviour plain.
 #include "engine/core/Asset.h"
+#include "framework/audio/SoundType.h"
 #include "framework/input/ActiveInput.h"
 #include "framework/interaction/InteractionTypes.h"
 #include "framework/scenes/CameraPerspective.h"
@@ -10,6 +11,8 @@
 #include <vector>
 
 namespace Engine {
+class AudioClip;
+class AudioMixerAsset;
 class ObjectTemplate;
 }
 
@@ -26,9 +29,30 @@ enum class ScreenWorld { ScreenSpace = 0, WorldSpace = 1 };
 enum class ChooseSceneBy { Number = 0, Name = 1 };
 enum class PlayerSwitching { Allow = 0, DoNotAllow = 1 };
 enum class ShowDebugLogs { Always = 0, OnlyWarningsOrErrors = 1, Never = 2 };
+/// How a slot's label shows its last write time.
 enum class SaveTimeDisplaySetting { DateOnly = 0, TimeAndDate = 1, None = 2, CustomFormat = 3 };
 enum class RightClickInventory { DeselectsItem = 0, ExaminesItem = 1 };
 enum class DirectTouchScreen { DragBased = 0, CustomInput = 1 };
+/// How an interaction is chosen when a hotspot offers several.
+enum class SelectInteractions { ClickingMenu = 0, CyclingMenuAndClickingHotspot = 1, CyclingCursorAndClickingHotspot = 2 };
+/// Directions direct movement may take.
+enum class LimitDirectMovement { NoLimit = 0, FourDirections = 1, EightDirections = 2 };
+/// Where a click beside the walkable area looks for it.
+enum class NavMeshSearchDirection { StraightDownFromCursor = 0, RadiallyOutwardsFromCursor = 1 };
+/// What a double click means for point-and-click movement.
+enum class DoubleClickMovement { MakesPlayerRun = 0, RequiredToWalk = 1, Disabled = 2 };
+/// Whether the volume options scale each source or drive mixer groups.
+enum class VolumeControl { AudioSources = 0, AudioMixerGroups = 1 };
+
+/// A track a soundtrack can play, by ID.
+struct MusicStorage {
+    int ID = 0;
+    std::shared_ptr<Engine::AudioClip> audioClip;
+    float relativeVolume = 1.0f;
+    void VisitFields(Engine::FieldVisitor& v);
+    /// The track with this ID in a list; null when none.
+    static const MusicStorage* Find(const std::vector<MusicStorage>& list, int ID);
+};
 
 /// A player character the game can use.
 class PlayerTemplate {
@@ -128,8 +152,68 @@ public:
     bool occludeIcons = false;
     bool hideIconUnderInteractionMenu = false;
     bool onlyInteractWhenCursorUnlocked = false;
+    SelectInteractions selectInteractions = SelectInteractions::ClickingMenu;
+
+    // Touch, drags and named inputs.
+    /// Touch screens: the cursor is moved by the finger instead of jumping to it; short taps click.
+    bool offsetTouchCursor = false;
+    /// Touch screens: while paused, a touch clicks when it is released rather than when it begins.
+    bool touchUpWhenPaused = false;
+    /// Pixels a selected item must be dragged before it counts as a drag-and-drop.
+    float dragDropThreshold = 0.0f;
+    /// Drag lengths (× 10 pixels) beyond which a dragging player walks or runs.
+    float dragWalkThreshold = 5.0f;
+    float dragRunThreshold = 20.0f;
+    /// Every named input is taken to exist; queries go to the engine unchecked.
+    bool assumeInputsDefined = false;
+    /// The controller cursor's speed scales with the screen size.
+    bool scaleCursorSpeedWithScreen = false;
+    bool disableFreeAimWhenDragging = false;
+    /// "DefaultInteraction" runs the selected item's default interaction.
+    bool allowDefaultInventoryInteractions = false;
+    LimitDirectMovement limitDirectMovement = LimitDirectMovement::NoLimit;
+
+    // Player and character movement.
+    /// Template name of the click marker ("" = no marker).
+    std::string clickTemplate;
+    /// Fraction of the screen height searched around a click that missed the walkable area (0 = off).
+    float walkableClickRange = 0.0f;
+    NavMeshSearchDirection navMeshSearchDirection = NavMeshSearchDirection::RadiallyOutwardsFromCursor;
+    DoubleClickMovement doubleClickMovement = DoubleClickMovement::MakesPlayerRun;
+    /// A path node counts as reached within 1.1 − this (world units).
+    float destinationAccuracy = 0.0f;
+    /// Seconds between re-plans of a pathfinding route (0 = never).
+    float pathfindUpdateFrequency = 0.0f;
+    /// With destinationAccuracy ≥ 1, characters brake onto their exact destination.
+    bool experimentalAccuracy = false;
+    bool rotationsAffectedByVerticalReduction = false;
+    /// Length of the ground casts (world units).
+    float navMeshRaycastLength = 100.0f;
+    bool disableMovementWhenInterationMenusAreOpen = false;
+    bool activeWhenUnhandled = true;
+
+    // Audio.
+    VolumeControl volumeControl = VolumeControl::AudioSources;
+    std::vector<MusicStorage> musicStorages;
+    std::vector<MusicStorage> ambienceStorages;
+    bool playMusicWhilePaused = false;
+    bool playAmbienceWhilePaused = false;
+    /// Mixer-group mode: the mixer and its exposed volume parameters (in dB) the options drive.
+    std::shared_ptr<Engine::AudioMixerAsset> audioMixer;
+    std::string musicMixerParameter = "MusicVolume";
+    std::string sfxMixerParameter = "SFXVolume";
+    std::string speechMixerParameter = "SpeechVolume";
 
     void VisitFields(Engine::FieldVisitor& v) override;
+
+    /// The loaded settings asset, or a shared one holding the defaults while none is loaded.
+    static const SettingsManager& InUse();
+    /// offset + 1 − destinationAccuracy: how near counts as arrived for a click (world units).
+    float GetDestinationThreshold(float offset = 0.1f) const;
+    /// In mixer-group mode, sets the type's mixer parameter to the linear volume in dB; false otherwise.
+    bool ApplyMixerVolume(SoundType type, float volume) const;
+    /// ApplyMixerVolume for music, effects and speech from the current options.
+    void ApplyMixerVolumes() const;
 
     /// The loading scene is the current one (useLoadingScreen set; by number or by non-empty name).
     bool IsInLoadingScene() const;

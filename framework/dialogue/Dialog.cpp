@@ -9,7 +9,7 @@
 #include "engine/core/Text.h"
 #include "engine/core/World.h"
 #include "framework/actions/ActionListManager.h"
-#include "framework/audio/AudioSettings.h"
+#include "framework/core/SettingsManager.h"
 #include "framework/audio/Sound.h"
 #include "framework/characters/Char.h"
 #include "framework/core/EventManager.h"

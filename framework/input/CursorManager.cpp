@@ -3,7 +3,6 @@
 #include "framework/actions/ActionListAsset.h"
 #include "framework/core/KickStarter.h"
 #include "framework/core/SettingsManager.h"
-#include "framework/input/InputSettings.h"
 #include "framework/languages/RuntimeLanguages.h"
 
 namespace Vask {
@@ -70,7 +69,7 @@ bool CursorManager::AllowUnhandledIcons() const
     if (settings->interactionMethod == Vask_InteractionMethod::ChooseInteractionThenHotspot)
         return true;
     return settings->interactionMethod == Vask_InteractionMethod::ChooseHotspotThenInteraction &&
-           InputSettings::Current().selectInteractions != SelectInteractions::CyclingCursorAndClickingHotspot &&
+           SettingsManager::InUse().selectInteractions != SelectInteractions::CyclingCursorAndClickingHotspot &&
            !settings->autoHideInteractionIcons;
 }
 

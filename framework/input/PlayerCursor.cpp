@@ -10,7 +10,6 @@
 #include "framework/input/CursorManager.h"
 #include "framework/input/InputQueries.h"
 #include "framework/input/PlayerInput.h"
-#include "framework/input/MovementSettings.h"
 #include "framework/input/PlayerMovement.h"
 #include "framework/interaction/PlayerInteraction.h"
 #include "framework/inventory/InvItem.h"
@@ -319,7 +318,7 @@ bool PlayerCursor::DrawItemCursor()
     const bool labelShown = interaction && !interaction->GetLabel(Options::GetLanguage()).empty();
     const InvItem* hover = inventory->hoverItem.get();
     const bool hoverCombines = hover && std::find(hover->combineID.begin(), hover->combineID.end(), item->id) != hover->combineID.end();
-    const bool answered = MovementSettings::Current().activeWhenUnhandled || (hotspot && hotspot->HasInventoryInteraction(item)) || hoverCombines;
+    const bool answered = SettingsManager::InUse().activeWhenUnhandled || (hotspot && hotspot->HasInventoryInteraction(item)) || hoverCombines;
     if (effect != InventoryActiveEffect::None && item->canBeAnimated && labelShown && answered) {
         DrawActiveInventoryCursor(*item, effect);
     } else if (!item->tex.empty() || !item->cursorIcon.empty()) {

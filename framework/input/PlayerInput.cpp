@@ -20,8 +20,8 @@
 #include "framework/input/InputQueries.h"
 #include "framework/input/PlayerCursor.h"
 #include "framework/input/CursorManager.h"
-#include "framework/input/InputSettings.h"
 #include "framework/interaction/PlayerInteraction.h"
+#include "framework/inventory/InventorySettings.h"
 #include "framework/inventory/RuntimeInventory.h"
 #include "framework/save/ConstantID.h"
 #include "framework/save/SaveData.h"
@@ -116,7 +116,7 @@ void PlayerInput::ResetClick()
 
 bool PlayerInput::IsDragMoveSpeedOverWalkThreshold() const
 {
-    return dragSpeed > InputSettings::Current().dragWalkThreshold * 10.0f;
+    return dragSpeed > SettingsManager::InUse().dragWalkThreshold * 10.0f;
 }
 
 float PlayerInput::GetDragMovementSlowDown() const
@@ -137,8 +137,8 @@ bool PlayerInput::IsCursorReadable() const
     SettingsManager* settings = KickStarter::settingsManager();
     if (!settings || settings->inputMethod != InputMethod::TouchScreen || mouseState != MouseState::Normal)
         return true;
-    const InputSettings& is = InputSettings::Current();
-    if (is.inventoryDragDrop && ItemSelected())
+    const SettingsManager& is = SettingsManager::InUse();
+    if (RuntimeInventory::Settings().InventoryDragDrop() && ItemSelected())
         return true;
     return is.offsetTouchCursor && settings->movementMethod != MovementMethod::FirstPerson;
 }
@@ -168,7 +168,7 @@ void PlayerInput::SetSimulatedCursorPosition(Engine::Vec2 position)
 
 bool PlayerInput::IsDefined(const std::string& name, bool showError) const
 {
-    if (InputSettings::Current().assumeInputsDefined || simulatedButtons.count(name) || simulatedAxes.count(name) ||
+    if (SettingsManager::InUse().assumeInputsDefined || simulatedButtons.count(name) || simulatedAxes.count(name) ||
         Engine::Input::IsButtonDefined(name))
         return true;
     if (showError)
@@ -358,7 +358,7 @@ void PlayerInput::UpdateInput()
             lists->EndCutscene();
 
     // 6.
-    const InputSettings& is = InputSettings::Current();
+    const SettingsManager& is = SettingsManager::InUse();
     if (settings->inputMethod == InputMethod::TouchScreen)
         UpdateTouchInput(is.offsetTouchCursor && settings->movementMethod != MovementMethod::FirstPerson);
     else
@@ -400,7 +400,7 @@ void PlayerInput::UpdateInput()
 
 void PlayerInput::UpdateTouchInput(bool dragCursorMode)
 {
-    const InputSettings& is = InputSettings::Current();
+    const SettingsManager& is = SettingsManager::InUse();
     const bool paused = IsPaused();
     const int n = Engine::Input::TouchCount();
 
@@ -492,7 +492,7 @@ void PlayerInput::UpdateMouseInput(bool controller)
     if (controller) {
         Engine::Vec2 axes{InputGetAxis("CursorHorizontal"), InputGetAxis("CursorVertical")};
         Engine::Vec2 speed{300.0f, 300.0f};
-        if (InputSettings::Current().scaleCursorSpeedWithScreen)
+        if (SettingsManager::InUse().scaleCursorSpeedWithScreen)
             speed = {Engine::Screen::Width() * 0.5f, Engine::Screen::Height() * 0.5f};
         xboxCursor = ClampToScreen({xboxCursor.x + axes.x * cursorMoveSpeed * dt * speed.x, xboxCursor.y + axes.y * cursorMoveSpeed * dt * speed.y});
         mousePosition = cursorIsLocked ? ScreenCentre() : xboxCursor;
@@ -567,12 +567,12 @@ void PlayerInput::SetDragState()
 {
     const DragState before = dragState;
     SettingsManager* settings = KickStarter::settingsManager();
-    const InputSettings& is = InputSettings::Current();
+    const SettingsManager& is = SettingsManager::InUse();
     const bool gameplay = InGameplay();
     const bool gameplayOrNotPaused = gameplay || !IsPaused();
     const bool touch = settings && settings->inputMethod == InputMethod::TouchScreen;
 
-    if (ItemSelected() && is.inventoryDragDrop && gameplayOrNotPaused) {
+    if (ItemSelected() && RuntimeInventory::Settings().InventoryDragDrop() && gameplayOrNotPaused) {
         dragState = dragVector.Magnitude() >= is.dragDropThreshold ? DragState::Inventory : DragState::PreInventory;
     } else if (activeDragElement.Get() && gameplayOrNotPaused) {
         dragState = DragState::Menu;
@@ -671,7 +671,7 @@ void PlayerInput::UpdateDirectInput()
     SettingsManager* settings = KickStarter::settingsManager();
     if (!settings)
         return;
-    const InputSettings& is = InputSettings::Current();
+    const SettingsManager& is = SettingsManager::InUse();
     const bool touch = settings->inputMethod == InputMethod::TouchScreen;
     const MovementMethod m = settings->movementMethod;
 
@@ -722,7 +722,7 @@ void PlayerInput::UpdateDirectInput()
 
 void PlayerInput::CreateMoveKeys()
 {
-    switch (InputSettings::Current().limitDirectMovement) {
+    switch (SettingsManager::InUse().limitDirectMovement) {
     case LimitDirectMovement::FourDirections:
         if (std::fabs(moveKeys.x) > std::fabs(moveKeys.y))
             moveKeys.y = 0;

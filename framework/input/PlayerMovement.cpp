@@ -14,7 +14,6 @@
 #include "framework/core/KickStarter.h"
 #include "framework/core/SettingsManager.h"
 #include "framework/input/InputQueries.h"
-#include "framework/input/MovementSettings.h"
 #include "framework/input/PlayerCursor.h"
 #include "framework/input/PlayerInput.h"
 #include "framework/interaction/InteractionSupport.h"
@@ -61,7 +60,7 @@ void PlayerMovement::UpdatePlayerMovement()
         method == MovementMethod::PointAndClick || method == MovementMethod::Drag || method == MovementMethod::StraightToCursor;
     if (pointerMethod && !input->IsMouseOnScreen())
         return;
-    if (MovementSettings::Current().disableMovementWhenInterationMenusAreOpen && method != MovementMethod::PointAndClick &&
+    if (SettingsManager::InUse().disableMovementWhenInterationMenusAreOpen && method != MovementMethod::PointAndClick &&
         settings->interactionMethod == Vask_InteractionMethod::ChooseHotspotThenInteraction && InputQueries::IsInteractionMenuOn()) {
         player->Halt();
         return;
@@ -119,7 +118,7 @@ void PlayerMovement::PointControlPlayer()
         if (cursor->GetSelectedCursor() >= 0)
             return;
 
-    const MovementSettings& ms = MovementSettings::Current();
+    const SettingsManager& ms = SettingsManager::InUse();
     if (ms.doubleClickMovement == DoubleClickMovement::RequiredToWalk && click == MouseState::SingleClick)
         return;
     if (input->IsDragObjectHeld() || InputQueries::IsItemSelected())
@@ -160,7 +159,7 @@ bool PlayerMovement::SearchForNavMesh2D(Engine::Vec2 screenPoint, Engine::Vec2 d
     const Engine::Vec3 world = ScreenToWorld(screenPoint);
     const int mask = Engine::LayerMask::GetMask({settings->navMeshLayer});
     const Engine::RaycastHit2D hit = Engine::Physics2D::Raycast(
-        {world.x, world.y}, direction, MovementSettings::Current().navMeshRaycastLength, mask);
+        {world.x, world.y}, direction, SettingsManager::InUse().navMeshRaycastLength, mask);
     if (!hit.collider)
         return false;
     return ProcessHit({hit.point.x, hit.point.y, 0.0f}, &hit.collider->GetObject(), run);
@@ -179,7 +178,7 @@ std::optional<Engine::Vec3> PlayerMovement::ClickPoint(Engine::Vec2 screenPositi
     const Engine::Vec3 world = ScreenToWorld(screenPosition);
     const int mask = onNavMesh && settings ? Engine::LayerMask::GetMask({settings->navMeshLayer}) : Engine::LayerMask::AllLayers;
     const Engine::RaycastHit2D hit = Engine::Physics2D::Raycast(
-        {world.x, world.y}, Engine::Vec2{0, 0}, MovementSettings::Current().navMeshRaycastLength, mask);
+        {world.x, world.y}, Engine::Vec2{0, 0}, SettingsManager::InUse().navMeshRaycastLength, mask);
     if (!hit.collider)
         return std::nullopt;
     return Engine::Vec3{hit.point.x, hit.point.y, 0.0f};
@@ -194,7 +193,7 @@ bool PlayerMovement::ProcessHit(const Engine::Vec3& point, Engine::Object* objec
 
     const Engine::Vec3 from = player->GetTransform().GetPosition();
     const float distance = FlatDistance(from, point);
-    if (distance < GetDestinationThreshold(0.1f))
+    if (distance < SettingsManager::InUse().GetDestinationThreshold(0.1f))
         return true;
 
     if (!run)
@@ -231,7 +230,7 @@ void PlayerMovement::PointMovePlayer(const std::vector<Engine::Vec3>& points, bo
 
 void PlayerMovement::ShowClick(const Engine::Vec3& point)
 {
-    const std::string& name = MovementSettings::Current().clickTemplate;
+    const std::string& name = SettingsManager::InUse().clickTemplate;
     Engine::World* world = Engine::World::Current();
     if (name.empty() || !world)
         return;

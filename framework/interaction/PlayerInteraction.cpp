@@ -20,8 +20,6 @@
 #include "framework/core/StateHandler.h"
 #include "framework/core/VaskDebug.h"
 #include "framework/input/CursorManager.h"
-#include "framework/input/InputSettings.h"
-#include "framework/input/MovementSettings.h"
 #include "framework/input/PlayerCursor.h"
 #include "framework/input/PlayerInput.h"
 #include "framework/interaction/InteractionSupport.h"
@@ -405,7 +403,7 @@ void PlayerInteraction::ClickButton(InteractionType type, int selectedCursorID, 
 
     // 4. Style bookkeeping
     SettingsManager* settings = KickStarter::settingsManager();
-    const SelectInteractions selection = InputSettings::Current().selectInteractions;
+    const SelectInteractions selection = SettingsManager::InUse().selectInteractions;
     if (settings && settings->interactionMethod == Vask_InteractionMethod::ChooseHotspotThenInteraction &&
         selection == SelectInteractions::CyclingCursorAndClickingHotspot) {
         if (settings->autoCycleWhenInteract)
@@ -554,7 +552,7 @@ Engine::Routine PlayerInteraction::UseObject(int selectedItemID)
             const float distance = PlanarDistance(player->GetTransform().GetPosition(), goal);
             bool needsWalk = false;
             if (action == PlayerAction::WalkToMarker)
-                needsWalk = hasMarker && distance > GetDestinationThreshold(0.1f);
+                needsWalk = hasMarker && distance > SettingsManager::InUse().GetDestinationThreshold(0.1f);
             else
                 needsWalk = distance > (b->setProximity ? b->proximity : 2.0f);
             if (needsWalk) {

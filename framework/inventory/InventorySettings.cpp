@@ -51,8 +51,6 @@ void InventorySettings::VisitFields(Engine::FieldVisitor& v)
     v.Field("inventoryActiveEffect", inventoryActiveEffect);
     v.Field("inventoryPulseSpeed", inventoryPulseSpeed);
     v.Field("selectInventoryDisplay", selectInventoryDisplay);
-    v.Field("useIconID", useIconID);
-    v.Field("lookIconID", lookIconID);
 }
 
 } // namespace Vask

@@ -29,9 +29,6 @@ public:
     /// Pulses per second of the highlight.
     float inventoryPulseSpeed = 1.0f;
     SelectInventoryDisplay selectInventoryDisplay = SelectInventoryDisplay::NoChange;
-    /// Cursor icon ids of the use and look interactions.
-    int useIconID = 0;
-    int lookIconID = 1;
 
     /// Items can be drag-dropped (drag-and-drop setting and not choose-hotspot-then-interaction).
     bool InventoryDragDrop() const;

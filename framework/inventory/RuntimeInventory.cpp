@@ -574,7 +574,8 @@ void RuntimeInventory::Look(InvItem* item)
     if (!item || item->recipeSlot > -1 || !item->lookActionList)
         return;
     RunList(item->lookActionList);
-    RaiseUse(item, Settings().lookIconID);
+    const CursorManager* cursors = KickStarter::cursorManager();
+    RaiseUse(item, cursors ? cursors->lookCursor_ID : 0);
 }
 
 void RuntimeInventory::Use(InvItem* item)
@@ -584,7 +585,7 @@ void RuntimeInventory::Use(InvItem* item)
     if (item->useActionList) {
         SetNull();
         RunList(item->useActionList);
-        RaiseUse(item, Settings().useIconID);
+        RaiseUse(item, item->useIconID);
     } else if (Settings().CanSelectItems(true)) {
         SelectItem(item, SelectItemMode::Use);
     }

@@ -127,6 +127,9 @@ public:
     /// "id:count|…" text of a list of slots.
     static std::string ItemsToText(const std::vector<std::shared_ptr<InvItem>>& items);
 
+    /// The inventory manager's item-handling settings, or the defaults without one.
+    static const InventorySettings& Settings();
+
 private:
     using ItemList = std::vector<std::shared_ptr<InvItem>>;
     void AddToList(ItemList& list, int id, int amount, bool selectAfter, bool addToFront);
@@ -136,7 +139,6 @@ private:
     static void RemoveEmptySlots(ItemList& list);
     std::shared_ptr<InvItem> Find(const InvItem* item) const;
     void RunList(const std::shared_ptr<ActionListAsset>& asset) const;
-    static const InventorySettings& Settings();
     static void RefreshMenus();
     static int CurrentPlayerID();
     /// Player `playerID` is not the current one and keeps its own items.

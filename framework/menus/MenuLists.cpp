@@ -14,7 +14,7 @@
 #include "framework/save/ConstantID.h"
 #include "framework/save/Options.h"
 #include "framework/save/SaveFile.h"
-#include "framework/save/SaveSettings.h"
+#include "framework/core/SettingsManager.h"
 #include "framework/save/SaveSystem.h"
 
 #include <algorithm>
@@ -212,7 +212,7 @@ MenuSavesList::~MenuSavesList() { StopListening(); }
 
 void MenuSavesList::CheckData(const Menu& menu)
 {
-    int most = SaveSettings::Current().maxSaves;
+    int most = SettingsManager::InUse().maxSaves;
     if (maxSlots > most)
         VaskDebug::LogWarning("Menu '" + menu.title + "', saves list '" + title + "': it asks for " + std::to_string(maxSlots) +
                               " slots, more than the " + std::to_string(most) + " saves allowed; it shows " + std::to_string(most) + ".");
@@ -223,7 +223,7 @@ int MenuSavesList::ItemCount() const
     SaveSystem* saves = KickStarter::saveSystem();
     int found = saves ? saves->GetNumSlots() : 0;
     // The new-save slot is offered only while there is room for another save.
-    bool room = found < SaveSettings::Current().maxSaves;
+    bool room = found < SettingsManager::InUse().maxSaves;
     return found + (saveListType == Vask_SaveListType::Save && showNewSaveOption && room ? 1 : 0);
 }
 
@@ -232,7 +232,7 @@ void MenuSavesList::RecalculateSize()
     SaveSystem* saves = KickStarter::saveSystem();
     if (saves)
         saves->GatherSaveFiles();
-    int shown = std::min(maxSlots, SaveSettings::Current().maxSaves);
+    int shown = std::min(maxSlots, SettingsManager::InUse().maxSaves);
     int items = ItemCount();
     offset = std::clamp(offset, 0, std::max(0, items - shown));
     numSlots = fixedOption ? 1 : std::max(0, std::min(shown, items - offset));

@@ -7,7 +7,7 @@
 #include "framework/core/VaskDebug.h"
 #include "framework/save/SaveEvents.h"
 #include "framework/save/SaveHooks.h"
-#include "framework/save/SaveSettings.h"
+#include "framework/core/SettingsManager.h"
 #include "framework/save/SaveSystem.h"
 #include "framework/save/SaveText.h"
 #include "framework/save/Serializer.h"
@@ -23,7 +23,7 @@ std::optional<OptionsData> Options::optionsData;
 std::shared_ptr<iOptionsFileHandler> Options::optionsFileHandlerOverride;
 
 namespace {
-bool UsesProfiles() { return SaveSettings::Current().useProfiles; }
+bool UsesProfiles() { return SettingsManager::InUse().useProfiles; }
 } // namespace
 
 iOptionsFileHandler& Options::GetFileHandler()
@@ -39,7 +39,7 @@ void Options::Reset()
 
 OptionsData Options::Defaults(int profileID)
 {
-    const SaveSettings& s = SaveSettings::Current();
+    const SettingsManager& s = SettingsManager::InUse();
     return OptionsData(s.defaultLanguage, s.defaultShowSubtitles, s.defaultSfxVolume, s.defaultMusicVolume,
                        s.defaultSpeechVolume, profileID);
 }
@@ -350,9 +350,9 @@ void Options::SetSubtitles(bool showSubtitles)
     SaveEvents::ChangeSubtitles(showSubtitles);
 }
 
-float Options::GetSFXVolume() { return optionsData ? optionsData->sfxVolume : SaveSettings::Current().defaultSfxVolume; }
-float Options::GetMusicVolume() { return optionsData ? optionsData->musicVolume : SaveSettings::Current().defaultMusicVolume; }
-float Options::GetSpeechVolume() { return optionsData ? optionsData->speechVolume : SaveSettings::Current().defaultSpeechVolume; }
+float Options::GetSFXVolume() { return optionsData ? optionsData->sfxVolume : SettingsManager::InUse().defaultSfxVolume; }
+float Options::GetMusicVolume() { return optionsData ? optionsData->musicVolume : SettingsManager::InUse().defaultMusicVolume; }
+float Options::GetSpeechVolume() { return optionsData ? optionsData->speechVolume : SettingsManager::InUse().defaultSpeechVolume; }
 void Options::SetSFXVolume(float volume) { SetVolume(SoundType::SFX, volume); }
 void Options::SetMusicVolume(float volume) { SetVolume(SoundType::Music, volume); }
 void Options::SetSpeechVolume(float volume) { SetVolume(SoundType::Speech, volume); }

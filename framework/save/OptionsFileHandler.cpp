@@ -4,7 +4,7 @@
 #include "engine/core/World.h"
 #include "framework/core/VaskDebug.h"
 #include "framework/save/SaveFileHandler.h"
-#include "framework/save/SaveSettings.h"
+#include "framework/core/SettingsManager.h"
 
 namespace Vask {
 
@@ -51,7 +51,7 @@ void OptionsFileHandler_KeyStore::DeleteOptions(int profileID)
 
 int OptionsFileHandler_KeyStore::GetActiveProfile()
 {
-    if (!SaveSettings::Current().useProfiles)
+    if (!SettingsManager::InUse().useProfiles)
         return 0;
     Engine::KeyValueStore* store = Store();
     return store ? store->GetInt(activeProfileKey, 0) : 0;

@@ -3,7 +3,7 @@
 #include "framework/core/KickStarter.h"
 #include "framework/core/VaskDebug.h"
 #include "framework/save/Options.h"
-#include "framework/save/SaveSettings.h"
+#include "framework/core/SettingsManager.h"
 #include "framework/save/SaveSystem.h"
 #include "framework/variables/GVar.h"
 #include "framework/variables/GlobalVariables.h"
@@ -158,7 +158,7 @@ void ActionManageProfiles::AssignValues(std::vector<ActionParameter>* parameters
 
 float ActionManageProfiles::Run()
 {
-    if (!SaveSettings::Current().useProfiles) {
+    if (!SettingsManager::InUse().useProfiles) {
         VaskDebug::LogWarning("Save game profiles are not enabled - please set in Settings Manager to use this Action.");
         return 0;
     }

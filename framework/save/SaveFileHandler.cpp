@@ -6,7 +6,7 @@
 #include "engine/core/World.h"
 #include "framework/core/VaskDebug.h"
 #include "framework/save/Options.h"
-#include "framework/save/SaveSettings.h"
+#include "framework/core/SettingsManager.h"
 #include "framework/save/SaveSystem.h"
 #include "framework/save/SaveText.h"
 #include "framework/save/Serializer.h"
@@ -42,7 +42,7 @@ bool IsSafeFileName(std::string_view name)
 std::string SavePrefix()
 {
     if (!settledPrefix) {
-        std::string name = SaveSettings::Current().saveFileName;
+        std::string name = SettingsManager::InUse().saveFileName;
         if (!name.empty() && !IsSafeFileName(name)) {
             std::string shown = name;
             for (char& c : shown)
@@ -67,7 +67,7 @@ std::string SavePrefix()
 
 std::string SaveSuffix(int saveID, int profileID)
 {
-    if (!SaveSettings::Current().useProfiles)
+    if (!SettingsManager::InUse().useProfiles)
         return "_" + std::to_string(saveID);
     if (profileID < 0)
         profileID = Options::GetActiveProfileID();
@@ -77,7 +77,7 @@ std::string SaveSuffix(int saveID, int profileID)
 std::string OptionsKey(int profileID)
 {
     if (!settledOptionsName) {
-        std::string name = SaveSettings::Current().saveFileName;
+        std::string name = SettingsManager::InUse().saveFileName;
         settledOptionsName = name.empty() ? std::string("Profile") : Engine::Text::ReplaceAll(name, " ", "_");
     }
     return "Vask_" + *settledOptionsName + "_" + std::to_string(profileID);
@@ -85,16 +85,16 @@ std::string OptionsKey(int profileID)
 
 std::string TimeText(int64_t secondsSince1970)
 {
-    const SaveSettings& settings = SaveSettings::Current();
-    if (settings.saveTimeDisplay == SaveTimeDisplay::None)
+    const SettingsManager& settings = SettingsManager::InUse();
+    if (settings.saveTimeDisplay == SaveTimeDisplaySetting::None)
         return "";
     std::time_t t = static_cast<std::time_t>(secondsSince1970);
     std::tm local{};
     localtime_r(&t, &local);
     const char* pattern = "%x";
-    if (settings.saveTimeDisplay == SaveTimeDisplay::TimeAndDate)
+    if (settings.saveTimeDisplay == SaveTimeDisplaySetting::TimeAndDate)
         pattern = "%x %H:%M";
-    else if (settings.saveTimeDisplay == SaveTimeDisplay::CustomFormat && !settings.customSaveFormat.empty())
+    else if (settings.saveTimeDisplay == SaveTimeDisplaySetting::CustomFormat && !settings.customSaveFormat.empty())
         pattern = settings.customSaveFormat.c_str();
     char buffer[128];
     size_t n = std::strftime(buffer, sizeof buffer, pattern, &local);
@@ -209,7 +209,7 @@ std::vector<SaveFile> SaveFileHandler_SystemFile::GatherSaveFiles(int profileID)
     Engine::FileSystem* fs = Files();
     if (!fs)
         return found;
-    bool showTime = SaveSettings::Current().saveTimeDisplay != SaveTimeDisplay::None;
+    bool showTime = SettingsManager::InUse().saveTimeDisplay != SaveTimeDisplaySetting::None;
     for (int id = 0; id < maxSaveSlots; ++id) {
         std::string path = GetSaveFilename(id, profileID);
         if (!fs->Exists(path))
@@ -220,7 +220,7 @@ std::vector<SaveFile> SaveFileHandler_SystemFile::GatherSaveFiles(int profileID)
             label += SaveNaming::TimeText(written);
         SaveFile file(id, profileID < 0 ? Options::GetActiveProfileID() : profileID, label, path, id == 0,
                       id == 0 || !showTime ? 0 : written);
-        if (SaveSettings::Current().takeSaveScreenshots)
+        if (SettingsManager::InUse().takeSaveScreenshots)
             file.screenshotFilename = path.substr(0, path.size() - Serializer::ActiveHandler().GetSaveExtension().size()) + ".jpg";
         found.push_back(std::move(file));
     }

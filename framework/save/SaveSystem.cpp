@@ -28,7 +28,6 @@
 #include "framework/save/Options.h"
 #include "framework/save/SaveEvents.h"
 #include "framework/save/SaveHooks.h"
-#include "framework/save/SaveSettings.h"
 #include "framework/save/SaveText.h"
 #include "framework/save/Serializer.h"
 #include "framework/variables/RuntimeVariables.h"
@@ -66,7 +65,7 @@ iFileFormatHandler& SaveSystem::GetFileFormatHandler()
 {
     if (fileFormatHandlerOverride)
         return *fileFormatHandlerOverride;
-    return SaveSettings::Current().useJsonSerialization ? Serializer::JsonHandler() : Serializer::BinaryHandler();
+    return SettingsManager::InUse().useJsonSerialization ? Serializer::JsonHandler() : Serializer::BinaryHandler();
 }
 
 iSaveFileHandler& SaveSystem::GetSaveFileHandler()
@@ -104,7 +103,7 @@ void SaveSystem::OnDisable()
 void SaveSystem::GatherSaveFiles()
 {
     foundSaveFiles = GetSaveFileHandler().GatherSaveFiles(Options::GetActiveProfileID());
-    if (SaveSettings::Current().orderSavesByUpdateTime) {
+    if (SettingsManager::InUse().orderSavesByUpdateTime) {
         // Autosave first, then newest first; equal times keep the handler's ID order.
         std::stable_sort(foundSaveFiles.begin(), foundSaveFiles.end(), [](const SaveFile& a, const SaveFile& b) {
             if (a.isAutoSave != b.isAutoSave)
@@ -212,7 +211,7 @@ void SaveSystem::DeleteSave(int elementSlot, int saveID, bool useSaveID)
 
 void SaveSystem::DeleteProfile(int profileIndex, bool includeActive)
 {
-    if (!SaveSettings::Current().useProfiles)
+    if (!SettingsManager::InUse().useProfiles)
         return;
     int id = profileIndex == -2 ? Options::GetActiveProfileID() : Options::ProfileIndexToID(profileIndex, includeActive);
     if (id < 0) {
@@ -292,7 +291,7 @@ int SaveSystem::CurrentPlayerIDOrEmpty() const
 {
     if (Player* player = KickStarter::player())
         return player->ID;
-    return SaveSettings::Current().emptyPlayerID;
+    return SettingsManager::InUse().emptyPlayerID;
 }
 
 std::vector<std::string> SaveSystem::MissingComponents(bool loading)
@@ -427,7 +426,7 @@ void SaveSystem::SaveSaveGame(int saveID, bool overwriteLabel, const std::string
         SaveEvents::Save(FileAccessState::Fail, saveID);
         return;
     }
-    if (GetNumSlots() >= SaveSettings::Current().maxSaves && !DoesSaveExist(saveID)) {
+    if (GetNumSlots() >= SettingsManager::InUse().maxSaves && !DoesSaveExist(saveID)) {
         VaskDebug::LogWarning("Cannot save - maximum number of save files has already been reached.");
         SaveEvents::Save(FileAccessState::Fail, saveID);
         return;
@@ -590,10 +589,10 @@ void SaveSystem::ReceiveDataToLoad(const SaveFile& received, const std::string& 
         SaveEvents::Load(FileAccessState::Fail, saveFile.saveID);
         return;
     }
-    const SaveSettings& settings = SaveSettings::Current();
+    const SettingsManager& settings = SettingsManager::InUse();
     const MainData& main = parts->saveData.mainData;
     int recordID = main.currentPlayerID;
-    if (!settings.playerSwitching && recordID > 0)
+    if (settings.playerSwitching != PlayerSwitching::Allow && recordID > 0)
         recordID = 0;
     int sceneToLoad = CurrentSceneNumber();
     for (const PlayerData& p : parts->saveData.playerData) {

@@ -11,7 +11,7 @@
 #include "framework/characters/Player.h"
 #include "framework/core/KickStarter.h"
 #include "framework/core/VaskDebug.h"
-#include "framework/input/MovementSettings.h"
+#include "framework/core/SettingsManager.h"
 #include "framework/interaction/PlayerInteraction.h"
 #include "framework/scenes/SceneSettings.h"
 
@@ -247,7 +247,7 @@ float ActionCharPathFind::Run()
     own->pathSpeed = speed;
     own->affectY = doFloat;
     Engine::Vec3 target = goal->transform.GetPosition();
-    if (Engine::Distance(character->GetObject().transform.GetPosition(), target) <= GetDestinationThreshold())
+    if (Engine::Distance(character->GetObject().transform.GetPosition(), target) <= SettingsManager::InUse().GetDestinationThreshold())
         return 0.0f;
     character->MoveToPoint(target, speed == PathSpeed::Run, pathFind);
     if (!willWait)

@@ -6,7 +6,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
 #include "framework/actions/library/WorldSupport.h"
-#include "framework/audio/AudioSettings.h"
+#include "framework/core/SettingsManager.h"
 #include "framework/audio/FootstepSounds.h"
 #include "framework/audio/Sound.h"
 #include "framework/audio/Soundtrack.h"
@@ -381,7 +381,7 @@ float ActionMixerSnapshot::Run()
 {
     if (isRunning)
         return KnownTime(*this, 0);
-    std::shared_ptr<Engine::AudioMixerAsset> mixer = audioMixer ? audioMixer : AudioSettings::Current().audioMixer;
+    std::shared_ptr<Engine::AudioMixerAsset> mixer = audioMixer ? audioMixer : SettingsManager::InUse().audioMixer;
     if (numSnapshots == 1) {
         if (snapshot.empty() || !mixer) {
             VaskDebug::LogWarning("No Audio Mixer Snapshot assigned.");

@@ -4,7 +4,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
-#include "framework/audio/AudioSettings.h"
+#include "framework/core/SettingsManager.h"
 #include "framework/audio/MusicCrossfade.h"
 #include "framework/audio/Sound.h"
 #include "framework/audio/Soundtrack.h"
@@ -41,7 +41,7 @@ protected:
     std::shared_ptr<Engine::AudioClip> AddTrack(int id, float seconds = 10.0f, float relativeVolume = 1.0f, bool music = true)
     {
         auto clip = Clip("track" + std::to_string(id), seconds);
-        auto& list = music ? Vask::AudioSettings::Current().musicStorages : Vask::AudioSettings::Current().ambienceStorages;
+        auto& list = music ? w.settings->musicStorages : w.settings->ambienceStorages;
         list.push_back({id, clip, relativeVolume});
         return clip;
     }

@@ -17,9 +17,9 @@ class SoundTest : public AudioFixture {};
 TEST_F(SoundTest, TargetVolumeFollowsOptionsModeAndDucking)
 {
     // Ducking while a voiced line plays is checked with the speech that causes it.
-    AudioSettings& settings = AudioSettings::Current();
-    settings.musicDucking = 0.25f;
-    settings.sfxDucking = 0.5f;
+    SettingsManager& settings = *w.settings;
+    w.references->speechManager->musicDucking = 0.25f;
+    w.references->speechManager->sfxDucking = 0.5f;
     Options::SetMusicVolume(0.5f);
     Options::SetSFXVolume(0.4f);
 
@@ -60,8 +60,8 @@ TEST_F(SoundTest, ChangedVolumeOptionReachesSourcesOrTheMixer)
     auto mixer = std::make_shared<Engine::AudioMixerAsset>();
     mixer->groups = {{"Master", "", 0.0f}, {"Music", "Master", 0.0f}};
     mixer->exposedParameters = {{"MusicVolume", "Music"}};
-    AudioSettings::Current().volumeControl = VolumeControl::AudioMixerGroups;
-    AudioSettings::Current().audioMixer = mixer;
+    w.settings->volumeControl = VolumeControl::AudioMixerGroups;
+    w.settings->audioMixer = mixer;
     ASSERT_NE(w.State().GetMusicEngine(), nullptr);
     Options::SetMusicVolume(0.5f);
     Run(0.1f);

@@ -48,7 +48,7 @@ TEST_F(SoundtrackTest, PlayingTheCurrentTrackAgainChangesNothing)
 
 TEST_F(SoundtrackTest, MissingTrackWarnsAndLeavesThePlayingTrack)
 {
-    AudioSettings::Current().musicStorages.push_back({9, nullptr, 1.0f});
+    w.settings->musicStorages.push_back({9, nullptr, 1.0f});
     Music& music = MusicEngine();
     music.Play(1, true, false, 0.0f);
     for (int id : {9, 42})
@@ -242,7 +242,7 @@ TEST_F(SoundtrackTest, MusicPlaysWhilePausedOnlyWhenAllowed)
     w.State().SetGameState(GameState::Paused);
     Run(0.5f);
     EXPECT_FLOAT_EQ(music.fadeTime, 2.0f);
-    AudioSettings::Current().playMusicWhilePaused = true;
+    w.settings->playMusicWhilePaused = true;
     Run(0.5f);
     EXPECT_LT(music.fadeTime, 2.0f);
     EXPECT_TRUE(MusicSource().GetIgnorePause());

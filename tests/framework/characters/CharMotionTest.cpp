@@ -245,7 +245,7 @@ TEST_F(CharRoutes, LoopTeleportsToItsStartAndRoutesReplanOnTheirCountdown)
     EXPECT_NEAR(c->GetForward().x, 1, 1e-3f); // faces node 1 at once
 
     // A re-plan every half second; the countdown restarts each time.
-    Vask::Char::motionSettings.pathfindUpdateFrequency = 0.5f;
+    w.settings->pathfindUpdateFrequency = 0.5f;
     Vask::Char* d = Get("D");
     d->MoveToPoint({20, 5, 0}, false, true);
     EXPECT_FLOAT_EQ(d->pathfindUpdateTime, 0.5f);

@@ -5,7 +5,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Object.h"
-#include "framework/audio/AudioSettings.h"
+#include "framework/core/SettingsManager.h"
 #include "framework/characters/Char.h"
 #include "framework/core/EventManager.h"
 #include "framework/core/KickStarter.h"

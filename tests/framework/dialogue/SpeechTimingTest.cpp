@@ -59,8 +59,8 @@ TEST_F(SpeechFixture, VoicedLineCountsItsTimeOnlyAfterTheClip)
     EXPECT_NEAR(speech->endTime, 0.5f, 1e-4f); // 5 x 0.1
     EXPECT_TRUE(dialog->AudioIsPlaying());
     // Music and effects duck while the voice plays.
-    Vask::AudioSettings::Current().musicDucking = 0.25f;
-    Vask::AudioSettings::Current().sfxDucking = 0.5f;
+    w.references->speechManager->musicDucking = 0.25f;
+    w.references->speechManager->sfxDucking = 0.5f;
     Engine::Object* tuneObject = w.world->CreateObject("Tune");
     tuneObject->AddComponent<Engine::AudioSource>();
     auto* tune = tuneObject->AddComponent<Vask::Sound>();

@@ -4,7 +4,7 @@
 #include "engine/input/InputMap.h"
 #include "engine/input/InputSystem.h"
 #include "engine/render/Screen.h"
-#include "framework/input/InputSettings.h"
+#include "framework/core/SettingsManager.h"
 #include "framework/input/PlayerInput.h"
 #include "tests/framework/core/SpineTestWorld.h"
 

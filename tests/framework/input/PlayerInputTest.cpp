@@ -33,7 +33,7 @@ TEST_F(Queries, UndefinedNamesAnswerNothingAndWarnOnlyWhenAsked)
         EXPECT_TRUE(log->Contains("NoSuchButton", Engine::LogLevel::Warning));
     }
     {
-        InputSettings::Current().assumeInputsDefined = true;
+        w.settings->assumeInputsDefined = true;
         Engine::ScopedLogCapture log;
         EXPECT_FALSE(input->InputGetButtonDown("NoSuchButton", true));
         EXPECT_EQ(log->entries.size(), 0u) << "assumed defined: asked of the engine unchecked";
@@ -130,14 +130,14 @@ TEST_F(Queries, DirectionKeysFollowAxesLocksAndTheDirectionLimit)
         {LimitDirectMovement::NoLimit, true, {0.0f, 0.3f}},
     };
     for (const Case& c : cases) {
-        InputSettings::Current().limitDirectMovement = c.limit;
+        w.settings->limitDirectMovement = c.limit;
         input->SetRightLock(c.rightLocked);
         Frame();
         EXPECT_NEAR(input->GetMoveKeys().x, c.expected.x, 1e-5f);
         EXPECT_NEAR(input->GetMoveKeys().y, c.expected.y, 1e-5f);
     }
     input->SetRightLock(false);
-    InputSettings::Current().limitDirectMovement = LimitDirectMovement::EightDirections;
+    w.settings->limitDirectMovement = LimitDirectMovement::EightDirections;
     axes = {1.0f, 0.9f};
     Frame();
     EXPECT_NEAR(input->GetMoveKeys().x, input->GetMoveKeys().y, 1e-5f) << "snapped to the diagonal";

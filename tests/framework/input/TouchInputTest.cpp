@@ -84,7 +84,7 @@ TEST_F(Touch, PausedTimersRunOnAFixedStepEvenAtTimeScaleZero)
 
 TEST_F(Touch, WithTouchUpWhenPausedAPausedMenuIsClickedOnRelease)
 {
-    InputSettings::Current().touchUpWhenPaused = true;
+    w.settings->touchUpWhenPaused = true;
     Pause();
     Down({300, 300});
     EXPECT_EQ(Frame(), MouseState::Normal) << "touch-down does not click while paused";
@@ -105,7 +105,7 @@ TEST_F(Touch, WithTouchUpWhenPausedAPausedMenuIsClickedOnRelease)
 
 TEST_F(Touch, DragCursorModeClicksOnAShortTapAndOnlyMovesTheCursorOnALongTouch)
 {
-    InputSettings::Current().offsetTouchCursor = true;
+    w.settings->offsetTouchCursor = true;
     input->mousePosition = {400, 300};
 
     // A tap of 0.06 s: no click while touching, a click right after the release, the cursor stays put.
@@ -209,7 +209,7 @@ TEST_F(Touch, PointAndClickNeverDragsThePlayerAndTheCursorIsReadableOnlyWhileTou
     Up({200, 100});
     Frames(2);
     EXPECT_FALSE(input->IsCursorReadable());
-    InputSettings::Current().offsetTouchCursor = true;
+    w.settings->offsetTouchCursor = true;
     EXPECT_TRUE(input->IsCursorReadable()) << "drag-cursor mode always shows where the cursor is";
 }
 
@@ -225,8 +225,8 @@ TEST_F(Touch, CursorVelocityIsFiniteWhilePaused)
 
 TEST_F(Touch, SelectedItemDragsAfterTheThresholdAndAMenuHandleFollowsThePress)
 {
-    InputSettings::Current().inventoryDragDrop = true;
-    InputSettings::Current().dragDropThreshold = 30.0f;
+    w.references->inventoryManager->settings.inventoryDragDrop = true;
+    w.settings->dragDropThreshold = 30.0f;
     InventoryManager& items = *w.references->inventoryManager;
     items.items.push_back(InvItem{});
     items.items.back().id = 1;

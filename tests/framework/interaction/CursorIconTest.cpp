@@ -144,7 +144,7 @@ TEST_F(CursorRoom, OverAHotspotThatTakesTheItemTheActiveCursorPulses)
 {
     w.references->inventoryManager->settings.inventoryActiveEffect = InventoryActiveEffect::Pulse;
     w.references->inventoryManager->settings.inventoryPulseSpeed = 2.0f;
-    MovementSettings::Current().activeWhenUnhandled = false;
+    w.settings->activeWhenUnhandled = false;
     w.settings->doubleTapHotspots = true;
     Load(HotspotObject(30, "Chest", 4, 4, kChestWithBoth));
     CarryItems();

@@ -16,8 +16,7 @@
 #include "framework/characters/Player.h"
 #include "framework/core/EventManager.h"
 #include "framework/core/KickStarter.h"
-#include "framework/input/InputSettings.h"
-#include "framework/input/MovementSettings.h"
+#include "framework/core/SettingsManager.h"
 #include "framework/input/PlayerInput.h"
 #include "framework/interaction/Hotspot.h"
 #include "framework/interaction/PlayerInteraction.h"
@@ -43,7 +42,7 @@ protected:
     void SetUp() override
     {
         Engine::RegisterRenderTypes();
-        Vask::Char::motionSettings.destinationAccuracy = 0.95f;
+        w.settings->destinationAccuracy = 0.95f;
         Engine::Screen::SetSize(1280, 720);
         w.world->project.layers = {"Default", "Ignore Raycast", "NavMesh", "Hotspot"};
         w.settings->inputMethod = Vask::InputMethod::TouchScreen;

@@ -43,10 +43,11 @@ TEST_F(Interaction, SelectingIsIdempotentAndSetNullDeselects)
 
 TEST_F(Interaction, UseAndLookRunTheItemsListsOrSelect)
 {
-    Define(1).useActionList = List("use A");
+    InvItem& a = Define(1);
+    a.useActionList = List("use A");
+    a.useIconID = 3;
     Define(2).lookActionList = List("look B");
-    Settings().useIconID = 3;
-    Settings().lookIconID = 4;
+    w.references->cursorManager->lookCursor_ID = 4;
     Carry();
     Inv().SelectItem(B);
     Inv().Use(A);

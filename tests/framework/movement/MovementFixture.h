@@ -11,7 +11,7 @@
 #include "engine/render/Screen.h"
 #include "framework/characters/Paths.h"
 #include "framework/input/ClickMarker.h"
-#include "framework/input/MovementSettings.h"
+#include "framework/core/SettingsManager.h"
 #include "framework/input/PlayerCursor.h"
 #include "framework/input/PlayerInput.h"
 #include "framework/input/PlayerMovement.h"

@@ -7,7 +7,7 @@ using MoveTest::MoveWorld;
 
 TEST_F(MoveWorld, TapOnTheGroundWalksThereAndShowsAMarker)
 {
-    MovementSettings::Current().clickTemplate = "Marker";
+    w.settings->clickTemplate = "Marker";
     int raised = 0;
     auto token = EventManager::OnPointAndClick.Add([&](const std::vector<Engine::Vec3>&, bool run) {
         ++raised;
@@ -27,8 +27,8 @@ TEST_F(MoveWorld, TapOnTheGroundWalksThereAndShowsAMarker)
 
 TEST_F(MoveWorld, TapNearerThanTheThresholdDoesNothing)
 {
-    MovementSettings::Current().clickTemplate = "Marker";
-    Char::motionSettings.destinationAccuracy = 0.5f; // threshold 0.6
+    w.settings->clickTemplate = "Marker";
+    w.settings->destinationAccuracy = 0.5f; // threshold 0.6
     Click(3.5f, 3.0f);
     EXPECT_EQ(Hero().GetPath(), nullptr);
     EXPECT_EQ(Markers(), 0);
@@ -52,7 +52,7 @@ TEST_F(MoveWorld, DoubleClickRulesDecideWalkRunAndMarker)
         {DoubleClickMovement::RequiredToWalk, MouseState::DoubleClick, 7, 7, true, false, true},
         {DoubleClickMovement::Disabled, MouseState::DoubleClick, 7, 7, true, false, true},
     };
-    MovementSettings::Current().clickTemplate = "Marker";
+    w.settings->clickTemplate = "Marker";
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.mode) * 10 + static_cast<int>(c.click));
         Hero().EndPath();
@@ -60,7 +60,7 @@ TEST_F(MoveWorld, DoubleClickRulesDecideWalkRunAndMarker)
         for (ClickMarker* m : w.world->FindObjectsOfType<ClickMarker>())
             w.world->DestroyImmediate(&m->GetObject());
         Movement().clickTemplateInstance = nullptr;
-        MovementSettings::Current().doubleClickMovement = c.mode;
+        w.settings->doubleClickMovement = c.mode;
         Click(c.x, c.y, c.click);
         ASSERT_EQ(Hero().GetPath() != nullptr, c.moves);
         if (c.moves)
@@ -106,11 +106,11 @@ TEST_F(MoveWorld, ClickBesideTheFloorSearchesWithinRange)
         // Too far away for a range of 10 % of the screen height (1 unit).
         {NavMeshSearchDirection::RadiallyOutwardsFromCursor, 5, 0.5f, false, 0, 0},
     };
-    MovementSettings::Current().walkableClickRange = 0.1f;
+    w.settings->walkableClickRange = 0.1f;
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.px) + "," + std::to_string(c.py));
         Hero().EndPath();
-        MovementSettings::Current().navMeshSearchDirection = c.direction;
+        w.settings->navMeshSearchDirection = c.direction;
         Click(c.px, c.py);
         ASSERT_EQ(Hero().GetPath() != nullptr, c.moves);
         if (!c.moves)
@@ -138,7 +138,7 @@ TEST_F(MoveWorld, ClicksOverMenusOrWithAnIconSelectedNeverMove)
 
 TEST_F(MoveWorld, SecondTapReplacesTheMarkerWhichShrinksAndExpires)
 {
-    MovementSettings::Current().clickTemplate = "Marker";
+    w.settings->clickTemplate = "Marker";
     Click(6, 6);
     Engine::Object* first = Movement().clickTemplateInstance.Get();
     ASSERT_NE(first, nullptr);

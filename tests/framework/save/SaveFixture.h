@@ -19,7 +19,6 @@
 #include "framework/save/Options.h"
 #include "framework/save/RememberName.h"
 #include "framework/save/SaveFileHandler.h"
-#include "framework/save/SaveSettings.h"
 #include "framework/save/SaveSystem.h"
 
 #include <gtest/gtest.h>

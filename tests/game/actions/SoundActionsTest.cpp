@@ -4,7 +4,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "framework/actions/library/SoundActions.h"
-#include "framework/audio/AudioSettings.h"
+#include "framework/core/SettingsManager.h"
 #include "framework/audio/Sound.h"
 #include "framework/audio/Soundtrack.h"
 
@@ -134,7 +134,7 @@ TEST_F(SoundActions, OneShotWaitsForItsClipAndASkipStopsIt)
 
 TEST_F(SoundActions, MusicWaitsForItsFadeUnlessQueued)
 {
-    AudioSettings::Current().musicStorages = {MusicStorage{.ID = 7, .audioClip = HalfSecond("tune")}};
+    KickStarter::settingsManager()->musicStorages = {MusicStorage{.ID = 7, .audioClip = HalfSecond("tune")}};
     auto play = Make<ActionMusic>();
     play->trackID = 7;
     play->fadeTime = 0.2f;
@@ -160,5 +160,5 @@ TEST_F(SoundActions, MusicWaitsForItsFadeUnlessQueued)
     frames = FramesToEnd(NewList({stop}));
     EXPECT_GE(frames, 14);
     EXPECT_LE(frames, 17);
-    AudioSettings::Current().musicStorages.clear();
+    KickStarter::settingsManager()->musicStorages.clear();
 }
