@@ -14,6 +14,7 @@
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
+#include "framework/core/EventManager.h"
 #include "framework/core/GameState.h"
 #include "framework/core/KickStarter.h"
 #include "framework/core/StateHandler.h"
@@ -39,6 +40,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
+#include <map>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -321,7 +323,24 @@ bool PlaySkippingRope(Driver& driver, Engine::Vec2 at, int maxFrames)
 
 class Walkthrough {
 public:
-    Walkthrough(Driver& d, std::string file) : driver(d), file(std::move(file)) {}
+    Walkthrough(Driver& d, std::string file) : driver(d), file(std::move(file))
+    {
+        // What became of each save the script asked for, as the save menus learn it.
+        finishedID = Vask::EventManager::OnFinishSaving.Add([this](Vask::SaveFile* saved) {
+            if (saved)
+                saveOutcome[saved->saveID] = "written";
+        });
+        failedID = Vask::EventManager::OnFailSaving.Add([this](int saveID) { saveOutcome[saveID] = "failed"; });
+        loadedID = Vask::EventManager::OnFinishLoading.Add([this] { loadOutcome[lastLoad] = "loaded"; });
+        loadFailedID = Vask::EventManager::OnFailLoading.Add([this](int) { loadOutcome[lastLoad] = "failed"; });
+    }
+    ~Walkthrough()
+    {
+        Vask::EventManager::OnFinishSaving.Remove(finishedID);
+        Vask::EventManager::OnFailSaving.Remove(failedID);
+        Vask::EventManager::OnFinishLoading.Remove(loadedID);
+        Vask::EventManager::OnFailLoading.Remove(loadFailedID);
+    }
 
     /// Empty when the fact holds; else what was found instead.
     std::string Differs(const std::vector<std::string>& w, size_t at)
@@ -349,6 +368,17 @@ public:
                 return "there is no variable " + w[at + 1];
             wanted = w[at + 2];
             return compare("variable " + w[at + 1], VariableText(*v));
+        }
+        if ((what == "save" || what == "load") && w.size() == at + 3) {
+            int slot = 0;
+            if (!Engine::Text::ParseInt(w[at + 1], slot))
+                return what + " takes a slot number";
+            const std::map<int, std::string>& outcomes = what == "save" ? saveOutcome : loadOutcome;
+            auto outcome = outcomes.find(slot);
+            if (outcome == outcomes.end())
+                return "the walkthrough has not " + std::string(what == "save" ? "saved to" : "loaded from") + " slot " + w[at + 1];
+            wanted = w[at + 2];
+            return compare("the " + what + " of slot " + w[at + 1], outcome->second);
         }
         if (what == "autosave") {
             std::string now = AutosaveText(driver.world);
@@ -431,12 +461,17 @@ public:
                     return Fail(line, c + " takes a slot number");
                 if (!saves)
                     return Fail(line, "there is no save system to " + c + " with");
-                if (c == "save")
+                if (c == "save") {
+                    saveOutcome[slot] = "unfinished";
                     saves->SaveGame(slot);
+                }
                 else if (!saves->DoesSaveExist(slot))
                     return Fail(line, "there is no saved game in slot " + w[1] + " to load");
-                else
+                else {
+                    lastLoad = slot;
+                    loadOutcome[slot] = "unfinished";
                     saves->LoadGame(slot);
+                }
                 driver.Step();
             } else if (c == "tapworld" && w.size() == 3) {
                 float x = 0, y = 0;
@@ -460,6 +495,13 @@ public:
     std::string file;
     std::string checkpoint;
     std::string lastAutosave;
+    std::map<int, std::string> saveOutcome;
+    std::map<int, std::string> loadOutcome;
+    int lastLoad = -1;
+    int finishedID = -1;
+    int failedID = -1;
+    int loadedID = -1;
+    int loadFailedID = -1;
     size_t errorsSeen = 0;
 };
 

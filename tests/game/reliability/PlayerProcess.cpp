@@ -141,19 +141,18 @@ std::vector<char*> Argv(const std::vector<std::string>& args, std::vector<std::s
     return argv;
 }
 
-/// Forks the player with its output into `logPath`; the child runs `inChild` and, when traced, stops at exec.
-pid_t Spawn(const std::vector<std::string>& args, const std::string& logPath, bool traced, const std::function<void()>& inChild)
+/// Forks the player with its output into `output`; the child runs `inChild` and, when traced, stops at exec.
+pid_t Spawn(const std::vector<std::string>& args, int output, bool traced, const std::function<void()>& inChild)
 {
     std::vector<std::string> storage;
     std::vector<char*> argv = Argv(args, storage);
     pid_t pid = fork();
     if (pid != 0)
         return pid;
-    int log = open(logPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (log >= 0) {
-        dup2(log, 1);
-        dup2(log, 2);
-        close(log);
+    if (output >= 0) {
+        dup2(output, 1);
+        dup2(output, 2);
+        close(output);
     }
     if (traced)
         ptrace(PTRACE_TRACEME, 0, nullptr, nullptr);
@@ -213,13 +212,26 @@ TempFolder::~TempFolder()
 PlayerResult RunPlayer(const std::vector<std::string>& args, const std::function<void()>& inChild)
 {
     PlayerResult result;
-    std::string log = LogPath();
-    pid_t pid = Spawn(args, log, false, inChild);
+    // A pipe, not a file: a file-size limit set in the child must not cut its messages short.
+    int pipeEnds[2];
+    if (pipe(pipeEnds) != 0)
+        return result;
+    pid_t pid = Spawn(args, pipeEnds[1], false, [&] {
+        close(pipeEnds[0]);
+        if (inChild)
+            inChild();
+    });
+    close(pipeEnds[1]);
+    char buffer[4096];
+    for (ssize_t n; (n = read(pipeEnds[0], buffer, sizeof buffer)) != 0;)
+        if (n > 0)
+            result.output.append(buffer, static_cast<size_t>(n));
+        else if (errno != EINTR)
+            break;
+    close(pipeEnds[0]);
     int status = 0;
     if (pid > 0 && waitpid(pid, &status, 0) == pid)
         Finish(status, result);
-    result.output = ReadText(log);
-    std::remove(log.c_str());
     return result;
 }
 
@@ -227,7 +239,9 @@ PlayerResult RunPlayerKilledAt(const std::vector<std::string>& args, const KillP
 {
     PlayerResult result;
     std::string log = LogPath();
-    pid_t pid = Spawn(args, log, true, StopOnlyAtFileCalls);
+    int output = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    pid_t pid = Spawn(args, output, true, StopOnlyAtFileCalls);
+    close(output);
     int status = 0;
     if (pid <= 0 || waitpid(pid, &status, 0) != pid || !WIFSTOPPED(status)) {
         Finish(status, result);
