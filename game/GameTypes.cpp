@@ -1,4 +1,5 @@
 #include "game/GameTypes.h"
+#include "game/GameContentCheck.h"
 
 #include "engine/core/Serialize.h"
 #include "framework/actions/Action.h"
@@ -33,6 +34,7 @@ void RegisterGameTypes()
     if (done)
         return;
     done = true;
+    RegisterGameContentChecks();
     auto& r = Engine::TypeRegistry::Instance();
     r.Register<InitialLoading>();
     r.Register<DisclaimerUI>();

@@ -79,6 +79,11 @@ int WriteNewGame(const std::string& dirText, const std::string& demo, const std:
         std::fprintf(stderr, "storyloom: cannot write %s: %s\n", dirText.c_str(), ec.message().c_str());
         return 1;
     }
+    // 1b. The demo's own rooms are not in this game: their lists go, and the menus' lists lead to the room
+    fs::remove_all(dir / "resources" / "actionlists" / "Ranch", ec);
+    bool rooms = ReplaceInFile(dir / "resources" / "actionlists" / "NewGame.asset.json", "\"sceneName\": \"Prologue\"", "\"sceneName\": \"Room\"");
+    rooms = ReplaceInFile(dir / "resources" / "actionlists" / "PauseToTitle.asset.json", "\"sceneName\": \"Intro\"", "\"sceneName\": \"Room\"") &&
+            rooms;
     // 2. Names: the project, and the save files (saves and options of one game never meet another's)
     std::string name = GameName(dir);
     bool named = ReplaceInFile(dir / "project.json", "\"name\": \"MyGame\"", "\"name\": \"" + name + "\"");
@@ -86,7 +91,7 @@ int WriteNewGame(const std::string& dirText, const std::string& demo, const std:
                           "\"saveFileName\": \"" + name + "\"") && named;
     // 3. The room's lines in both languages
     bool lines = ReplaceInFile(dir / "resources" / "managers" / "Speech.asset.json", "\"lines\": [", std::string("\"lines\": [") + kRoomLines);
-    if (!named || !lines)
+    if (!named || !lines || !rooms)
         std::fprintf(stderr, "storyloom: warning: the project name or the room's lines could not be written; check %s\n", dirText.c_str());
     std::printf("Wrote %s (\"%s\"): scenes/Room.scene.json and the demo's resources.\n"
                 "Next: storyloom check %s && storyloom play %s\n",

@@ -104,6 +104,12 @@ void JsonFieldReader::Error(const std::string& path, std::string_view message)
 
 void JsonFieldReader::ReportError(std::string_view message) { Error(CurrentPath({}), message); }
 
+void JsonFieldReader::ReportFieldWarning(std::string_view name, std::string_view message)
+{
+    const Frame& f = stack.back();
+    Warn(f.path.empty() ? std::string(name) : f.path + "." + std::string(name), message);
+}
+
 void JsonFieldReader::ReportFieldError(std::string_view name, std::string_view message)
 {
     const Frame& f = stack.back();

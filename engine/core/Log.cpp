@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <mutex>
+#include <set>
 
 namespace Engine {
 namespace {
@@ -16,6 +17,9 @@ struct LogState {
     LogLevel minimum = LogLevel::Info;
     Log::Hook hook;
     bool inHook = false;
+    /// While dropping repeats: the warnings and errors already written.
+    bool dropRepeats = false;
+    std::set<std::string> written;
 };
 
 LogState& State()
@@ -84,6 +88,8 @@ void Log::Write(LogLevel level, std::string_view text, const Object* context)
     bool console;
     {
         std::lock_guard<std::mutex> lock(s.mutex);
+        if (s.dropRepeats && level != LogLevel::Info && !s.written.insert(entry.text).second)
+            return;
         sinks = s.sinks;
         hook = s.hook;
         console = s.consoleEnabled && s.consoleMutes == 0;
@@ -98,6 +104,13 @@ void Log::Write(LogLevel level, std::string_view text, const Object* context)
         hook(entry.text, "", LevelWord(level));
         s.inHook = false;
     }
+}
+
+void Log::SetDropRepeats(bool on)
+{
+    std::lock_guard<std::mutex> lock(State().mutex);
+    State().dropRepeats = on;
+    State().written.clear();
 }
 
 void Log::AddSink(std::shared_ptr<LogSink> sink)

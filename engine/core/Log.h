@@ -69,6 +69,9 @@ public:
     static void SetConsoleEnabled(bool on);
     /// Entries below this level are dropped before any formatting.
     static void SetMinimumLevel(LogLevel level);
+    /// While on, a warning or error with the text of one already written since it was switched on is dropped
+    /// (a fault in shared data is told once, not once per place that reads it).
+    static void SetDropRepeats(bool on);
 
     /// Game code's hook: (message, stack trace or "", "Log" / "Warning" / "Error").
     using Hook = std::function<void(const std::string&, const std::string&, const std::string&)>;

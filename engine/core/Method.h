@@ -44,6 +44,15 @@ public:
                 return &e;
         return parent ? parent->Find(name) : nullptr;
     }
+    /// Adds the names this table and its bases offer.
+    template <class Set>
+    void CollectNames(Set& names) const
+    {
+        for (const auto& e : entries)
+            names.insert(e.name);
+        if (parent)
+            parent->CollectNames(names);
+    }
 
 private:
     const MethodTable* parent;

@@ -3,7 +3,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/core/World.h"
+#include "engine/core/detail/JsonFields.h"
 
+#include <map>
 #include <memory>
 
 namespace Engine {
@@ -27,11 +29,66 @@ public:
             ++problems;
     }
 };
+
+std::map<std::string, ContentCheckPass>& Passes()
+{
+    static std::map<std::string, ContentCheckPass> passes;
+    return passes;
+}
+
+bool EndsWith(const std::string& s, std::string_view end)
+{
+    return s.size() >= end.size() && s.compare(s.size() - end.size(), end.size(), end) == 0;
+}
+
+} // namespace
+
+void RegisterContentCheck(const std::string& name, ContentCheckPass pass) { Passes()[name] = std::move(pass); }
+
+namespace {
+
+/// Parses every scene and JSON resource for the cross-check passes (unreadable files were reported already).
+void RunPasses(World& world, const ProjectSettings& project)
+{
+    if (Passes().empty())
+        return;
+    Resources& res = world.GetResources();
+    std::vector<nlohmann::json> parsed;
+    std::vector<std::string> labels;
+    std::string why;
+    for (const std::string& scene : res.SceneNames())
+        if (auto text = res.LoadSceneText(scene)) {
+            nlohmann::json j = Detail::ParseJsonObject(*text, why);
+            if (!j.is_discarded()) {
+                parsed.push_back(std::move(j));
+                labels.push_back("scenes/" + scene + ".scene.json");
+            }
+        }
+    for (const std::string& name : res.Names()) {
+        std::string rel = res.RelativePath(name);
+        if (!EndsWith(rel, ".template.json") && !EndsWith(rel, ".asset.json"))
+            continue;
+        if (auto text = res.LoadText(name)) {
+            nlohmann::json j = Detail::ParseJsonObject(*text, why);
+            if (!j.is_discarded()) {
+                parsed.push_back(std::move(j));
+                labels.push_back(rel);
+            }
+        }
+    }
+    ContentCheckInput input{world, project.scenes, {}};
+    for (size_t i = 0; i < parsed.size(); ++i)
+        input.documents.push_back({labels[i], &parsed[i]});
+    for (auto& [name, pass] : Passes())
+        pass(input);
+}
+
 } // namespace
 
 int CheckContent(World& world)
 {
     auto sink = std::make_shared<CountingSink>();
+    Log::SetDropRepeats(true);
     Log::AddSink(sink);
     Resources& res = world.GetResources();
     ProjectSettings project = ParseProject(res.ProjectText());
@@ -52,7 +109,9 @@ int CheckContent(World& world)
             res.LoadAsset(name, true);
         }
     }
+    RunPasses(world, project);
     Log::RemoveSink(sink);
+    Log::SetDropRepeats(false);
     return sink->problems;
 }
 

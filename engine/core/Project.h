@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/core/Serialize.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -39,8 +40,28 @@ struct ProjectSettings {
 /// Reads project.json text; problems are logged and defaults kept.
 ProjectSettings ParseProject(std::string_view text, std::string_view label = "project.json");
 
-/// Loads every scene, template and asset of a mounted content folder without running anything and logs each
-/// problem with its file and field path. Returns the number of errors and warnings found.
+/// What a cross-check pass is given: the world the content is mounted in and every JSON file the checker read.
+struct ContentCheckInput {
+    class World& world;
+    /// The build list (project.json: scenes).
+    std::vector<std::string> scenes;
+    struct Document {
+        /// "scenes/Ranch.scene.json", "resources/managers/Settings.asset.json".
+        std::string label;
+        /// The parsed file (a nlohmann::json object), valid while the pass runs.
+        const void* json = nullptr;
+    };
+    std::vector<Document> documents;
+};
+/// A pass that checks what ties files together (ids, names, indices) and logs each fault as a warning or error
+/// with the file and field path.
+using ContentCheckPass = std::function<void(const ContentCheckInput&)>;
+/// Adds a pass to every later CheckContent; registering a name again replaces its pass.
+void RegisterContentCheck(const std::string& name, ContentCheckPass pass);
+
+/// Loads every scene, template and asset of a mounted content folder without running anything, runs the
+/// registered cross-check passes and logs each problem with its file and field path, each distinct message
+/// once. Returns the number of errors and warnings found.
 int CheckContent(class World& world);
 
 } // namespace Engine

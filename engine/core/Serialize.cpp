@@ -1,10 +1,16 @@
 #include "engine/core/Asset.h"
 #include "engine/core/Serialize.h"
+#include "engine/core/Log.h"
 
 #include <algorithm>
 #include <unordered_map>
 
 namespace Engine {
+
+void FieldVisitor::ReportFieldWarning(std::string_view name, std::string_view message)
+{
+    Log::Warning(CurrentPath(name) + ": " + std::string(message));
+}
 
 TypeRegistry& TypeRegistry::Instance()
 {

@@ -92,6 +92,8 @@ public:
     {
         ReportError(std::string(name) + ": " + std::string(message));
     }
+    /// Reports a content warning about the field `name` of the current struct, with the file where known.
+    virtual void ReportFieldWarning(std::string_view name, std::string_view message);
     /// "file.json: objects[2].components[0].speed" style location of the field being visited.
     virtual std::string CurrentPath(std::string_view name) const = 0;
 

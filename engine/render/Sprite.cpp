@@ -82,7 +82,9 @@ void SpriteField(FieldVisitor& v, std::string_view fieldName, std::shared_ptr<Sp
     v.Field(fieldName, spriteName);
     if (v.IsReading() && spriteName != unset) {
         World* world = World::Current();
-        sprite = (world && !spriteName.empty()) ? Sprite::Find(world->GetResources(), spriteName) : nullptr;
+        sprite = (world && !spriteName.empty()) ? Sprite::Find(world->GetResources(), spriteName, false) : nullptr;
+        if (world && !spriteName.empty() && !sprite)
+            v.ReportFieldWarning(fieldName, "no sprite or texture \"" + spriteName + "\" in the resources");
     }
 }
 

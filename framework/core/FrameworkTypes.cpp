@@ -1,4 +1,5 @@
 #include "framework/core/FrameworkTypes.h"
+#include "framework/core/ContentCrossCheck.h"
 
 #include "engine/core/Serialize.h"
 #include "engine/core/World.h"
@@ -87,6 +88,7 @@ namespace Vask {
 void RegisterFrameworkTypes()
 {
     auto& r = Engine::TypeRegistry::Instance();
+    RegisterFrameworkContentChecks();
     // Runtime core and registries.
     r.Register<KickStarter>();
     r.Register<StateHandler>();

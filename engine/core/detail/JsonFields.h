@@ -42,6 +42,7 @@ public:
     void EndTyped() override;
     void ReportError(std::string_view message) override;
     void ReportFieldError(std::string_view name, std::string_view message) override;
+    void ReportFieldWarning(std::string_view name, std::string_view message) override;
     std::string CurrentPath(std::string_view name) const override;
     /// Ends the root struct (reports unknown keys there).
     void Finish();
