@@ -202,7 +202,7 @@ void NavigationEngine_PolygonCollider::ResetHoles(NavigationMesh* navMesh, bool 
     allCachedGraphs.resize(polys.size());
     for (size_t i = 0; i < polys.size(); ++i) {
         RebuildVertexArray(static_cast<int>(i), polys[i]);
-        CreateCache(static_cast<int>(i));
+        RebuildCache(static_cast<int>(i), polys[i]);
     }
 }
 
@@ -686,6 +686,30 @@ std::vector<Vec3> NavigationEngine_PolygonCollider::GetPointsArray(const Vec3& o
     Vec2 t = GetNearestToMesh(target, polys[p], hasMultiple);
 
     const bool useCache = mesh->characterEvasion == CharacterEvasion::None;
+    std::vector<Vec2> points;
+    if (!FindRoute(p, o, t, useCache, points)) {
+        VaskDebug::LogWarning("Pathfinding error - cannot build spanning tree from " + Text(o) + " to " + Text(t));
+        lastStatus = NavRouteStatus::Unreachable;
+        return {targetPos};
+    }
+    std::vector<Vec3> route;
+    route.reserve(points.size());
+    for (const Vec2& node : points)
+        route.emplace_back(node.x, node.y, originPos.z);
+    // The first point is the snapped origin itself.
+    if (route.size() >= 2)
+        route.erase(route.begin());
+    if (route.empty()) {
+        VaskDebug::LogError("Error attempting to pathfind to point " + Text(targetPos) + " corrected = " + Text(t));
+        lastStatus = NavRouteStatus::Unreachable;
+        return {Vec3(o.x, o.y, originPos.z)};
+    }
+    lastStatus = NavRouteStatus::Found;
+    return route;
+}
+
+bool NavigationEngine_PolygonCollider::FindRoute(size_t p, const Vec2& o, const Vec2& t, bool useCache, std::vector<Vec2>& route)
+{
     static const std::vector<Vec2> none;
     const std::vector<Vec2>& vertices = p < allVertexData.size() ? allVertexData[p] : none;
     // With the cache, vertices equal to an end stay, so node indices match the cached matrix.
@@ -704,29 +728,19 @@ std::vector<Vec3> NavigationEngine_PolygonCollider::GetPointsArray(const Vec3& o
     const bool search = cacheHoldsMesh() && (useCache || (reuseGraphWithEvasion && regionShapes.size() == 1));
     std::vector<int> precede = search ? SearchRoute(nodes, vertexOfNode, static_cast<int>(p))
                                       : buildSpanningTree(0, 1, pointsToWeight(nodes, useCache, static_cast<int>(p)));
-    if (precede.empty()) {
-        VaskDebug::LogWarning("Pathfinding error - cannot build spanning tree from " + Text(o) + " to " + Text(t));
-        lastStatus = NavRouteStatus::Unreachable;
-        return {targetPos};
-    }
-
+    if (precede.empty())
+        return false;
     std::vector<int> path = getShortestPath(0, 1, precede);
-    std::vector<Vec3> route;
-    route.reserve(path.size());
-    for (auto it = path.rbegin(); it != path.rend(); ++it) {
-        const Vec2& node = nodes[static_cast<size_t>(*it)];
-        route.emplace_back(node.x, node.y, originPos.z);
-    }
-    // The first point is the snapped origin itself.
-    if (route.size() >= 2)
-        route.erase(route.begin());
-    if (route.empty()) {
-        VaskDebug::LogError("Error attempting to pathfind to point " + Text(targetPos) + " corrected = " + Text(t));
-        lastStatus = NavRouteStatus::Unreachable;
-        return {Vec3(o.x, o.y, originPos.z)};
-    }
-    lastStatus = NavRouteStatus::Found;
-    return route;
+    route.clear();
+    for (auto it = path.rbegin(); it != path.rend(); ++it)
+        route.push_back(nodes[static_cast<size_t>(*it)]);
+    return true;
+}
+
+void NavigationEngine_PolygonCollider::RebuildCache(int i, Engine::PolygonCollider2D* poly)
+{
+    (void)poly;
+    CreateCache(i);
 }
 
 // ---- Character evasion ----

@@ -87,6 +87,16 @@ public:
     /// Refreshes the world-space vertices of polygon i.
     void RebuildVertexArray(int i, Engine::PolygonCollider2D* poly);
 
+protected:
+    /// Prepares polygon i for route searches once its vertices are rebuilt: its visibility graph here.
+    virtual void RebuildCache(int i, Engine::PolygonCollider2D* poly);
+    /// Whether the last request cut evasion shapes into the first polygon.
+    bool HasEvasionShapes() const { return !evasionBounds.empty(); }
+    /// The route over polygon p from the snapped origin o to the snapped target t (o first, t last), with the
+    /// mesh's evasion shapes cut in; false when t cannot be reached from o.
+    virtual bool FindRoute(size_t p, const Engine::Vec2& o, const Engine::Vec2& t, bool useCache, std::vector<Engine::Vec2>& route);
+    NavigationMesh* ActiveMesh() const;
+
 private:
     /// The mesh's usable polygons as world shapes, the tolerance of line tests, and the mesh's physics, taken
     /// once before a batch of line tests and queries (valid until the mesh's paths or pose change).
@@ -116,7 +126,6 @@ private:
     bool NearEvasionShape(const Engine::Vec2& p) const;
     /// Whether segment ab misses the (padded) bounds of every evasion shape.
     bool MissesEvasionShapes(const Engine::Vec2& a, const Engine::Vec2& b) const;
-    NavigationMesh* ActiveMesh() const;
     int NavLayerMask() const;
     void UpdateSearchRadius(const NavigationMesh* mesh);
 

@@ -3,6 +3,7 @@
 #include "engine/core/Serialize.h"
 #include "framework/navigation/NavigationEngine.h"
 #include "framework/navigation/NavigationEngine_PolygonCollider.h"
+#include "framework/navigation/NavigationEngine_TriangleMesh.h"
 #include "framework/navigation/NavigationManager.h"
 #include "framework/navigation/NavigationMesh.h"
 
@@ -16,6 +17,7 @@ void RegisterNavigationTypes()
     r.Register<NavigationMesh>();
     r.Register<NavigationEngine>();
     r.Register<NavigationEngine_PolygonCollider>();
+    r.Register<NavigationEngine_TriangleMesh>();
     r.Register<NavigationEngine_meshCollider>();
     r.Register<NavigationEngine_EngineNavigation>();
 }

@@ -33,6 +33,8 @@ inline const std::string kBlock = "[4,2],[6,2],[6,8],[4,8]";
 class NavWorld : public ::testing::Test {
 protected:
     SpineTest::World w;
+    /// More fields of the scene settings, e.g. a custom navigation engine.
+    std::string settingsFields;
 
     /// Loads a scene: mesh object id 50 with the given colliders and mesh fields, plus more objects.
     void Load(const std::string& colliders, const std::string& meshFields = R"("characterEvasion": 0)",
@@ -41,7 +43,7 @@ protected:
         w.world->project.layers = {"Default", "Ignore Raycast", "NavMesh"};
         std::string engine = SpineTest::GameEngineObject();
         const std::string plain = R"({"$type": "SceneSettings"})";
-        engine.replace(engine.find(plain), plain.size(), R"({"$type": "SceneSettings", "navMesh": 50})");
+        engine.replace(engine.find(plain), plain.size(), R"({"$type": "SceneSettings", "navMesh": 50)" + settingsFields + "}");
         std::string mesh = R"({"id": 50, "name": "Floor", "layer": 2, )" + meshObjectFields + R"("components": [)" + colliders +
                            R"(, {"$type": "NavigationMesh", )" + meshFields + "}]}";
         std::string objects = engine + "," + SpineTest::MainCameraObject() + "," + mesh;

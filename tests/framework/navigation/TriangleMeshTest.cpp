@@ -1,0 +1,202 @@
+// The large-map engine: its triangulation covers exactly the walkable area, and its routes are as long as the
+// polygon engine's exact visibility-graph routes, with and without character evasion.
+#include "tests/framework/navigation/NavFixture.h"
+#include "tests/framework/navigation/RandomRooms.h"
+
+#include "engine/physics/Physics2D.h"
+#include "framework/navigation/NavigationEngine_TriangleMesh.h"
+#include "framework/navigation/Triangulation.h"
+
+#include <cmath>
+
+namespace {
+
+using Engine::Vec2;
+using Engine::Vec3;
+
+double SignedArea(const std::vector<Vec2>& path)
+{
+    double a = 0;
+    for (size_t i = 0; i < path.size(); ++i) {
+        const Vec2 &p = path[i], &q = path[(i + 1) % path.size()];
+        a += double(p.x) * q.y - double(q.x) * p.y;
+    }
+    return a / 2;
+}
+
+/// Walkable area of the triangulation, after checking every walkable triangle is counter-clockwise and
+/// linked both ways with its neighbours.
+double WalkableArea(const Vask::Triangulation& m)
+{
+    double area = 0;
+    for (int t = 0; t < m.TriangleCount(); ++t) {
+        const auto& tri = m.triangles[static_cast<size_t>(t)];
+        for (int k = 0; k < 3; ++k)
+            if (tri.n[k] >= 0) {
+                const auto& u = m.triangles[static_cast<size_t>(tri.n[k])];
+                EXPECT_TRUE(u.n[0] == t || u.n[1] == t || u.n[2] == t) << "triangle " << t;
+            }
+        if (!tri.walkable)
+            continue;
+        const auto &a = m.points[static_cast<size_t>(tri.v[0])], &b = m.points[static_cast<size_t>(tri.v[1])],
+                   &c = m.points[static_cast<size_t>(tri.v[2])];
+        const double twice = (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
+        EXPECT_GT(twice, 0) << "triangle " << t;
+        area += twice / 2;
+    }
+    return area;
+}
+
+TEST(Triangulation, WalkableTrianglesCoverExactlyTheFilledPaths)
+{
+    using Paths = std::vector<std::vector<Vec2>>;
+    struct Case {
+        const char* name;
+        Paths paths;
+        double area;
+    };
+    const std::vector<Vec2> square{{0, 0}, {10, 0}, {10, 10}, {0, 10}};
+    const std::vector<Case> cases{
+        {"square with a hole", {square, {{4, 2}, {6, 2}, {6, 8}, {4, 8}}}, 100 - 12},
+        {"comb", {{{0, 0}, {10, 0}, {10, 5}, {8, 5}, {8, 1}, {6, 1}, {6, 5}, {4, 5}, {4, 1}, {2, 1}, {2, 5}, {0, 5}}}, 50 - 2 * 8},
+        // Even-odd: where two paths overlap the area is carved out.
+        {"overlapping squares", {{{0, 0}, {4, 0}, {4, 4}, {0, 4}}, {{2, 2}, {6, 2}, {6, 6}, {2, 6}}}, 16 + 16 - 2 * 4},
+        // A hole touching the outline along an edge, with corners on the outline's edges, and a repeated point.
+        {"hole on the rim", {square, {{3, 0}, {5, 0}, {5, 0}, {5, 3}, {3, 3}}}, 100 - 6},
+        {"hole corner on another hole's edge", {square, {{2, 2}, {4, 2}, {4, 4}, {2, 4}}, {{4, 3}, {6, 1}, {7, 4}}}, 100 - 4 - 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Vask::Triangulation m;
+        m.Build(c.paths);
+        EXPECT_NEAR(WalkableArea(m), c.area, 1e-6);
+    }
+    // Random rooms: outline area minus the pillars'.
+    for (uint32_t seed : {1u, 2u}) {
+        Engine::RandomGenerator rng(seed);
+        Paths paths(1);
+        for (int i = 0; i < 200; ++i) {
+            const float a = 6.2831853f * static_cast<float>(i) / 200;
+            const float r = 50 * rng.Range(0.75f, 1.0f);
+            paths[0].emplace_back(r * std::cos(a), r * std::sin(a));
+        }
+        double area = SignedArea(paths[0]);
+        for (int h = 0; h < 30; ++h) {
+            const Vec2 centre(-25 + 10 * static_cast<float>(h % 6), -25 + 10 * static_cast<float>(h / 6));
+            std::vector<Vec2> pillar;
+            for (int i = 0; i < 8; ++i) {
+                const float a = 6.2831853f * static_cast<float>(i) / 8 + rng.Range(0.0f, 0.3f);
+                pillar.emplace_back(centre.x + 3 * rng.Range(0.5f, 1.0f) * std::cos(a), centre.y + 3 * rng.Range(0.5f, 1.0f) * std::sin(a));
+            }
+            area -= SignedArea(pillar);
+            paths.push_back(pillar);
+        }
+        Vask::Triangulation m;
+        m.Build(paths);
+        EXPECT_NEAR(WalkableArea(m), area, 1e-3 * area);
+    }
+}
+
+class TriangleMesh : public NavTest::NavWorld {
+protected:
+    Engine::RandomGenerator rng{5};
+
+    Vec2 PointOnArea(float radius)
+    {
+        for (;;) {
+            Vec2 p = rng.InsideUnitCircle() * radius;
+            if (Engine::Physics2D::OverlapPoint(p, 1 << NavTest::kNavLayer))
+                return p;
+        }
+    }
+    static double Length(Vec2 from, const std::vector<Vec3>& route)
+    {
+        double length = 0;
+        for (const Vec3& p : route) {
+            length += std::hypot(double(p.x - from.x), double(p.y - from.y));
+            from = {p.x, p.y};
+        }
+        return length;
+    }
+    /// Switches the scene to the other engine the way the product does: the settings' method, then a reset.
+    void UseEngine(bool triangles)
+    {
+        Vask::SceneSettings& settings = *Vask::KickStarter::sceneSettings();
+        settings.navigationMethod = triangles ? Vask::Vask_NavigationMethod::Custom : Vask::Vask_NavigationMethod::PolygonCollider;
+        settings.customNavigationClass = "NavigationEngine_TriangleMesh";
+        Manager().ResetEngine();
+    }
+};
+
+TEST_F(TriangleMesh, ChosenByClassNameAndAsShortAsTheVisibilityGraphOnRandomRooms)
+{
+    settingsFields = R"(, "navigationMethod": "Custom", "customNavigationClass": "NavigationEngine_TriangleMesh")";
+    int requests = 0, bent = 0;
+    for (auto [seed, vertices] : {std::pair{3u, 64}, std::pair{4u, 160}, std::pair{5u, 256}}) {
+        SCOPED_TRACE(seed);
+        NavTest::RandomRoom room = NavTest::MakeRandomRoom(seed, vertices);
+        Load(room.meshCollider, R"("characterEvasion": 0, )" + room.holeList, room.holeObjects);
+        ASSERT_EQ(Manager().navigationEngine->TypeName(), "NavigationEngine_TriangleMesh");
+        std::vector<std::pair<Vec2, Vec2>> ends;
+        std::vector<std::vector<Vec3>> routes;
+        for (int i = 0; i < 100; ++i) {
+            ends.push_back({PointOnArea(room.innerRadius), PointOnArea(room.innerRadius)});
+            routes.push_back(Route({ends.back().first.x, ends.back().first.y, 0}, {ends.back().second.x, ends.back().second.y, 0}));
+            ASSERT_EQ(Engine().lastStatus == Vask::NavRouteStatus::Found || Engine().lastStatus == Vask::NavRouteStatus::Direct, true);
+        }
+        UseEngine(false);
+        ASSERT_EQ(Manager().navigationEngine->TypeName(), "NavigationEngine_PolygonCollider");
+        for (size_t i = 0; i < ends.size(); ++i) {
+            const auto [a, b] = ends[i];
+            const std::vector<Vec3> exact = Route({a.x, a.y, 0}, {b.x, b.y, 0});
+            EXPECT_NEAR(Length(a, routes[i]), Length(a, exact), 1e-3) << "request " << i;
+            // Every leg of the triangle route is in plain sight.
+            Vec2 at = a;
+            for (const Vec3& p : routes[i]) {
+                EXPECT_TRUE(Engine().IsLineClear(at, {p.x, p.y})) << "request " << i;
+                at = {p.x, p.y};
+            }
+            ++requests;
+            bent += exact.size() > 1 ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(requests, 300);
+    EXPECT_GT(bent, 150);
+}
+
+TEST_F(TriangleMesh, EvasionRoutesAreAsShortAsThePolygonEnginesAndTheCachedMeshStaysAsItWas)
+{
+    settingsFields = R"(, "navigationMethod": "Custom", "customNavigationClass": "NavigationEngine_TriangleMesh")";
+    NavTest::RandomRoom room = NavTest::MakeRandomRoom(9, 96);
+    std::string guards;
+    Engine::RandomGenerator place(17);
+    for (int i = 0; i < 4; ++i) {
+        const Vec2 p = place.InsideUnitCircle() * room.innerRadius * 0.7f;
+        guards += R"(,{"id": )" + std::to_string(70 + i) + R"(, "name": "Guard", "position": [)" + std::to_string(p.x) + "," +
+                  std::to_string(p.y) + R"(, 0], "components": [{"$type": "CircleCollider2D", "radius": 2}, {"$type": "Char"}]})";
+    }
+    Load(room.meshCollider, R"("characterEvasion": 2, "characterEvasionPoints": 1, )" + room.holeList, room.holeObjects + guards);
+    auto* triangles = dynamic_cast<Vask::NavigationEngine_TriangleMesh*>(&Engine());
+    ASSERT_NE(triangles, nullptr);
+    const int cachedTriangles = triangles->meshes[0].TriangleCount();
+    std::vector<std::pair<Vec2, Vec2>> ends;
+    std::vector<std::vector<Vec3>> routes;
+    for (int i = 0; i < 60; ++i) {
+        ends.push_back({PointOnArea(room.innerRadius), PointOnArea(room.innerRadius)});
+        routes.push_back(Route({ends.back().first.x, ends.back().first.y, 0}, {ends.back().second.x, ends.back().second.y, 0}));
+    }
+    EXPECT_EQ(triangles->meshes[0].TriangleCount(), cachedTriangles);
+    UseEngine(false);
+    int changed = 0;
+    for (size_t i = 0; i < ends.size(); ++i) {
+        const auto [a, b] = ends[i];
+        const std::vector<Vec3> exact = Route({a.x, a.y, 0}, {b.x, b.y, 0});
+        EXPECT_NEAR(Length(a, routes[i]), Length(a, exact), 1e-3) << "request " << i;
+        Mesh().characterEvasion = Vask::CharacterEvasion::None;
+        changed += std::fabs(Length(a, Route({a.x, a.y, 0}, {b.x, b.y, 0})) - Length(a, exact)) > 1e-3 ? 1 : 0;
+        Mesh().characterEvasion = Vask::CharacterEvasion::AllCharacters;
+    }
+    EXPECT_GT(changed, 0); // the guards lengthen some routes
+}
+
+} // namespace
