@@ -12,7 +12,7 @@ endforeach()
 
 set_target_properties(vask PROPERTIES EXPORT_NAME framework)
 set(storyloom_exported storyloom_options engine vask game)
-foreach(module math core physics render input animation ui audio platform)
+foreach(module math core physics render input animation ui audio speech platform)
   list(APPEND storyloom_exported engine_${module})
 endforeach()
 install(TARGETS ${storyloom_exported} EXPORT StoryloomTargets

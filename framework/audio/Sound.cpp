@@ -394,4 +394,20 @@ void Sound::UpdateVolume(float step)
     }
 }
 
+Sound* Sound::CreateVoiceOutput(Engine::World& world, const std::string& name)
+{
+    Engine::Object* voice = world.CreateObject(name);
+    Engine::Object* folder = world.Find("_Sounds");
+    if (!folder)
+        folder = world.CreateObject("_Sounds");
+    voice->SetParent(folder);
+    Engine::AudioSource* source = voice->AddComponent<Engine::AudioSource>();
+    source->spatialBlend = 0.0f;
+    source->SetOutputGroup("Speech");
+    Sound* made = voice->AddComponent<Sound>();
+    made->soundType = SoundType::Speech;
+    made->audioSource = source;
+    return made;
+}
+
 } // namespace Vask

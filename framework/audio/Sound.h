@@ -6,10 +6,12 @@
 #include "framework/camera/FadeType.h"
 
 #include <memory>
+#include <string>
 
 namespace Engine {
 class AudioClip;
 class AudioSource;
+class World;
 }
 
 namespace Vask {
@@ -97,6 +99,9 @@ public:
     void LoadData(const SoundData& soundData);
 
     virtual void _Update();
+    /// A new object of that name under "_Sounds" with a flat (2D) audio source on the "Speech" mixer group
+    /// and a speech-type Sound, for voices that have no speaker of their own. Owned by the current scene.
+    static Sound* CreateVoiceOutput(Engine::World& world, const std::string& name);
 
 protected:
     /// True when the game is paused.

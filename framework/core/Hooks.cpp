@@ -1,5 +1,6 @@
 #include "framework/core/Hooks.h"
 
+#include "framework/accessibility/SelfVoicing.h"
 #include "framework/core/EventManager.h"
 #include "framework/core/KickStarter.h"
 #include "framework/core/SaveLink.h"
@@ -67,6 +68,7 @@ void ResetProcessState()
     SaveNaming::Reset();
     SaveLink::Reset();
     LocalisationTables::Reset();
+    SelfVoicing::Reset();
     // Last: resetting the blocks above may look the managers up, which must not leave a stale cache behind.
     KickStarter::ResetAll();
 }

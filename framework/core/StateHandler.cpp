@@ -5,6 +5,7 @@
 #include "engine/core/Resources.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "framework/accessibility/SelfVoicing.h"
 #include "framework/actions/ActionListAsset.h"
 #include "framework/actions/ActionListManager.h"
 #include "framework/actions/AdvGame.h"
@@ -236,6 +237,9 @@ void StateHandler::Update()
         for (size_t i = 0; i < cameras.size(); ++i)
             if (_Camera* c = cameras[i].Get())
                 c->_Update();
+
+    // Self-voicing reads what this frame's menus, interaction and lists brought up (off unless chosen)
+    SelfVoicing::Update();
 
     // 14.
     if (_gameState != previousUpdateState) {

@@ -348,20 +348,9 @@ Engine::AudioSource* Dialog::GetNarratorAudioSource()
         if (Sound* sound = narratorSound.Get()) {
             narratorAudioSource = sound->GetObject().GetComponent<Engine::AudioSource>();
         } else {
-            Engine::World& world = GetWorld();
-            Engine::Object* narrator = world.CreateObject("Narrator");
-            Engine::Object* folder = world.Find("_Sounds");
-            if (!folder)
-                folder = world.CreateObject("_Sounds");
-            narrator->SetParent(folder);
-            Engine::AudioSource* source = narrator->AddComponent<Engine::AudioSource>();
-            source->spatialBlend = 0.0f;
-            source->SetOutputGroup("Speech");
-            Sound* made = narrator->AddComponent<Sound>();
-            made->soundType = SoundType::Speech;
-            made->audioSource = source;
+            Sound* made = Sound::CreateVoiceOutput(GetWorld(), "Narrator");
             narratorSound = made;
-            narratorAudioSource = source;
+            narratorAudioSource = made->audioSource;
         }
     }
     if (Sound* sound = narratorSound.Get())

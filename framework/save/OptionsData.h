@@ -19,6 +19,14 @@ struct OptionsData {
     int lastSaveID = -1;
     std::string label = "Profile 1";
     int ID = 0;
+    /// Read aloud what is pointed at, menus and unvoiced subtitles.
+    bool selfVoicing = false;
+    /// Text size of subtitles, hotspot labels and menus, in percent (100..200).
+    int textSize = 100;
+    /// Subtitles show whatever showSubtitles says.
+    bool alwaysShowSubtitles = false;
+    /// Seconds a line stays at least (0: only the speech settings' minimum).
+    float minLineTime = 0.0f;
 
     /// Defaults for profile 0.
     OptionsData() = default;
@@ -30,12 +38,13 @@ struct OptionsData {
           speechVolume(speechVolume), label(DefaultLabel(profileID)), ID(profileID)
     {
     }
-    /// Another profile's language, subtitles, volumes, linked variables and save labels under a new ID,
-    /// with no last save and the default label.
+    /// Another profile's language, subtitles, volumes, linked variables, save labels and reading aids under
+    /// a new ID, with no last save and the default label.
     OptionsData(const OptionsData& from, int newID)
         : language(from.language), showSubtitles(from.showSubtitles), sfxVolume(from.sfxVolume),
           musicVolume(from.musicVolume), speechVolume(from.speechVolume), linkedVariables(from.linkedVariables),
-          saveFileNames(from.saveFileNames), label(DefaultLabel(newID)), ID(newID)
+          saveFileNames(from.saveFileNames), label(DefaultLabel(newID)), ID(newID), selfVoicing(from.selfVoicing),
+          textSize(from.textSize), alwaysShowSubtitles(from.alwaysShowSubtitles), minLineTime(from.minLineTime)
     {
     }
     OptionsData(const OptionsData&) = default;
@@ -57,6 +66,11 @@ struct OptionsData {
         v.Field("lastSaveID", lastSaveID);
         v.Field("label", label);
         v.Field("ID", ID);
+        // Options stored before the reading aids existed lack them.
+        v.OptionalField("selfVoicing", selfVoicing);
+        v.OptionalField("textSize", textSize);
+        v.OptionalField("alwaysShowSubtitles", alwaysShowSubtitles);
+        v.OptionalField("minLineTime", minLineTime);
     }
     bool operator==(const OptionsData&) const = default;
 };

@@ -1,5 +1,6 @@
 #include "tests/framework/save/SaveFixture.h"
 
+#include "framework/save/Base64.h"
 #include "framework/save/Serializer.h"
 
 using namespace Vask;
@@ -115,6 +116,65 @@ TEST_F(OptionsTest, OptionsWrittenInAnotherFormatAreStillRead)
     EXPECT_TRUE(Options::AreSubtitlesOn());
     Options::SetMusicVolume(0.5f);
     EXPECT_TRUE(store->GetString("Vask_Test_0").starts_with("Json{")) << "rewritten in the active format on change";
+}
+
+TEST_F(OptionsTest, OptionsStoredBeforeTheReadingAidsReadWithThoseOff)
+{
+    OptionsData old(2, true, 0.3f, 0.4f, 0.5f, 0);
+    old.label = "Mine";
+    // The binary form of that time: the same stream without the four reading-aid fields at its end
+    // (a bool, an int, a bool and a float: 10 bytes).
+    std::string bytes = *Base64::Decode(Serializer::BinaryHandler().SerializeRecord(RefOf(old)));
+    bytes.resize(bytes.size() - 10);
+    const std::string oldJson = R"({"language":2,"showSubtitles":true,"sfxVolume":0.3,"musicVolume":0.4,"speechVolume":0.5,)"
+                                R"("linkedVariables":"","saveFileNames":"","lastSaveID":-1,"label":"Mine","ID":0})";
+    for (const std::string& stored : {"Binary" + Base64::Encode(bytes), "Json" + oldJson}) {
+        SCOPED_TRACE(stored);
+        store->SetString("Vask_Test_0", stored);
+        Options::Reset();
+        Options::LoadPrefs();
+        ASSERT_TRUE(Options::optionsData);
+        EXPECT_EQ(Options::optionsData->label, "Mine");
+        EXPECT_TRUE(Options::AreSubtitlesOn());
+        EXPECT_FLOAT_EQ(Options::GetSpeechVolume(), 0.5f);
+        EXPECT_FALSE(Options::optionsData->selfVoicing);
+        EXPECT_EQ(Options::optionsData->textSize, 100);
+        EXPECT_FALSE(Options::optionsData->alwaysShowSubtitles);
+        EXPECT_FLOAT_EQ(Options::optionsData->minLineTime, 0.0f);
+        EXPECT_FALSE(log->Contains("Could not read the options", Engine::LogLevel::Warning));
+    }
+    // A later version's first reading aid without the ones after it.
+    auto partial = Serializer::DeserializeOptionsData("Json" + oldJson.substr(0, oldJson.size() - 1) + R"(,"selfVoicing":true})");
+    ASSERT_TRUE(partial);
+    EXPECT_TRUE(partial->selfVoicing);
+    EXPECT_EQ(partial->textSize, 100);
+    // A stream cut inside a field is still refused.
+    bytes.resize(bytes.size() - 2);
+    store->SetString("Vask_Test_0", "Binary" + Base64::Encode(bytes));
+    Options::Reset();
+    Options::LoadPrefs();
+    EXPECT_TRUE(log->Contains("Could not read the options of profile 0", Engine::LogLevel::Warning));
+}
+
+TEST_F(OptionsTest, ReadingAidsRoundTripInEveryFormat)
+{
+    for (bool json : {false, true}) {
+        SCOPED_TRACE(json);
+        settings->useJsonSerialization = json;
+        Options::optionsData->selfVoicing = true;
+        Options::optionsData->textSize = 175;
+        Options::optionsData->alwaysShowSubtitles = true;
+        Options::optionsData->minLineTime = 2.5f;
+        Options::SavePrefs(false);
+        Options::Reset();
+        Options::LoadPrefs();
+        ASSERT_TRUE(Options::optionsData);
+        EXPECT_TRUE(Options::optionsData->selfVoicing);
+        EXPECT_EQ(Options::optionsData->textSize, 175);
+        EXPECT_TRUE(Options::optionsData->alwaysShowSubtitles);
+        EXPECT_FLOAT_EQ(Options::optionsData->minLineTime, 2.5f);
+        *Options::optionsData = OptionsData(0);
+    }
 }
 
 } // namespace

@@ -1,0 +1,92 @@
+// Self-voicing of subtitles: unvoiced lines are read once, voice clips always win, and the option stops it.
+#include "engine/speech/SpeechSynthesizer.h"
+#include "framework/accessibility/SelfVoicing.h"
+#include "tests/framework/dialogue/SpeechFixture.h"
+
+#include <gtest/gtest.h>
+
+using namespace SpeechTest;
+
+namespace {
+
+class SelfVoicingFixture : public SpeechFixture {
+protected:
+    void SetUp() override
+    {
+        SpeechFixture::SetUp();
+        Vask::SelfVoicing::SetOn(true);
+    }
+    std::vector<std::string> Read()
+    {
+        std::vector<std::string> texts;
+        for (const Engine::SpokenText& t : Engine::SpeechSynthesizer::Of(*w.world).Spoken())
+            texts.push_back(t.text);
+        return texts;
+    }
+    void AddVoicedLine(int id, const std::string& owner, const std::string& text, float seconds)
+    {
+        Vask::SpeechLine line;
+        line.lineID = id;
+        line.owner = owner;
+        line.text = text;
+        line.customAudioClip = Clip(owner + std::to_string(id), seconds);
+        sm->lines.push_back(line);
+    }
+};
+
+TEST_F(SelfVoicingFixture, UnvoicedLinesAreReadOnceInTheOrderTheyStart)
+{
+    dialog->StartDialog(bob, "Good morning.");
+    w.Step(0.1f);
+    dialog->StartDialog(ann, "Morning, Bob.");
+    w.Step(0.1f, 10);
+    EXPECT_EQ(Read(), (std::vector<std::string>{"Good morning.", "Morning, Bob."}));
+}
+
+TEST_F(SelfVoicingFixture, LinesStartedTogetherReadOnlyTheNewest)
+{
+    dialog->StartDialog(bob, "One.");
+    dialog->StartDialog(ann, "Two.");
+    w.Step(0.1f, 5);
+    EXPECT_EQ(Read(), (std::vector<std::string>{"Two."}));
+}
+
+TEST_F(SelfVoicingFixture, AVoiceClipIsNeverReadAndUnvoicedLinesWaitForItsEnd)
+{
+    AddVoicedLine(7, "Bob", "Hi there.", 2.0f);
+    auto voiced = dialog->StartDialog(bob, 7);
+    ASSERT_TRUE(voiced && voiced->hasAudio);
+    // Ann speaks for 3 s without a clip while Bob's 2 s clip plays.
+    auto unvoiced = dialog->StartDialog(ann, "abcdefghijklmnopqrstuvwxyz1234");
+    w.Step(0.1f, 5);
+    EXPECT_TRUE(dialog->AudioIsPlaying());
+    EXPECT_TRUE(Read().empty()) << Read().front();
+    Vask::SelfVoicing::Speak("Drawer");
+    EXPECT_TRUE(Read().empty()) << "nothing is read over a voice clip";
+
+    ASSERT_TRUE(InList(unvoiced));
+    for (int i = 0; i < 30 && dialog->AudioIsPlaying(); ++i)
+        w.Step(0.1f);
+    ASSERT_FALSE(dialog->AudioIsPlaying());
+    w.Step(0.1f);
+    EXPECT_EQ(Read(), (std::vector<std::string>{"abcdefghijklmnopqrstuvwxyz1234"}));
+}
+
+TEST_F(SelfVoicingFixture, SwitchedOffNothingIsReadUntilItIsOnAgain)
+{
+    Vask::SelfVoicing::SetOn(false);
+    EXPECT_FALSE(Vask::Options::optionsData->selfVoicing);
+    dialog->StartDialog(bob, "Not read.");
+    w.Step(0.1f, 3);
+    Vask::SelfVoicing::Speak("Drawer");
+    EXPECT_TRUE(Read().empty());
+
+    Vask::SelfVoicing::SetOn(true);
+    w.Step(0.1f);
+    dialog->StartDialog(ann, "Read.");
+    w.Step(0.1f, 3);
+    // Bob's line was still showing when the option came back; it is read then, once.
+    EXPECT_EQ(Read(), (std::vector<std::string>{"Not read.", "Read."}));
+}
+
+} // namespace
