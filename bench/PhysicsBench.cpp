@@ -98,7 +98,7 @@ void TriggerRoom(HeadlessRunner& runner, PhysicsWorld2D& physics, int count)
     const float side = 20 * std::sqrt(count / 400.0f);
     for (int i = 0; i < count; ++i) {
         Object* o = world.CreateObject("H");
-        o->transform.localPosition = {rng.Range(-side, side), rng.Range(-side * 0.6f, side * 0.6f), 0};
+        o->transform.SetLocalPosition({rng.Range(-side, side), rng.Range(-side * 0.6f, side * 0.6f), 0});
         if (i % 50 == 0) {
             o->AddComponent<CircleCollider2D>()->radius = 0.4f;
             o->AddComponent<Rigidbody2D>()->bodyType = RigidbodyType2D::Kinematic;

@@ -36,7 +36,7 @@ struct Scene {
         renderer = &Renderer::Install(world, 1280, 720);
         renderer->recordDraws = false;
         Object* cam = world.CreateObject("Camera");
-        cam->transform.localPosition = Vec3{0, 0, -10};
+        cam->transform.SetLocalPosition(Vec3{0, 0, -10});
         cam->AddComponent<Camera>()->orthographicSize = 3.6f; // 100 px per unit on 720 rows
         auto texture = std::make_shared<Texture>(32, 32, Color{0.8f, 0.4f, 0.2f, 1});
         for (int y = 0; y < 32; ++y)
@@ -52,7 +52,7 @@ struct Scene {
         };
         for (int i = 0; i < sprites; ++i) {
             Object* o = world.CreateObject("S");
-            o->transform.localPosition = Vec3{next() * 12.8f - 6.4f, next() * 7.2f - 3.6f, next() * 5};
+            o->transform.SetLocalPosition(Vec3{next() * 12.8f - 6.4f, next() * 7.2f - 3.6f, next() * 5});
             auto* sr = o->AddComponent<SpriteRenderer>();
             sr->sprite = sprite;
             sr->sortingOrder = static_cast<int>(next() * 10);
@@ -67,7 +67,7 @@ struct Scene {
         renderer = &Renderer::Install(world, 1280, 720);
         renderer->recordDraws = false;
         Object* cam = world.CreateObject("Camera");
-        cam->transform.localPosition = Vec3{0, 0, -10};
+        cam->transform.SetLocalPosition(Vec3{0, 0, -10});
         cam->AddComponent<Camera>()->orthographicSize = 3.6f;
         auto texture = std::make_shared<Texture>(width, height, Color{0, 0, 0, 1});
         Bitmap& image = texture->MutableImage();
@@ -78,7 +78,7 @@ struct Scene {
         texture->filterMode = filter;
         auto sprite = Sprite::Create(texture, Rect{0, 0, static_cast<float>(width), static_cast<float>(height)}, {0.5f, 0.5f}, 100);
         Object* o = world.CreateObject("Background");
-        o->transform.localScale = Vec3{1280.0f / width, 720.0f / height, 1};
+        o->transform.SetLocalScale(Vec3{1280.0f / width, 720.0f / height, 1});
         o->AddComponent<SpriteRenderer>()->sprite = sprite;
     }
     /// One frame, its pixels read (unread frames are never drawn); with read false, the frame alone.

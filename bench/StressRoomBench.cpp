@@ -141,12 +141,12 @@ private:
     {
         // A camera over the whole room, a backdrop and a small picture on every hotspot and walker.
         Engine::Object* view = w.world->CreateObject("View");
-        view->transform.localPosition = Vec3(0, 0, -10);
+        view->transform.SetLocalPosition(Vec3(0, 0, -10));
         view->AddComponent<Engine::Camera>()->orthographicSize = 55;
         auto backdrop = std::make_shared<Engine::Texture>(1280, 720, Engine::Color{0.3f, 0.5f, 0.3f, 1});
         auto prop = std::make_shared<Engine::Texture>(64, 64, Engine::Color{0.8f, 0.6f, 0.2f, 1});
         Engine::Object* bg = w.world->CreateObject("Backdrop");
-        bg->transform.localPosition = Vec3(0, 0, 10);
+        bg->transform.SetLocalPosition(Vec3(0, 0, 10));
         auto* sr = bg->AddComponent<Engine::SpriteRenderer>();
         sr->sprite = Engine::Sprite::Create(backdrop, Engine::Rect{0, 0, 1280, 720}, {0.5f, 0.5f}, 6);
         sr->sortingOrder = -100;

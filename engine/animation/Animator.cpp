@@ -449,17 +449,20 @@ void Animator::ApplyTracks()
         for (auto& track : s->clip->tracks) {
             const float v = track.curve.Evaluate(t);
             const std::string& name = track.property;
-            auto axis = [&](Vec3& vec, std::string_view prefix) {
+            auto axis = [&](const Vec3& current, std::string_view prefix, void (Transform::*set)(const Vec3&)) {
                 if (name.size() != prefix.size() + 1 || name.compare(0, prefix.size(), prefix) != 0)
                     return false;
+                Vec3 vec = current;
                 char c = name.back();
                 if (c == 'x') vec.x = v;
                 else if (c == 'y') vec.y = v;
                 else if (c == 'z') vec.z = v;
                 else return false;
+                (tr.*set)(vec);
                 return true;
             };
-            if (axis(tr.localPosition, "localPosition.") || axis(tr.localScale, "localScale."))
+            if (axis(tr.LocalPosition(), "localPosition.", &Transform::SetLocalPosition) ||
+                axis(tr.LocalScale(), "localScale.", &Transform::SetLocalScale))
                 continue;
             if (name == "localEulerAngles.z") {
                 Vec3 e = tr.GetLocalEulerAngles();

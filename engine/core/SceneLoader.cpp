@@ -169,19 +169,26 @@ Object* Builder::Build(const json& j, const std::string& path, Scene* scene, Obj
         else
             Log::Error(label + ": " + path + ".active: expected a boolean");
     }
-    if (auto v = j.find("position"); v != j.end() && !ReadVec3(*v, obj->transform.localPosition))
-        Log::Error(label + ": " + path + ".position: expected [x, y, z]");
+    auto readVec3 = [&](const char* key, Vec3 value, void (Transform::*set)(const Vec3&)) {
+        auto v = j.find(key);
+        if (v == j.end())
+            return;
+        if (ReadVec3(*v, value))
+            (obj->transform.*set)(value);
+        else
+            Log::Error(label + ": " + path + "." + key + ": expected [x, y, z]");
+    };
+    readVec3("position", obj->transform.LocalPosition(), &Transform::SetLocalPosition);
     if (auto v = j.find("rotation"); v != j.end()) {
         Vec3 e{};
         if (v->is_array() && v->size() == 4 && (*v)[0].is_number())
-            obj->transform.localRotation = Quat{(*v)[0].get<float>(), (*v)[1].get<float>(), (*v)[2].get<float>(), (*v)[3].get<float>()};
+            obj->transform.SetLocalRotation(Quat{(*v)[0].get<float>(), (*v)[1].get<float>(), (*v)[2].get<float>(), (*v)[3].get<float>()});
         else if (ReadVec3(*v, e))
-            obj->transform.localRotation = Quat::Euler(e);
+            obj->transform.SetLocalRotation(Quat::Euler(e));
         else
             Log::Error(label + ": " + path + ".rotation: expected Euler degrees [x, y, z]");
     }
-    if (auto v = j.find("scale"); v != j.end() && !ReadVec3(*v, obj->transform.localScale))
-        Log::Error(label + ": " + path + ".scale: expected [x, y, z]");
+    readVec3("scale", obj->transform.LocalScale(), &Transform::SetLocalScale);
 
     if (auto comps = j.find("components"); comps != j.end()) {
         if (!comps->is_array()) {
@@ -239,9 +246,9 @@ json WriteTree(Object& o, BuildResolver& resolver, int64_t& nextId)
     j["layer"] = o.layer;
     j["active"] = o.ActiveSelf();
     auto& t = o.transform;
-    j["position"] = json::array({t.localPosition.x, t.localPosition.y, t.localPosition.z});
-    j["rotation"] = json::array({t.localRotation.x, t.localRotation.y, t.localRotation.z, t.localRotation.w});
-    j["scale"] = json::array({t.localScale.x, t.localScale.y, t.localScale.z});
+    j["position"] = json::array({t.LocalPosition().x, t.LocalPosition().y, t.LocalPosition().z});
+    j["rotation"] = json::array({t.LocalRotation().x, t.LocalRotation().y, t.LocalRotation().z, t.LocalRotation().w});
+    j["scale"] = json::array({t.LocalScale().x, t.LocalScale().y, t.LocalScale().z});
     j["children"] = json::array();
     for (Object* c : o.Children())
         if (!c->IsDestroyed())
@@ -484,8 +491,8 @@ Object* World::Instantiate(const Object& original, std::optional<Vec3> position,
         return nullptr;
     root->name = original.name + "(Clone)";
     if (!parent) {
-        root->transform.localPosition = original.transform.GetPosition();
-        root->transform.localRotation = original.transform.GetRotation();
+        root->transform.SetLocalPosition(original.transform.GetPosition());
+        root->transform.SetLocalRotation(original.transform.GetRotation());
     }
     if (position)
         root->transform.SetPosition(*position);

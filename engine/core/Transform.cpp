@@ -27,18 +27,26 @@ Vec3 Transform::InverseTransformPoint(const Vec3& world) const
     return Divide(localRotation.Inverse() * (inParent - localPosition), localScale);
 }
 
+uint64_t Transform::ChainVersion() const
+{
+    uint64_t v = version;
+    for (const Transform* t = Parent(); t; t = t->Parent())
+        v = v > t->version ? v : t->version;
+    return v;
+}
+
 Vec3 Transform::GetPosition() const { return Parent() ? Parent()->TransformPoint(localPosition) : localPosition; }
 
-void Transform::SetPosition(const Vec3& world) { localPosition = Parent() ? Parent()->InverseTransformPoint(world) : world; }
+void Transform::SetPosition(const Vec3& world) { SetLocalPosition(Parent() ? Parent()->InverseTransformPoint(world) : world); }
 
 Quat Transform::GetRotation() const { return Parent() ? Parent()->GetRotation() * localRotation : localRotation; }
 
-void Transform::SetRotation(const Quat& world) { localRotation = Parent() ? Parent()->GetRotation().Inverse() * world : world; }
+void Transform::SetRotation(const Quat& world) { SetLocalRotation(Parent() ? Parent()->GetRotation().Inverse() * world : world); }
 
 Vec3 Transform::GetEulerAngles() const { return GetRotation().EulerAngles(); }
 void Transform::SetEulerAngles(const Vec3& d) { SetRotation(Quat::Euler(d)); }
 Vec3 Transform::GetLocalEulerAngles() const { return localRotation.EulerAngles(); }
-void Transform::SetLocalEulerAngles(const Vec3& d) { localRotation = Quat::Euler(d); }
+void Transform::SetLocalEulerAngles(const Vec3& d) { SetLocalRotation(Quat::Euler(d)); }
 
 Vec3 Transform::GetLossyScale() const { return Parent() ? Scale(Parent()->GetLossyScale(), localScale) : localScale; }
 
@@ -67,7 +75,7 @@ void Transform::Rotate(const Vec3& euler, bool worldSpace)
     if (worldSpace)
         SetRotation(q * GetRotation());
     else
-        localRotation = localRotation * q;
+        SetLocalRotation(localRotation * q);
 }
 
 } // namespace Engine

@@ -232,6 +232,7 @@ void World::SetParent(Object& child, Object* parent, bool keepWorld)
         s.erase(std::remove(s.begin(), s.end(), &child), s.end());
     }
     child.parent = parent;
+    child.transform.Touch(); // the world pose now composes with another chain
     if (parent) {
         parent->children.push_back(&child);
         child.scene = parent->scene;
@@ -242,7 +243,7 @@ void World::SetParent(Object& child, Object* parent, bool keepWorld)
         child.transform.SetRotation(rot);
         Vec3 parentScale = parent ? parent->transform.GetLossyScale() : Vec3{1, 1, 1};
         auto div = [](float a, float b) { return b == 0 ? a : a / b; };
-        child.transform.localScale = Vec3{div(scale.x, parentScale.x), div(scale.y, parentScale.y), div(scale.z, parentScale.z)};
+        child.transform.SetLocalScale(Vec3{div(scale.x, parentScale.x), div(scale.y, parentScale.y), div(scale.z, parentScale.z)});
     }
     if (buildDepth == 0)
         NotifyActiveChanged(child, wasActive);

@@ -23,7 +23,14 @@ void Collider2D::VisitFields(FieldVisitor& v)
     v.Field("friction", friction);
     v.Field("bounciness", bounciness);
     if (v.IsReading())
-        shapeDirty = true;
+        MarkShapeDirty();
+}
+
+void Collider2D::MarkShapeDirty()
+{
+    shapeDirty = true;
+    ++shapeEdits;
+    PhysicsWorld2D::NoteShapeEdit();
 }
 
 Rigidbody2D* Collider2D::AttachedRigidbody() const { return GetObject().GetComponentInParent<Rigidbody2D>(); }
@@ -63,15 +70,10 @@ float Collider2D::RadiusScale() const
 
 const Shape2D& Collider2D::WorldShape() const
 {
-    const Transform& t = GetObject().transform;
-    Vec3 p = t.GetPosition();
-    Quat r = t.GetRotation();
-    Vec3 s = t.GetLossyScale();
-    if (shapeDirty || !(p == lastPosition) || !(r == lastRotation) || !(s == lastScale) || !(offset == lastOffset)) {
+    const uint64_t version = GetObject().transform.ChainVersion();
+    if (shapeDirty || version != shapeVersion || !(offset == lastOffset)) {
         BuildShape(shape);
-        lastPosition = p;
-        lastRotation = r;
-        lastScale = s;
+        shapeVersion = version;
         lastOffset = offset;
         shapeDirty = false;
     }

@@ -44,8 +44,8 @@ public:
     bool OverlapPoint(const Vec2& point) const;
     /// Ray against this collider alone; a zero direction is a point query. Distance may be infinite.
     bool Raycast(const Vec2& origin, const Vec2& direction, float distance, RaycastHit2D& hit) const;
-    /// Call after changing shape fields in code (sizes, radii, points, paths).
-    void MarkShapeDirty() { shapeDirty = true; }
+    /// Call after changing shape fields or the offset in code (sizes, radii, points, paths).
+    void MarkShapeDirty();
     /// Creation order, unique per run; later colliders have larger serials.
     uint64_t Serial() const { return serial; }
     /// World depth used to order overlapping colliders (smaller is nearer the camera).
@@ -62,14 +62,23 @@ protected:
     float RadiusScale() const;
 
 private:
+    friend class PhysicsWorld2D;
     uint64_t serial = 0;
     bool registered = false;
     mutable Shape2D shape;
     mutable bool shapeDirty = true;
-    mutable Vec3 lastPosition;
-    mutable Quat lastRotation;
-    mutable Vec3 lastScale;
+    mutable uint64_t shapeVersion = 0; ///< the transforms' chain version the shape was built for
     mutable Vec2 lastOffset;
+    /// Grows with every shape edit, so the physics index sees edits that a query has already rebuilt.
+    uint64_t shapeEdits = 0;
+    // The physics world's index entry.
+    int proxy = -1;                  ///< tree proxy; -1 when not in the tree
+    bool unboundedEntry = false;     ///< bounds with a non-finite side, kept beside the tree
+    uint64_t registration = 0;       ///< registration order, which fixes the order of equal candidates
+    uint64_t indexedVersion = 0;
+    uint64_t indexedEdits = 0;
+    Vec2 indexedOffset;
+    Rect indexedBounds;
 };
 
 } // namespace Engine

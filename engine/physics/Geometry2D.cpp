@@ -401,22 +401,8 @@ bool EdgeSet::Raycast(const Vec2& o, const Vec2& d, float maxDistance, ShapeHit&
     }
     // Clip the ray to the bounds, then walk the grid cells it crosses in order.
     float tMin = 0, tMax = maxDistance;
-    const float lo[2] = {bounds.x, bounds.y}, hi[2] = {bounds.XMax(), bounds.YMax()};
-    const float oo[2] = {o.x, o.y}, dd[2] = {d.x, d.y};
-    for (int axis = 0; axis < 2; ++axis) {
-        if (std::fabs(dd[axis]) < 1e-12f) {
-            if (oo[axis] < lo[axis] || oo[axis] > hi[axis])
-                return false;
-            continue;
-        }
-        float t1 = (lo[axis] - oo[axis]) / dd[axis], t2 = (hi[axis] - oo[axis]) / dd[axis];
-        if (t1 > t2)
-            std::swap(t1, t2);
-        tMin = std::max(tMin, t1);
-        tMax = std::min(tMax, t2);
-        if (tMin > tMax)
-            return false;
-    }
+    if (!ClipRayToBox(o, d, maxDistance, bounds, tMin, tMax))
+        return false;
     NewStamp();
     Vec2 start = o + d * tMin;
     int cx = std::clamp(static_cast<int>(std::floor((start.x - bounds.x) / cellW)), 0, nx - 1);
@@ -522,6 +508,29 @@ void Shape2D::SetEdges(std::vector<std::vector<Vec2>> worldChains)
     for (auto& p : paths)
         edges.AddPath(p, false);
     edges.Build();
+}
+
+bool ClipRayToBox(const Vec2& o, const Vec2& d, float maxDistance, const Rect& box, float& tMin, float& tMax)
+{
+    tMin = 0;
+    tMax = maxDistance;
+    const float lo[2] = {box.x, box.y}, hi[2] = {box.XMax(), box.YMax()};
+    const float oo[2] = {o.x, o.y}, dd[2] = {d.x, d.y};
+    for (int axis = 0; axis < 2; ++axis) {
+        if (std::fabs(dd[axis]) < 1e-12f) {
+            if (oo[axis] < lo[axis] || oo[axis] > hi[axis])
+                return false;
+            continue;
+        }
+        float t1 = (lo[axis] - oo[axis]) / dd[axis], t2 = (hi[axis] - oo[axis]) / dd[axis];
+        if (t1 > t2)
+            std::swap(t1, t2);
+        tMin = std::max(tMin, t1);
+        tMax = std::min(tMax, t2);
+        if (tMin > tMax)
+            return false;
+    }
+    return true;
 }
 
 Rect Shape2D::Bounds() const

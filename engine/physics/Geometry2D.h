@@ -125,6 +125,10 @@ public:
     Vec2 ClosestBoundaryPoint(const Vec2& p) const;
 };
 
+/// Clips the ray o + t·d, 0 ≤ t ≤ maxDistance (may be infinite), to the closed box: false when it misses,
+/// else the part inside is tMin..tMax. An axis the ray does not move along must hold o within the box.
+bool ClipRayToBox(const Vec2& o, const Vec2& d, float maxDistance, const Rect& box, float& tMin, float& tMax);
+
 /// Whether segment ab stays in the union of the filled shapes (others are ignored): it may touch an edge, run
 /// along one, or pass from one shape into another that adjoins it, but never enters a hole or leaves them all.
 /// Points within `tolerance` (world units) of an edge count as on it. A zero-length segment is a point test.

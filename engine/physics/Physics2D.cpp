@@ -25,23 +25,8 @@ bool BoundsTouch(const Rect& a, const Rect& b)
 
 bool RayHitsBounds(const Vec2& o, const Vec2& d, float maxDistance, const Rect& r)
 {
-    float tMin = 0, tMax = maxDistance;
-    const float lo[2] = {r.x, r.y}, hi[2] = {r.XMax(), r.YMax()}, oo[2] = {o.x, o.y}, dd[2] = {d.x, d.y};
-    for (int i = 0; i < 2; ++i) {
-        if (std::fabs(dd[i]) < 1e-12f) {
-            if (oo[i] < lo[i] || oo[i] > hi[i])
-                return false;
-            continue;
-        }
-        float t1 = (lo[i] - oo[i]) / dd[i], t2 = (hi[i] - oo[i]) / dd[i];
-        if (t1 > t2)
-            std::swap(t1, t2);
-        tMin = std::max(tMin, t1);
-        tMax = std::min(tMax, t2);
-        if (tMin > tMax)
-            return false;
-    }
-    return true;
+    float tMin, tMax;
+    return ClipRayToBox(o, d, maxDistance, r, tMin, tMax);
 }
 
 bool IsSolidBody(const Rigidbody2D* b) { return b && b->simulated && b->IsActiveAndEnabled(); }
@@ -152,13 +137,105 @@ PhysicsWorld2D* PhysicsWorld2D::Current()
 
 void PhysicsWorld2D::Register(Collider2D* c)
 {
-    if (std::find(colliders.begin(), colliders.end(), c) == colliders.end())
-        colliders.push_back(c);
+    if (std::find(colliders.begin(), colliders.end(), c) != colliders.end())
+        return;
+    colliders.push_back(c);
+    c->registration = ++registrations;
+    indexStale = true;
 }
 
 void PhysicsWorld2D::Unregister(Collider2D* c)
 {
     colliders.erase(std::remove(colliders.begin(), colliders.end(), c), colliders.end());
+    Unindex(c);
+}
+
+void PhysicsWorld2D::Unindex(Collider2D* c)
+{
+    if (c->proxy >= 0) {
+        byProxy[static_cast<size_t>(c->proxy)] = nullptr;
+        tree.Remove(c->proxy);
+        c->proxy = -1;
+    }
+    if (c->unboundedEntry) {
+        unboundedColliders.erase(std::remove(unboundedColliders.begin(), unboundedColliders.end(), c), unboundedColliders.end());
+        c->unboundedEntry = false;
+    }
+}
+
+// ---- Index ----
+
+namespace {
+bool FiniteBox(const Rect& r) { return std::isfinite(r.x) && std::isfinite(r.y) && std::isfinite(r.XMax()) && std::isfinite(r.YMax()); }
+} // namespace
+
+void PhysicsWorld2D::SyncIndex()
+{
+    // Nothing moved and no shape changed since the last search: the index holds.
+    if (!indexStale && syncedEpoch == Transform::Epoch() && syncedShapeEdits == shapeEditCount)
+        return;
+    for (Collider2D* c : colliders) {
+        const uint64_t version = c->GetObject().transform.ChainVersion();
+        const bool indexed = c->proxy >= 0 || c->unboundedEntry;
+        if (indexed && version == c->indexedVersion && c->shapeEdits == c->indexedEdits && c->offset == c->indexedOffset)
+            continue;
+        const Rect box = c->Bounds();
+        c->indexedVersion = version;
+        c->indexedEdits = c->shapeEdits;
+        c->indexedOffset = c->offset;
+        c->indexedBounds = box;
+        ++indexUpdates;
+        if (!FiniteBox(box)) {
+            if (c->proxy >= 0)
+                Unindex(c);
+            if (!c->unboundedEntry) {
+                unboundedColliders.push_back(c);
+                c->unboundedEntry = true;
+            }
+            continue;
+        }
+        if (c->unboundedEntry)
+            Unindex(c);
+        if (c->proxy >= 0) {
+            tree.Move(c->proxy, box);
+            continue;
+        }
+        c->proxy = tree.Insert(box);
+        if (byProxy.size() <= static_cast<size_t>(c->proxy))
+            byProxy.resize(static_cast<size_t>(c->proxy) + 1, nullptr);
+        byProxy[static_cast<size_t>(c->proxy)] = c;
+    }
+    indexStale = false;
+    syncedEpoch = Transform::Epoch();
+    syncedShapeEdits = shapeEditCount;
+}
+
+void PhysicsWorld2D::SortCandidates()
+{
+    candidates.insert(candidates.end(), unboundedColliders.begin(), unboundedColliders.end());
+    std::sort(candidates.begin(), candidates.end(), [](const Collider2D* x, const Collider2D* y) { return x->registration < y->registration; });
+}
+
+const std::vector<Collider2D*>& PhysicsWorld2D::Candidates(const Rect& box)
+{
+    if (!useBroadPhase || !FiniteBox(box))
+        return colliders;
+    SyncIndex();
+    candidates.clear();
+    tree.Query(box, [&](int proxy) { candidates.push_back(byProxy[static_cast<size_t>(proxy)]); });
+    SortCandidates();
+    return candidates;
+}
+
+const std::vector<Collider2D*>& PhysicsWorld2D::RayCandidates(const Vec2& origin, const Vec2& d, float distance)
+{
+    if (!useBroadPhase || !std::isfinite(origin.x) || !std::isfinite(origin.y) || !std::isfinite(d.x) || !std::isfinite(d.y))
+        return colliders;
+    SyncIndex();
+    candidates.clear();
+    tree.RayQuery(origin, d, distance, [&](int proxy) { candidates.push_back(byProxy[static_cast<size_t>(proxy)]); });
+    SortCandidates();
+    return candidates;
 }
 
 void PhysicsWorld2D::Register(Rigidbody2D* b)
@@ -245,7 +322,7 @@ std::vector<Collider2D*> PhysicsWorld2D::OverlapPointAll(const Vec2& p, int mask
     ++counters.overlapPoint;
     const LayerMask m(mask);
     std::vector<Collider2D*> out;
-    for (auto* c : colliders) {
+    for (auto* c : Candidates(Rect{p.x, p.y, 0, 0})) {
         if (!m.Contains(c->Layer()) || !c->IsUsable())
             continue;
         const Shape2D& s = c->WorldShape();
@@ -272,7 +349,7 @@ std::vector<Collider2D*> PhysicsWorld2D::OverlapCircleAll(const Vec2& center, fl
     radius = std::fabs(radius);
     const Rect query{center.x - radius, center.y - radius, radius * 2, radius * 2};
     std::vector<Collider2D*> out;
-    for (auto* c : colliders) {
+    for (auto* c : Candidates(query)) {
         if (!m.Contains(c->Layer()) || !c->IsUsable())
             continue;
         const Shape2D& s = c->WorldShape();
@@ -305,7 +382,7 @@ int PhysicsWorld2D::OverlapCircleNonAlloc(const Vec2& center, float radius, std:
         float dx = x->Depth(), dy = y->Depth();
         return dx != dy ? dx < dy : x->Serial() > y->Serial();
     };
-    for (auto* c : colliders) {
+    for (auto* c : Candidates(query)) {
         if (!m.Contains(c->Layer()) || !c->IsUsable())
             continue;
         const Shape2D& s = c->WorldShape();
@@ -336,7 +413,7 @@ std::vector<RaycastHit2D> PhysicsWorld2D::RaycastAll(const Vec2& origin, const V
     if (d.SqrMagnitude() == 0) {
         // A zero direction is a point query: every collider holding the origin, at distance 0.
         std::vector<Collider2D*> holding;
-        for (auto* c : colliders)
+        for (auto* c : Candidates(Rect{origin.x, origin.y, 0, 0}))
             if (m.Contains(c->Layer()) && c->IsUsable() && c->WorldShape().ContainsPoint(origin))
                 holding.push_back(c);
         Sort(holding);
@@ -350,7 +427,7 @@ std::vector<RaycastHit2D> PhysicsWorld2D::RaycastAll(const Vec2& origin, const V
         return out;
     }
     std::vector<std::pair<float, RaycastHit2D>> found;
-    for (auto* c : colliders) {
+    for (auto* c : RayCandidates(origin, d, distance)) {
         if (!m.Contains(c->Layer()) || !c->IsUsable())
             continue;
         const Shape2D& s = c->WorldShape();
@@ -559,26 +636,19 @@ void PhysicsWorld2D::SolveContacts(float dt, std::map<PairKey, Contact>& touchin
 
 void PhysicsWorld2D::FindTriggers(std::map<PairKey, Contact>& touching)
 {
-    std::vector<Collider2D*> live;
-    std::vector<Rect> boxes;
-    std::vector<Rigidbody2D*> bodyOf; ///< looked up once per step: the lookup walks the object's parents
-    for (auto* c : colliders)
-        if (c->IsUsable() && c->WorldShape().kind != ShapeKind::None) {
-            live.push_back(c);
-            boxes.push_back(c->Bounds());
-            bodyOf.push_back(c->AttachedRigidbody());
-        }
+    auto live = [](const Collider2D* c) { return c->IsUsable() && c->WorldShape().kind != ShapeKind::None; };
     // Pairs are recorded with the earlier registered collider first, whichever search finds them.
-    auto test = [&](size_t i, size_t j) {
-        Collider2D* a = live[i];
-        Collider2D* b = live[j];
+    auto test = [&](Collider2D* a, Collider2D* b) {
         if (!a->isTrigger && !b->isTrigger)
             return;
         if (&a->GetObject() == &b->GetObject())
             return;
-        if (bodyOf[i] && bodyOf[i] == bodyOf[j])
+        if (!BoundsTouch(a->Bounds(), b->Bounds()))
             return;
-        if (!BoundsTouch(boxes[i], boxes[j]) || !a->WorldShape().Overlaps(b->WorldShape()))
+        Rigidbody2D* body = a->AttachedRigidbody();
+        if (body && body == b->AttachedRigidbody())
+            return;
+        if (!a->WorldShape().Overlaps(b->WorldShape()))
             return;
         Contact& rec = touching[KeyOf(a, b)];
         rec.a = a;
@@ -586,26 +656,33 @@ void PhysicsWorld2D::FindTriggers(std::map<PairKey, Contact>& touching)
         rec.trigger = true;
     };
     if (!useBroadPhase) {
-        for (size_t i = 0; i < live.size(); ++i)
-            for (size_t j = i + 1; j < live.size(); ++j)
-                test(i, j);
+        std::vector<Collider2D*> all;
+        for (auto* c : colliders)
+            if (live(c))
+                all.push_back(c);
+        for (size_t i = 0; i < all.size(); ++i)
+            for (size_t j = i + 1; j < all.size(); ++j)
+                test(all[i], all[j]);
         return;
     }
-    // Every reported pair holds a trigger, so only the triggers search the grid; a pair of two triggers is
-    // tested once, from its earlier member.
-    broadPhase.Build(boxes);
-    for (size_t i = 0; i < live.size(); ++i) {
-        if (!live[i]->isTrigger)
-            continue;
-        broadPhase.Query(boxes[i], [&](int found) {
-            const size_t j = static_cast<size_t>(found);
-            if (j == i || (live[j]->isTrigger && j < i))
-                return;
-            if (j < i)
-                test(j, i);
+    // Every reported pair holds a trigger, so only the triggers search the index; a pair of two triggers is
+    // tested once, from its later member. The candidate list is reused by each search: copy the triggers first.
+    std::vector<Collider2D*> triggers;
+    for (auto* c : colliders)
+        if (c->isTrigger && live(c))
+            triggers.push_back(c);
+    std::vector<Collider2D*> found;
+    for (Collider2D* t : triggers) {
+        const auto& near = Candidates(t->Bounds());
+        found.assign(near.begin(), near.end());
+        for (Collider2D* other : found) {
+            if (other == t || !live(other) || (other->isTrigger && other->registration > t->registration))
+                continue;
+            if (other->registration < t->registration)
+                test(other, t);
             else
-                test(i, j);
-        });
+                test(t, other);
+        }
     }
 }
 

@@ -4,6 +4,8 @@
 // Order among overlapping colliders is fixed: nearest the camera first (smallest world z), then the most
 // recently created. Single-result queries return the first in that order; ray hits are ordered by distance,
 // ties by the same rule. Queries include triggers; disabled colliders and inactive objects are left out.
+// Queries and trigger detection search a tree of the colliders' bounds that is brought up to date before each
+// search, for the colliders whose transforms (or shapes) changed since the last one.
 //
 // Each fixed step: bodies integrate (gravity, forces, velocity), dynamic bodies are pushed out of the
 // non-trigger colliders they touch (simple impulses, no torque from contacts), then trigger and collision
@@ -13,6 +15,7 @@
 // that is destroyed ends them at once (the other side hears the exit while the collider still exists).
 #include "engine/core/World.h"
 #include "engine/physics/BroadPhase2D.h"
+#include "engine/physics/DynamicTree2D.h"
 #include "engine/physics/PhysicsTypes2D.h"
 
 #include <cstdint>
@@ -45,8 +48,8 @@ public:
     Vec2 gravity{0, -9.81f};
     /// Contact passes per step.
     int iterations = 4;
-    /// Contact and trigger detection search a grid over the colliders' bounds; false tests every pair
-    /// (the reference behaviour, for benchmarks).
+    /// Queries, contacts and trigger detection search an index of the colliders' bounds; false tests every
+    /// collider and every pair (the reference behaviour, for tests and benchmarks).
     bool useBroadPhase = true;
     PhysicsQueryCounters counters;
 
@@ -75,6 +78,11 @@ public:
     /// Usable colliders in the fixed overlap order.
     std::vector<Collider2D*> ActiveColliders() const;
 
+    /// Colliders whose index entry was rebuilt so far (moved, reshaped or new ones), for tests and benchmarks.
+    uint64_t IndexUpdates() const { return indexUpdates; }
+    /// Notes that some collider's shape changed (Collider2D::MarkShapeDirty calls it).
+    static void NoteShapeEdit() { ++shapeEditCount; }
+
     // ---- Registry (used by the components) ----
     void Register(Collider2D* collider);
     void Unregister(Collider2D* collider);
@@ -99,6 +107,14 @@ private:
     void FindTriggers(std::map<PairKey, Contact>& touching);
     void DeliverEvents(std::map<PairKey, Contact>& current);
     void Sort(std::vector<Collider2D*>& list) const;
+    /// Brings the index up to date with every collider's bounds.
+    void SyncIndex();
+    void Unindex(Collider2D* c);
+    /// The colliders whose bounds may touch box, in registration order (every collider without the index).
+    const std::vector<Collider2D*>& Candidates(const Rect& box);
+    /// The colliders whose bounds the ray may touch (d unit), in registration order.
+    const std::vector<Collider2D*>& RayCandidates(const Vec2& origin, const Vec2& d, float distance);
+    void SortCandidates();
 
     std::vector<Collider2D*> colliders;
     std::vector<Rigidbody2D*> bodies;
@@ -106,6 +122,15 @@ private:
     uint32_t layerIgnore[32] = {};
     std::map<PairKey, Contact> previous;
     BroadPhase2D broadPhase;
+    DynamicTree2D tree;
+    std::vector<Collider2D*> byProxy;            ///< tree proxy → collider
+    std::vector<Collider2D*> unboundedColliders; ///< bounds with a non-finite side, tested directly
+    std::vector<Collider2D*> candidates;
+    uint64_t registrations = 0;
+    uint64_t indexUpdates = 0;
+    bool indexStale = true;
+    uint64_t syncedEpoch = 0, syncedShapeEdits = 0;
+    static inline uint64_t shapeEditCount = 0;
     friend class Collider2D;
     void ColliderDestroyed(Collider2D* collider);
 };

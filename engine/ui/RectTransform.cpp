@@ -110,7 +110,7 @@ RectTransform::Placement RectTransform::PlaceIn(const Placement& parentPlacement
     Vec2 pivotPos{aMin.x + (aMax.x - aMin.x) * pivot.x + anchoredPosition.x, aMin.y + (aMax.y - aMin.y) * pivot.y + anchoredPosition.y};
     Placement p;
     p.rect = Rect{-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
-    p.scale = {parentPlacement.scale.x * o.transform.localScale.x, parentPlacement.scale.y * o.transform.localScale.y};
+    p.scale = {parentPlacement.scale.x * o.transform.LocalScale().x, parentPlacement.scale.y * o.transform.LocalScale().y};
     p.offset = parentPlacement.ToScreen(pivotPos);
     return p;
 }
@@ -143,7 +143,7 @@ void RectTransform::SetScreenCenter(const Vec2& screenPoint)
     Vec2 current = GetScreenRect().Center();
     Placement p = ComputePlacement();
     // Own-unit displacement equals parent-unit displacement scaled by the local scale.
-    Vec2 ls{GetObject().transform.localScale.x, GetObject().transform.localScale.y};
+    Vec2 ls{GetObject().transform.LocalScale().x, GetObject().transform.LocalScale().y};
     Vec2 d = screenPoint - current;
     float sx = p.scale.x != 0 ? p.scale.x / (ls.x != 0 ? ls.x : 1) : 1;
     float sy = p.scale.y != 0 ? p.scale.y / (ls.y != 0 ? ls.y : 1) : 1;
@@ -154,7 +154,7 @@ void RectTransform::SetScreenRect(const Rect& screenRect)
 {
     RectTransform* parent = ParentRect();
     Placement parentPlacement = parent ? parent->ComputePlacement() : ScreenPlacement();
-    Vec2 ls{GetObject().transform.localScale.x, GetObject().transform.localScale.y};
+    Vec2 ls{GetObject().transform.LocalScale().x, GetObject().transform.LocalScale().y};
     Vec2 minParent = parentPlacement.FromScreen(screenRect.Min());
     Vec2 maxParent = parentPlacement.FromScreen(screenRect.Max());
     anchorMin = {0, 0};

@@ -30,7 +30,7 @@ void Parallax2D::VisitFields(Engine::FieldVisitor& v)
 
 void Parallax2D::Awake()
 {
-    Engine::Vec3 p = GetTransform().localPosition;
+    Engine::Vec3 p = GetTransform().LocalPosition();
     xStart = xDesired = p.x;
     yStart = yDesired = p.y;
 }
@@ -66,8 +66,8 @@ void Parallax2D::UpdateOffset()
     yDesired = yStart + (yScroll ? r.y * depth + yOffset : 0);
     if (xScroll || yScroll) {
         Engine::Transform& t = GetTransform();
-        Engine::Vec3 present = t.localPosition;
-        t.localPosition = Engine::Vec3{xScroll ? xDesired : present.x, yScroll ? yDesired : present.y, present.z};
+        Engine::Vec3 present = t.LocalPosition();
+        t.SetLocalPosition(Engine::Vec3{xScroll ? xDesired : present.x, yScroll ? yDesired : present.y, present.z});
     }
 }
 

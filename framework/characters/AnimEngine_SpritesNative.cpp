@@ -120,8 +120,9 @@ void AnimEngine_SpritesNative::UpdateSpriteChild(Char& c)
         return;
     Engine::Transform& t = child->transform;
     if (frameFlippingOn && frameFlipping != Vask_2DFrameFlipping::None) {
-        const float x = std::fabs(t.localScale.x);
-        t.localScale.x = flipFrames ? -x : x;
+        Engine::Vec3 scale = t.LocalScale();
+        scale.x = flipFrames ? -std::fabs(scale.x) : std::fabs(scale.x);
+        t.SetLocalScale(scale);
     }
     if (SceneSettings::IsNative2D() && child != &c.GetObject()) {
         const float z = t.GetLocalEulerAngles().z;
@@ -170,7 +171,7 @@ FollowSortingMap* AnimEngine_SpritesNative::GetFollower(Char& c)
 void AnimEngine_SpritesNative::UpdateScale(Char& c)
 {
     if (!scaleRecorded) {
-        originalScale = c.GetTransform().localScale;
+        originalScale = c.GetTransform().LocalScale();
         scaleRecorded = true;
     }
     FollowSortingMap* follower = GetFollower(c);
@@ -179,7 +180,7 @@ void AnimEngine_SpritesNative::UpdateScale(Char& c)
     if (!c.lockScale)
         c.spriteScale = follower->GetLocalScale();
     if (c.spriteScale > 0) {
-        c.GetTransform().localScale = originalScale * c.spriteScale;
+        c.GetTransform().SetLocalScale(originalScale * c.spriteScale);
         c.sortingMapScale = c.lockScale ? c.spriteScale : follower->GetLocalSpeed();
     }
 }

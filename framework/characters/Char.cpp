@@ -78,7 +78,7 @@ Char::~Char() = default;
 void Char::Awake()
 {
     ownPath = GetObject().GetComponent<Paths>();
-    initialScale = GetTransform().localScale;
+    initialScale = GetTransform().LocalScale();
     actualRotation = newRotation = GetTransform().GetRotation();
     actualForward = actualRotation * Engine::Vec3{0, 0, 1};
     actualRight = actualRotation * Engine::Vec3{1, 0, 0};
@@ -930,7 +930,7 @@ bool Char::HoldObject(Engine::Object* object, Hand hand)
         return false;
     }
     object->SetParent(bone, true);
-    object->transform.localPosition = {0, 0, 0};
+    object->transform.SetLocalPosition({0, 0, 0});
     return true;
 }
 

@@ -237,7 +237,7 @@ void FollowSortingMap::UpdateSortingMap()
         if (!depthSet) {
             depthAxis = SceneSettings::IsTopDown() ? DepthAxis::Y : DepthAxis::Z;
             Engine::Transform& t = GetTransform();
-            originalDepth = t.Parent() ? t.localPosition : t.GetPosition();
+            originalDepth = t.Parent() ? t.LocalPosition() : t.GetPosition();
             depthSet = true;
         }
     }
@@ -293,13 +293,13 @@ void FollowSortingMap::SetDepth(int depth)
     const float d = static_cast<float>(depth) * settings->sharedLayerSeparationDistance;
     Engine::Transform& t = GetTransform();
     // Only the depth component moves, so a walking follower keeps its place on the floor.
-    Engine::Vec3 p = t.Parent() ? t.localPosition : t.GetPosition();
+    Engine::Vec3 p = t.Parent() ? t.LocalPosition() : t.GetPosition();
     if (depthAxis == DepthAxis::Y)
         p.y = originalDepth.y - d;
     else
         p.z = originalDepth.z + d;
     if (t.Parent())
-        t.localPosition = p;
+        t.SetLocalPosition(p);
     else
         t.SetPosition(p);
 }

@@ -19,7 +19,7 @@ float Interpolate(double startT, float deltaT, MoveMethod moveMethod, const Engi
 
 void ClickMarker::Start()
 {
-    startScale = GetTransform().localScale;
+    startScale = GetTransform().LocalScale();
     startTime = Engine::Time::Now();
     if (Engine::World* world = Engine::World::Current())
         world->Destroy(&GetObject(), std::max(0.0f, lifeTime));
@@ -28,7 +28,7 @@ void ClickMarker::Start()
 void ClickMarker::PhysicsStep()
 {
     const float t = std::clamp(Interpolate(startTime, lifeTime, MoveMethod::EaseIn), 0.0f, 1.0f);
-    GetTransform().localScale = startScale + (endScale - startScale) * t;
+    GetTransform().SetLocalScale(startScale + (endScale - startScale) * t);
 }
 
 void ClickMarker::VisitFields(Engine::FieldVisitor& v)

@@ -786,7 +786,7 @@ void NavigationEngine_PolygonCollider::AddCharHoles(const std::vector<Engine::Po
                 continue;
             circle->isTrigger = true;
             Vec2 centre = XY(c->GetObject().transform.TransformPoint(Vec3(circle->offset.x, circle->offset.y, 0)));
-            float r = circle->radius * c->GetObject().transform.localScale.x;
+            float r = circle->radius * c->GetObject().transform.LocalScale().x;
             std::vector<Vec2> corners;
             corners.reserve(dirs.size());
             float minX = std::numeric_limits<float>::infinity(), minY = minX, maxX = -minX, maxY = -minX;

@@ -17,7 +17,7 @@ std::string RememberNPC::SaveData()
     Hotspot* hotspot = o.GetComponent<Hotspot>();
     data.isOn = hotspot ? hotspot->isOn : true;
     const Engine::Transform& t = o.transform;
-    Engine::Vec3 p = t.GetPosition(), e = t.GetEulerAngles(), s = t.localScale;
+    Engine::Vec3 p = t.GetPosition(), e = t.GetEulerAngles(), s = t.LocalScale();
     data.LocX = p.x, data.LocY = p.y, data.LocZ = p.z;
     data.RotX = e.x, data.RotY = e.y, data.RotZ = e.z;
     data.ScaleX = s.x, data.ScaleY = s.y, data.ScaleZ = s.z;
@@ -35,7 +35,7 @@ void RememberNPC::LoadData(const std::string& stringData)
     ApplyOnOff(data->isOn, false);
     Engine::Object& o = GetObject();
     o.transform.SetPosition({data->LocX, data->LocY, data->LocZ});
-    o.transform.localScale = {data->ScaleX, data->ScaleY, data->ScaleZ};
+    o.transform.SetLocalScale({data->ScaleX, data->ScaleY, data->ScaleZ});
     Engine::Quat rotation = Engine::Quat::Euler(data->RotX, data->RotY, data->RotZ);
     if (NPC* npc = o.GetComponent<NPC>()) {
         npc->SetRotation(rotation);

@@ -32,7 +32,7 @@ std::string RememberMoveable::SaveData()
     Engine::Quat r = t.GetRotation();
     data.LocX = p.x, data.LocY = p.y, data.LocZ = p.z;
     data.RotW = r.w, data.RotX = r.x, data.RotY = r.y, data.RotZ = r.z;
-    data.ScaleX = t.localScale.x, data.ScaleY = t.localScale.y, data.ScaleZ = t.localScale.z;
+    data.ScaleX = t.LocalScale().x, data.ScaleY = t.LocalScale().y, data.ScaleZ = t.LocalScale().z;
     data.inWorldSpace = true;
     return Serializer::SaveScriptData(data);
 }
@@ -50,7 +50,7 @@ void RememberMoveable::LoadData(const std::string& stringData)
     Engine::Quat r{data->RotX, data->RotY, data->RotZ, data->RotW};
     if (r.x != 0 || r.y != 0 || r.z != 0 || r.w != 0)
         o.transform.SetRotation(r);
-    o.transform.localScale = {data->ScaleX, data->ScaleY, data->ScaleZ};
+    o.transform.SetLocalScale({data->ScaleX, data->ScaleY, data->ScaleZ});
 }
 
 // ---------------------------------------------------------------- Blend shapes

@@ -35,9 +35,9 @@ TransformData RememberTransform::SaveTransformData()
     data.RotX = euler.x;
     data.RotY = euler.y;
     data.RotZ = euler.z;
-    data.ScaleX = t.localScale.x;
-    data.ScaleY = t.localScale.y;
-    data.ScaleZ = t.localScale.z;
+    data.ScaleX = t.LocalScale().x;
+    data.ScaleY = t.LocalScale().y;
+    data.ScaleZ = t.LocalScale().z;
     data.bringBack = saveScenePresence;
     data.linkedTemplateID = saveScenePresence ? linkedTemplateID : 0;
     if (saveParent && SaveHolder(data))
@@ -73,7 +73,7 @@ void RememberTransform::LoadTransformData(const TransformData& data)
     }
     object.transform.SetPosition({data.LocX, data.LocY, data.LocZ});
     object.transform.SetEulerAngles({data.RotX, data.RotY, data.RotZ});
-    object.transform.localScale = {data.ScaleX, data.ScaleY, data.ScaleZ};
+    object.transform.SetLocalScale({data.ScaleX, data.ScaleY, data.ScaleZ});
 }
 
 bool RememberTransform::SaveHolder(TransformData& data) const

@@ -150,7 +150,7 @@ Engine::Routine SceneChanger::OnCompleteSceneChange()
         if (Player* player = KickStarter::player()) {
             player->Teleport(npcTransform.GetPosition());
             player->SetRotation(npcTransform.GetRotation());
-            player->GetTransform().localScale = npcTransform.localScale;
+            player->GetTransform().SetLocalScale(npcTransform.LocalScale());
         }
     npcTransform.SetPosition(npcTransform.GetPosition() + Engine::Vec3{100.0f, -100.0f, 100.0f});
 }

@@ -148,7 +148,7 @@ void CustomSetSpeechPosition::Apply()
         Engine::Log::Warning("CustomSetSpeechPosition: the player has no speech anchor");
         return;
     }
-    anchor->transform.localPosition = {p.x + dir.x, p.y + dir.y, 0};
+    anchor->transform.SetLocalPosition({p.x + dir.x, p.y + dir.y, 0});
 }
 
 float CustomSetSpeechPosition::Run()

@@ -172,7 +172,7 @@ void CustomGameController::CreateCursor()
             if (!marker)
                 continue;
             marker->SetAsFirstSibling();
-            marker->transform.localScale = Engine::Vec3{0.5f, 0.5f, 1.0f};
+            marker->transform.SetLocalScale(Engine::Vec3{0.5f, 0.5f, 1.0f});
             if (Engine::SpriteRenderer* renderer = marker->GetComponentInChildren<Engine::SpriteRenderer>(true)) {
                 renderer->sprite = FirstUseIconSprite(*hotspot);
                 if (revealLabels && hotspot->AllInteractionsUsed())

@@ -250,13 +250,13 @@ float ActionParent::Run()
         return 0.0f;
     o->SetParent(parent);
     if (setPosition)
-        o->transform.localPosition = newPosition;
+        o->transform.SetLocalPosition(newPosition);
     if (setRotation) {
         if (newRotation.SqrMagnitude() == 0.0f) {
             VaskDebug::LogWarning("Set parent: cannot look along a zero direction; " + o->name + " keeps no rotation.");
-            o->transform.localRotation = Engine::Quat::Identity();
+            o->transform.SetLocalRotation(Engine::Quat::Identity());
         } else {
-            o->transform.localRotation = Engine::Quat::LookRotation(newRotation);
+            o->transform.SetLocalRotation(Engine::Quat::LookRotation(newRotation));
         }
     }
     return 0.0f;
@@ -438,9 +438,9 @@ float ActionTransformRecord::Run()
     bool global = transformLocation == TransformLocation::Global;
     Engine::Vec3 value;
     switch (transformRecordType) {
-    case TransformRecordType::Position: value = global ? t.GetPosition() : t.localPosition; break;
+    case TransformRecordType::Position: value = global ? t.GetPosition() : t.LocalPosition(); break;
     case TransformRecordType::Rotation: value = global ? t.GetEulerAngles() : t.GetLocalEulerAngles(); break;
-    case TransformRecordType::Scale: value = global ? t.GetLossyScale() : t.localScale; break;
+    case TransformRecordType::Scale: value = global ? t.GetLossyScale() : t.LocalScale(); break;
     }
     var->SetVector3Value(value);
     return 0.0f;

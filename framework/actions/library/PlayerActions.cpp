@@ -214,7 +214,7 @@ float ActionPlayerSwitch::Run()
     if (old) {
         oldPosition = old->GetObject().transform.GetPosition();
         oldRotation = old->GetRotation();
-        oldScale = old->GetObject().transform.localScale;
+        oldScale = old->GetObject().transform.LocalScale();
         oldRender = TakeRenderData(*old, "The Player's");
     }
     // 3. The old player's stand-in
@@ -229,7 +229,7 @@ float ActionPlayerSwitch::Run()
             }
         if (oldPlayer != OldPlayer::RemoveFromScene && oldNPC && oldNPC->ActiveInHierarchy()) {
             oldNPC->transform.SetPosition(oldPosition);
-            oldNPC->transform.localScale = oldScale;
+            oldNPC->transform.SetLocalScale(oldScale);
             if (Char* npc = WorldSupport::CharacterOf(oldNPC)) {
                 npc->SetRotation(oldRotation);
                 ApplyRenderData(*npc, oldRender);
@@ -286,13 +286,13 @@ float ActionPlayerSwitch::Run()
         auto takePlaceOf = [&](Engine::Object* standIn) {
             player->Teleport(standIn->transform.GetPosition());
             player->SetRotation(standIn->transform.GetRotation());
-            player->GetObject().transform.localScale = standIn->transform.localScale;
+            player->GetObject().transform.SetLocalScale(standIn->transform.LocalScale());
         };
         switch (newPlayerPosition) {
         case NewPlayerPosition::ReplaceCurrentPlayer:
             player->Teleport(oldPosition);
             player->SetRotation(oldRotation);
-            player->GetObject().transform.localScale = oldScale;
+            player->GetObject().transform.SetLocalScale(oldScale);
             break;
         case NewPlayerPosition::ReplaceNPC:
         case NewPlayerPosition::ReplaceAssociatedNPC:

@@ -315,7 +315,7 @@ TEST_F(AnimatorFixture, FloatTracksDriveKnownPropertiesAndStayReadable)
     animator->SetFloat("Speed", 1); // stays in Walk
     runner.Frames(1);
     EXPECT_NEAR(renderer->color.a, 0.4f, 1e-4f); // 0.5 + one 0.1 s frame
-    EXPECT_NEAR(object->transform.localPosition.y, 1.2f, 1e-4f);
+    EXPECT_NEAR(object->transform.LocalPosition().y, 1.2f, 1e-4f);
     EXPECT_FLOAT_EQ(animator->GetTrackValue("Glow"), 0.25f);
     EXPECT_FLOAT_EQ(animator->GetTrackValue("Missing"), 0.0f);
 }

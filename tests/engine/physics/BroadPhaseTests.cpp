@@ -151,11 +151,11 @@ public:
     {
         for (int i = 0; i < 800; ++i) {
             Object* o = world.CreateObject("C" + std::to_string(i));
-            o->transform.localPosition = {rng.Range(-30.0f, 30.0f), rng.Range(-20.0f, 20.0f), 0};
+            o->transform.SetLocalPosition({rng.Range(-30.0f, 30.0f), rng.Range(-20.0f, 20.0f), 0});
             if (rng.Value() < 0.2f)
                 o->transform.SetEulerAngles({0, 0, rng.Range(0.0f, 360.0f)});
             if (rng.Value() < 0.1f)
-                o->transform.localScale = {rng.Range(0.5f, 2.0f), rng.Range(0.5f, 2.0f), 1};
+                o->transform.SetLocalScale({rng.Range(0.5f, 2.0f), rng.Range(0.5f, 2.0f), 1});
             o->AddComponent<PairLog>();
             AddShape(o);
             if (rng.Value() < 0.15f)
@@ -165,7 +165,7 @@ public:
                 body->bodyType = RigidbodyType2D::Kinematic;
                 Object* child = world.CreateObject("Child" + std::to_string(i));
                 child->SetParent(o, false);
-                child->transform.localPosition = {rng.Range(-1.0f, 1.0f), rng.Range(-1.0f, 1.0f), 0};
+                child->transform.SetLocalPosition({rng.Range(-1.0f, 1.0f), rng.Range(-1.0f, 1.0f), 0});
                 child->AddComponent<PairLog>();
                 AddShape(child);
             }
@@ -188,7 +188,7 @@ public:
         for (int i = 0; i < 200; ++i) {
             Object* o = world.Find("C" + std::to_string(rng.Range(0, 800)));
             if (o && !o->Parent())
-                o->transform.localPosition = {rng.Range(-30.0f, 30.0f), rng.Range(-20.0f, 20.0f), 0};
+                o->transform.SetLocalPosition({rng.Range(-30.0f, 30.0f), rng.Range(-20.0f, 20.0f), 0});
         }
     }
 
@@ -236,17 +236,17 @@ TEST(BroadPhaseWorld, BodyContactsResolveExactlyAsWithEveryPairTested)
         RandomGenerator g(99);
         for (int i = 0; i < 150; ++i) {
             Object* o = w.CreateObject("Ledge" + std::to_string(i));
-            o->transform.localPosition = {g.Range(-20.0f, 20.0f), g.Range(-10.0f, 10.0f), 0};
+            o->transform.SetLocalPosition({g.Range(-20.0f, 20.0f), g.Range(-10.0f, 10.0f), 0});
             o->AddComponent<BoxCollider2D>()->size = {g.Range(0.5f, 4.0f), g.Range(0.2f, 1.0f)};
         }
         std::vector<Rigidbody2D*> bodies;
         std::vector<float> startY;
         for (int i = 0; i < 40; ++i) {
             Object* o = w.CreateObject("Ball" + std::to_string(i));
-            o->transform.localPosition = {g.Range(-20.0f, 20.0f), g.Range(-8.0f, 14.0f), 0};
+            o->transform.SetLocalPosition({g.Range(-20.0f, 20.0f), g.Range(-8.0f, 14.0f), 0});
             o->AddComponent<CircleCollider2D>()->radius = g.Range(0.2f, 0.6f);
             bodies.push_back(o->AddComponent<Rigidbody2D>());
-            startY.push_back(o->transform.localPosition.y);
+            startY.push_back(o->transform.LocalPosition().y);
         }
         r.Frames(60);
         std::vector<Vec2> out;
@@ -266,4 +266,164 @@ TEST(BroadPhaseWorld, BodyContactsResolveExactlyAsWithEveryPairTested)
         EXPECT_EQ(withGrid[i].x, everyPair[i].x) << "ball " << i;
         EXPECT_EQ(withGrid[i].y, everyPair[i].y) << "ball " << i;
     }
+}
+
+namespace {
+
+/// "object#k" for the k-th collider of its object, so results of two worlds built alike can be compared.
+std::string Label(const Collider2D* c)
+{
+    if (!c)
+        return "-";
+    auto mine = c->GetObject().GetComponents<Collider2D>();
+    return c->GetObject().name + "#" + std::to_string(std::find(mine.begin(), mine.end(), c) - mine.begin());
+}
+
+std::string Labels(const std::vector<Collider2D*>& cs)
+{
+    std::string out;
+    for (auto* c : cs)
+        out += Label(c) + " ";
+    return out;
+}
+
+std::string Hits(const std::vector<RaycastHit2D>& hits)
+{
+    std::string out;
+    for (const auto& h : hits)
+        out += Label(h.collider) + "@" + std::to_string(h.distance) + "," + std::to_string(h.point.x) + "," + std::to_string(h.point.y) + " ";
+    return out;
+}
+
+/// One query of each kind at a random place, with a random layer mask; the answers as text.
+std::vector<std::string> AskEverything(PhysicsWorld2D& p, RandomGenerator& g)
+{
+    const float inf = std::numeric_limits<float>::infinity();
+    const int masks[] = {LayerMask::AllLayers, 1 << 0, (1 << 1) | (1 << 3), 1 << 5, 0};
+    std::vector<std::string> out;
+    for (int i = 0; i < 40; ++i) {
+        const Vec2 at{g.Range(-35.0f, 35.0f), g.Range(-25.0f, 25.0f)};
+        const Vec2 dir{g.Range(-1.0f, 1.0f), g.Range(-1.0f, 1.0f)};
+        const float r = g.Value() < 0.1f ? 0.0f : g.Range(0.0f, 4.0f);
+        const float length = g.Value() < 0.3f ? inf : g.Range(0.0f, 30.0f);
+        const int mask = masks[g.Range(0, 5)];
+        std::vector<Collider2D*> few(3, nullptr);
+        const int kept = p.OverlapCircleNonAlloc(at, r, few, mask);
+        few.resize(static_cast<size_t>(kept));
+        out.push_back("point " + Labels(p.OverlapPointAll(at, mask)) + "| " + Label(p.OverlapPoint(at, mask)));
+        out.push_back("circle " + Labels(p.OverlapCircleAll(at, r, mask)) + "| " + Label(p.OverlapCircle(at, r, mask)) + "| " + Labels(few));
+        out.push_back("ray " + Hits(p.RaycastAll(at, dir, length, mask)) + "| " + Label(p.Raycast(at, dir, length, mask).collider));
+        out.push_back("still " + Hits(p.RaycastAll(at, {0, 0}, length, mask)));
+    }
+    // Queries outside the room, with infinite sizes and with NaN.
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    out.push_back("far " + Labels(p.OverlapCircleAll({500, 500}, 1)) + Labels(p.OverlapPointAll({-500, 0})));
+    out.push_back("huge " + Labels(p.OverlapCircleAll({0, 0}, inf)));
+    out.push_back("nan " + Labels(p.OverlapCircleAll({nan, 0}, 1)) + Hits(p.RaycastAll({0, nan}, {1, 0})));
+    out.push_back("across " + Hits(p.RaycastAll({-100, 0.5f}, {1, 0})) + Hits(p.RaycastAll({0, -100}, {0, 1}, 150)));
+    return out;
+}
+
+} // namespace
+
+TEST(BroadPhaseWorld, QueriesOfARandomRoomWithMovingCollidersMatchAPlainLoop)
+{
+    // Two worlds built and changed alike, one searching its index and one looping over every collider. Between
+    // rounds of queries the game moves objects, turns and scales them, moves parents (their children's shapes
+    // go along), re-parents, edits shapes, switches layers and colliders, destroys and adds objects, and steps.
+    RandomRoom indexed(true, 77), loop(false, 77);
+    indexed.Build();
+    loop.Build();
+    auto change = [](RandomRoom& room, int round) {
+        RandomGenerator& g = room.rng;
+        World& w = room.world;
+        for (int i = 0; i < 60; ++i) {
+            Object* o = w.Find("C" + std::to_string(g.Range(0, 800)));
+            if (!o)
+                continue;
+            const int what = g.Range(0, 8);
+            if (what == 0)
+                o->transform.SetPosition({g.Range(-30.0f, 30.0f), g.Range(-20.0f, 20.0f), g.Range(-1.0f, 1.0f)});
+            else if (what == 1)
+                o->transform.Translate({g.Range(-0.05f, 0.05f), g.Range(-0.05f, 0.05f), 0}); // a small step
+            else if (what == 2)
+                o->transform.Rotate({0, 0, g.Range(0.0f, 90.0f)});
+            else if (what == 3)
+                o->transform.SetLocalScale({g.Range(0.3f, 3.0f), g.Range(0.3f, 3.0f), 1});
+            else if (what == 4)
+                o->layer = g.Range(0, 6);
+            else if (what == 5) {
+                if (auto* c = o->GetComponent<Collider2D>())
+                    c->SetEnabled(!c->IsEnabled());
+            } else if (what == 6) {
+                if (auto* box = o->GetComponent<BoxCollider2D>()) {
+                    box->size = {g.Range(0.1f, 6.0f), g.Range(0.1f, 6.0f)};
+                    box->MarkShapeDirty();
+                } else if (auto* circle = o->GetComponent<CircleCollider2D>()) {
+                    circle->radius = g.Range(0.05f, 3.0f);
+                    circle->MarkShapeDirty();
+                }
+            } else {
+                Object* other = w.Find("C" + std::to_string(g.Range(0, 800)));
+                if (other && other != o && !other->IsChildOf(o))
+                    o->SetParent(g.Value() < 0.5f ? other : nullptr, g.Value() < 0.5f);
+            }
+        }
+        if (round % 2 == 1) {
+            for (int i = 0; i < 5; ++i)
+                if (Object* o = w.Find("C" + std::to_string(g.Range(0, 800))))
+                    w.DestroyImmediate(o);
+            Object* added = w.CreateObject("Added" + std::to_string(round));
+            added->transform.SetLocalPosition({g.Range(-30.0f, 30.0f), g.Range(-20.0f, 20.0f), 0});
+            room.AddShape(added);
+            added->SetActive(g.Value() < 0.7f);
+        }
+        room.Step();
+    };
+    for (int round = 0; round < 6; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        RandomGenerator askIndexed(round), askLoop(round);
+        std::vector<std::string> fromIndex = AskEverything(indexed.physics, askIndexed);
+        std::vector<std::string> fromLoop = AskEverything(loop.physics, askLoop);
+        ASSERT_EQ(fromIndex.size(), fromLoop.size());
+        size_t nonEmpty = 0;
+        for (size_t i = 0; i < fromIndex.size(); ++i) {
+            EXPECT_EQ(fromIndex[i], fromLoop[i]) << "query " << i;
+            nonEmpty += fromLoop[i].find('#') != std::string::npos ? 1 : 0;
+        }
+        EXPECT_GT(nonEmpty, fromLoop.size() / 5); // the queries find things
+        change(indexed, round);
+        change(loop, round);
+    }
+}
+
+TEST(BroadPhaseWorld, TheIndexRebuildsOnlyTheEntriesOfCollidersThatMoved)
+{
+    RandomRoom room(true, 5);
+    room.Build();
+    PhysicsWorld2D& p = room.physics;
+    p.OverlapPoint({0, 0});
+    const uint64_t afterBuild = p.IndexUpdates();
+    EXPECT_GE(afterBuild, room.all.size());
+
+    // Nothing moved: the next queries and a step rebuild nothing.
+    p.OverlapCircleAll({1, 1}, 2);
+    room.Step();
+    p.RaycastAll({-40, 0}, {1, 0});
+    EXPECT_EQ(p.IndexUpdates(), afterBuild);
+
+    // Moving a body's object takes its child's shape along: exactly their colliders are rebuilt.
+    Object* parent = nullptr;
+    for (int i = 0; i < 800 && !parent; ++i)
+        if (Object* o = room.world.Find("C" + std::to_string(i)); o && !o->Children().empty())
+            parent = o;
+    ASSERT_NE(parent, nullptr);
+    const size_t moved = parent->GetComponentsInChildren<Collider2D>(true).size();
+    const Vec3 to = parent->transform.GetPosition() + Vec3{100, 0, 0};
+    parent->transform.SetPosition(to);
+    std::vector<Collider2D*> there = p.OverlapCircleAll({to.x, to.y}, 5);
+    EXPECT_EQ(p.IndexUpdates(), afterBuild + moved);
+    EXPECT_EQ(there.size(), moved - std::count_if(there.begin(), there.end(), [](Collider2D* c) { return !c->IsUsable(); }));
+    for (Collider2D* c : parent->GetComponentsInChildren<Collider2D>())
+        EXPECT_NE(std::find(there.begin(), there.end(), c), there.end()) << Label(c);
 }

@@ -42,7 +42,7 @@ protected:
     T* Add(const std::string& name, Vec3 position)
     {
         Object* o = world.CreateObject(name);
-        o->transform.localPosition = position;
+        o->transform.SetLocalPosition(position);
         return o->AddComponent<T>();
     }
     BoxCollider2D* Box(const std::string& name, Vec3 position, Vec2 size = {1, 1})
@@ -103,8 +103,8 @@ TEST_F(PhysicsFixture, QueriesSkipOtherLayersDisabledAndInactive)
 TEST_F(PhysicsFixture, RaycastHitsFollowTheTransformAndStartInside)
 {
     auto* box = Box("Diamond", {4, 0, 0});
-    box->GetObject().transform.localRotation = Quat::Euler(0, 0, 45);
-    box->GetObject().transform.localScale = {2, 2, 1};
+    box->GetObject().transform.SetLocalRotation(Quat::Euler(0, 0, 45));
+    box->GetObject().transform.SetLocalScale({2, 2, 1});
     RaycastHit2D hit = physics.Raycast({0, 0}, {1, 0}, 10);
     ASSERT_TRUE(hit);
     EXPECT_EQ(hit.collider, box);
@@ -237,7 +237,7 @@ TEST_F(PhysicsFixture, CollisionEventsForADynamicBodyOnTheFloor)
     body->GetObject().AddComponent<BoxCollider2D>();
     runner.Frames(40);
     EXPECT_EQ(floorLog->events, (std::vector<std::string>{"hit:Crate"}));
-    body->GetObject().transform.localPosition = {0, 5, 0};
+    body->GetObject().transform.SetLocalPosition({0, 5, 0});
     runner.Frames(2);
     EXPECT_EQ(floorLog->events, (std::vector<std::string>{"hit:Crate", "left:Crate"}));
 }
@@ -245,7 +245,7 @@ TEST_F(PhysicsFixture, CollisionEventsForADynamicBodyOnTheFloor)
 TEST_F(PhysicsFixture, QuadRayGivesTextureCoordinate)
 {
     Object* map = world.CreateObject("TintMap");
-    map->transform.localPosition = {10, 0, 1};
+    map->transform.SetLocalPosition({10, 0, 1});
     auto* quad = map->AddComponent<BoxCollider>();
     quad->size = {4, 2, 0};
     RaycastHit hit;

@@ -39,9 +39,9 @@ TEST_F(GpuDrawTest, WindowDrawingMatchesTheSoftwareFrameWithinATolerance)
     picture->filterMode = FilterMode::Bilinear;
     auto place = [&](const std::string& name, Vec3 at, Rect texels, float angle, Vec3 scale, Color tint) {
         Object* o = world.CreateObject(name);
-        o->transform.localPosition = at;
+        o->transform.SetLocalPosition(at);
         o->transform.SetEulerAngles({0, 0, angle});
-        o->transform.localScale = scale;
+        o->transform.SetLocalScale(scale);
         auto* sr = o->AddComponent<SpriteRenderer>();
         sr->sprite = Sprite::Create(picture, texels, {0.5f, 0.5f}, 10);
         sr->color = tint;

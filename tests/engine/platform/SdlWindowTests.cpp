@@ -26,7 +26,7 @@ TEST(SdlWindow, ShowsTheSoftwareFrameLetterboxedInARealWindow)
     world.MakeCurrent();
     Renderer& renderer = Renderer::Install(world, 200, 100);
     Object* cam = world.CreateObject("Camera");
-    cam->transform.localPosition = Vec3{0, 0, -10};
+    cam->transform.SetLocalPosition(Vec3{0, 0, -10});
     cam->AddComponent<Camera>()->backgroundColor = Color{1, 0, 0, 1};
 
     SdlAppSettings settings;

@@ -44,7 +44,7 @@ protected:
     Camera* AddCamera(const std::string& name, Vec3 position = {0, 0, -10}, float size = 5, float depth = 0, Color background = {0, 0, 0, 1})
     {
         Object* o = world.CreateObject(name);
-        o->transform.localPosition = position;
+        o->transform.SetLocalPosition(position);
         auto* c = o->AddComponent<Camera>();
         c->orthographicSize = size;
         c->depth = depth;
@@ -57,7 +57,7 @@ protected:
                               int w = 10, int h = 10)
     {
         Object* o = world.CreateObject(name);
-        o->transform.localPosition = position;
+        o->transform.SetLocalPosition(position);
         auto* sr = o->AddComponent<SpriteRenderer>();
         sr->sprite = Sprite::Create(SolidTexture(w, h, color, name), Rect{0, 0, static_cast<float>(w), static_cast<float>(h)}, {0.5f, 0.5f}, 10);
         sr->sortingLayerName = std::move(layer);

@@ -79,7 +79,7 @@ TEST_F(SpriteRendering, CameraPositionAndSizeMoveAndScaleTheImage)
     Frame();
     EXPECT_EQ(Footprint(renderer->FrameImage(), green), (Rect{115, 35, 10, 10}));
 
-    camera->GetObject().transform.localPosition = Vec3{1, 1, -10};
+    camera->GetObject().transform.SetLocalPosition(Vec3{1, 1, -10});
     Frame();
     EXPECT_EQ(Footprint(renderer->FrameImage(), green), (Rect{105, 45, 10, 10}));
 
@@ -131,7 +131,7 @@ TEST_F(SpriteRendering, TintFlipAndNegativeScaleApplyAtDrawTime)
     EXPECT_TRUE(SamePixel(Pixel(103, 50), Rgb(255, 0, 0)));
 
     sr->flipX = false;
-    o->transform.localScale = Vec3{-1, 1, 1};
+    o->transform.SetLocalScale(Vec3{-1, 1, 1});
     Frame();
     EXPECT_TRUE(SamePixel(Pixel(103, 50), Rgb(255, 0, 0)));
 }
@@ -254,8 +254,8 @@ TEST_F(SpriteRendering, DegenerateCamerasAndTransformsDrawNothingAndDoNotFail)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         camera->orthographicSize = c.size;
-        sprite->GetObject().transform.localScale = c.scale;
-        sprite->GetObject().transform.localPosition = c.position;
+        sprite->GetObject().transform.SetLocalScale(c.scale);
+        sprite->GetObject().transform.SetLocalPosition(c.position);
         Frame();
         EXPECT_EQ(InkPixels(renderer->FrameImage(), Rgb(0, 0, 0)), 0);
     }

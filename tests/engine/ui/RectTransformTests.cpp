@@ -77,7 +77,7 @@ TEST_F(UiFixture, CanvasScaleFactorAndLocalScaleApplyBelow)
     Object* child = MakeElement("Child", panel, {10, 10, 100, 50}, false);
     auto* crt = child->GetComponent<UI::RectTransform>();
     EXPECT_EQ(crt->GetScreenRect(), (Rect{20, 20, 200, 100}));
-    child->transform.localScale = {0.5f, 0.5f, 1}; // about its pivot (lower left here)
+    child->transform.SetLocalScale({0.5f, 0.5f, 1}); // about its pivot (lower left here)
     EXPECT_EQ(crt->GetScreenRect(), (Rect{20, 20, 100, 50}));
 
     Object* grandchild = MakeElement("Grandchild", child, {0, 0, 0, 0}, false);
@@ -108,7 +108,7 @@ TEST_F(UiFixture, CameraAndWorldCanvasesFollowTheirCamera)
 
     Object* sign = MakeCanvas("Sign");
     sign->GetComponent<UI::Canvas>()->renderMode = UI::RenderMode::WorldSpace;
-    sign->transform.localPosition = {1, 0, 0};
+    sign->transform.SetLocalPosition({1, 0, 0});
     auto* srt = sign->GetComponent<UI::RectTransform>();
     srt->sizeDelta = {2, 1}; // world units, centred on the object
     Rect r = srt->GetScreenRect();

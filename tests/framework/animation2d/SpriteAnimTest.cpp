@@ -52,7 +52,7 @@ TEST_F(SpriteChar, WalkClipFollowsFacingAndLeftMirrorsRight)
     w.Step(0.02f, 40); // long enough to finish turning from its authored facing (up)
     EXPECT_EQ(npc->spriteDirection, "D");
     EXPECT_EQ(Current(), "walk_D");
-    EXPECT_GT(child->transform.localScale.x, 0);
+    EXPECT_GT(child->transform.LocalScale().x, 0);
 
     engine->frameFlipping = Vask::Vask_2DFrameFlipping::LeftMirrorsRight;
     npc->MoveToPoint({-10, -1, 0});
@@ -60,14 +60,14 @@ TEST_F(SpriteChar, WalkClipFollowsFacingAndLeftMirrorsRight)
     EXPECT_EQ(npc->spriteDirection, "R");
     EXPECT_EQ(Current(), "walk_R");
     EXPECT_TRUE(engine->flipFrames);
-    EXPECT_LT(child->transform.localScale.x, 0);
+    EXPECT_LT(child->transform.LocalScale().x, 0);
 
     // Facing right again un-mirrors it without changing the scale's size.
     npc->MoveToPoint({10, -1, 0});
     w.Step(0.02f, 60);
     EXPECT_EQ(Current(), "walk_R");
     EXPECT_FALSE(engine->flipFrames);
-    EXPECT_FLOAT_EQ(child->transform.localScale.x, 1);
+    EXPECT_FLOAT_EQ(child->transform.LocalScale().x, 1);
 }
 
 TEST_F(SpriteChar, RunFallsBackToWalkAndIdleAndTalkPlay)
@@ -94,7 +94,7 @@ TEST_F(SpriteChar, SortingMapScalesCharacterAndItsSpeed)
 {
     ASSERT_NE(engine, nullptr);
     Engine::Object* o = w.world->CreateObject("Map");
-    o->transform.localRotation = Engine::Quat::Euler(-90, 0, 0);
+    o->transform.SetLocalRotation(Engine::Quat::Euler(-90, 0, 0));
     auto* map = o->AddComponent<Vask::SortingMap>();
     Vask::SortingArea area;
     area.z = 10;
@@ -106,18 +106,18 @@ TEST_F(SpriteChar, SortingMapScalesCharacterAndItsSpeed)
     npc->Teleport({0, 5, 0});
     w.Step(0.02f, 3);
     // Without affectScale the character keeps its size.
-    EXPECT_FLOAT_EQ(npc->GetTransform().localScale.y, 1);
+    EXPECT_FLOAT_EQ(npc->GetTransform().LocalScale().y, 1);
     EXPECT_EQ(child->GetComponent<Engine::SpriteRenderer>()->sortingOrder, 4);
 
     map->affectScale = true;
     w.Step(0.02f, 2);
-    EXPECT_NEAR(npc->GetTransform().localScale.y, 0.75f, 1e-4f);
+    EXPECT_NEAR(npc->GetTransform().LocalScale().y, 0.75f, 1e-4f);
     EXPECT_NEAR(npc->sortingMapScale, 0.75f, 1e-4f);
 
     npc->lockScale = true;
     npc->spriteScale = 2;
     w.Step();
-    EXPECT_NEAR(npc->GetTransform().localScale.y, 2, 1e-4f);
+    EXPECT_NEAR(npc->GetTransform().LocalScale().y, 2, 1e-4f);
     EXPECT_NEAR(npc->sortingMapScale, 2, 1e-4f);
 
     engine->SetSorting(*npc, 9);
@@ -153,7 +153,7 @@ protected:
         CharWorld::SetUp();
         Load("");
         Engine::Object* o = w.world->CreateObject("Map");
-        o->transform.localRotation = Engine::Quat::Euler(-90, 0, 0); // forward points up the screen
+        o->transform.SetLocalRotation(Engine::Quat::Euler(-90, 0, 0)); // forward points up the screen
         map = o->AddComponent<Vask::SortingMap>();
         map->sortingAreas = {Area(10, 1, 80), Area(20, 2, 40)};
         map->affectScale = true;
@@ -171,7 +171,7 @@ protected:
     Vask::FollowSortingMap* Follower(const std::string& name, const Vec3& at, int authoredOrder = 0)
     {
         Engine::Object* o = w.world->CreateObject(name);
-        o->transform.localPosition = at;
+        o->transform.SetLocalPosition(at);
         o->AddComponent<Engine::SpriteRenderer>()->sortingOrder = authoredOrder;
         return o->AddComponent<Vask::FollowSortingMap>();
     }
@@ -248,7 +248,9 @@ TEST_F(Sorting, SharedBandsSeparateInDepthOnlyWhenAsked)
     EXPECT_FLOAT_EQ(high->GetTransform().GetPosition().y, 18);
 
     // Alone in its band, a follower returns to its original depth.
-    high->GetTransform().localPosition.y = 5;
+    Engine::Vec3 raised = high->GetTransform().LocalPosition();
+    raised.y = 5;
+    high->GetTransform().SetLocalPosition(raised);
     w.Step(0.02f, 2);
     EXPECT_FLOAT_EQ(high->GetTransform().GetPosition().z, 0);
 }

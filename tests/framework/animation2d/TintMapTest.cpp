@@ -16,7 +16,7 @@ protected:
         CharWorld::SetUp();
         Load("");
         Engine::Object* o = w.world->CreateObject("Tint");
-        o->transform.localPosition = {0, 0, 1};
+        o->transform.SetLocalPosition({0, 0, 1});
         auto* box = o->AddComponent<Engine::BoxCollider>();
         box->size = {10, 10, 0};
         map = o->AddComponent<Vask::TintMap>();
@@ -43,7 +43,7 @@ TEST_F(Tint, ColourBySampleIntensityAndFade)
 
     Vask::KickStarter::sceneSettings()->tintMap = map;
     Engine::Object* s = w.world->CreateObject("Sprite");
-    s->transform.localPosition = {-4.9f, 0, 0};
+    s->transform.SetLocalPosition({-4.9f, 0, 0});
     auto* r = s->AddComponent<Engine::SpriteRenderer>();
     auto* follower = s->AddComponent<Vask::FollowTintMap>();
     w.Step();

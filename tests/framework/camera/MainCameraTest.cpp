@@ -246,10 +246,10 @@ TEST_F(ParallaxTest, LayerFollowsTheMainCameraScaledByDepthWithinItsLimits)
     Main().SetGameCamera(&Comp<GameCamera2D>("CamB"));
     w.Step();
     EXPECT_FLOAT_EQ(layer.perspectiveOffset.x, 10) << "the unclamped reference is stored";
-    EXPECT_EQ(layer.GetTransform().localPosition, (Engine::Vec3{1 + 6 * 0.5f + 0.25f, 2, 5}));
+    EXPECT_EQ(layer.GetTransform().LocalPosition(), (Engine::Vec3{1 + 6 * 0.5f + 0.25f, 2, 5}));
     Main().SetGameCamera(&Comp<GameCamera2D>("CamA"));
     w.Step();
-    EXPECT_EQ(layer.GetTransform().localPosition, (Engine::Vec3{1.25f, 2, 5}));
+    EXPECT_EQ(layer.GetTransform().LocalPosition(), (Engine::Vec3{1.25f, 2, 5}));
 }
 
 } // namespace

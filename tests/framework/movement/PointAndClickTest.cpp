@@ -143,7 +143,7 @@ TEST_F(MoveWorld, SecondTapReplacesTheMarkerWhichShrinksAndExpires)
     Engine::Object* first = Movement().clickTemplateInstance.Get();
     ASSERT_NE(first, nullptr);
     w.Step(0.1f, 2);
-    const float scale = first->transform.localScale.x;
+    const float scale = first->transform.LocalScale().x;
     EXPECT_LT(scale, 1.0f);
     EXPECT_GT(scale, 0.0f);
     Engine::Ref<Engine::Object> firstRef(first);

@@ -19,7 +19,7 @@ TEST_F(LevelStorageTest, ASceneLooksAsItWasLeftOnTheNextVisit)
     auto* boxTransform = box->AddComponent<RememberTransform>();
     boxTransform->constantID = 8;
     box->transform.SetPosition({3, 4, 0});
-    box->transform.localScale = {2, 2, 1};
+    box->transform.SetLocalScale({2, 2, 1});
     levelStorage->StoreCurrentLevelData();
 
     door->name = "Closed door";
@@ -32,7 +32,7 @@ TEST_F(LevelStorageTest, ASceneLooksAsItWasLeftOnTheNextVisit)
     levelStorage->ReturnCurrentLevelData(false);
     EXPECT_EQ(door->name, "Closed door");
     EXPECT_FLOAT_EQ(box->transform.GetPosition().x, 0.0f);
-    EXPECT_FLOAT_EQ(box->transform.localScale.x, 2.0f);
+    EXPECT_FLOAT_EQ(box->transform.LocalScale().x, 2.0f);
 
     levelStorage->ClearCurrentLevelData();
     EXPECT_EQ(levelStorage->GetLevelData(room->buildIndex), nullptr);

@@ -109,7 +109,7 @@ TEST_F(ObjectActions, ParentTeleportAndRecordTransform)
     parent->newPosition = {0.5f, 0.25f, 0};
     ASSERT_TRUE(RunToEnd(NewList({parent})));
     EXPECT_EQ(drawer->Parent(), barn);
-    EXPECT_EQ(drawer->transform.localPosition, (Engine::Vec3{0.5f, 0.25f, 0}));
+    EXPECT_EQ(drawer->transform.LocalPosition(), (Engine::Vec3{0.5f, 0.25f, 0}));
 
     auto clear = Make<ActionParent>();
     clear->obToAffect = drawer;
