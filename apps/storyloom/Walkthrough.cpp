@@ -412,6 +412,14 @@ public:
             if (w.empty())
                 continue;
             const std::string& c = w[0];
+            if (c == "strict" && w.size() == 1) {
+                strict = true;
+                continue;
+            }
+            if (c == "tolerate" && w.size() == 2) {
+                tolerated.push_back(w[1]);
+                continue;
+            }
             if (c == "checkpoint") {
                 checkpoint = Join(w, 1);
                 std::printf("checkpoint \"%s\" at frame %d\n", checkpoint.c_str(), driver.frame);
@@ -487,6 +495,15 @@ public:
                 errorsSeen = errors;
                 return Fail(line, "an error was logged");
             }
+            // On a strict walk a correct game logs no warnings either, beyond those the script names as known.
+            const auto& entries = driver.Entries();
+            for (; strict && entriesSeen < entries.size(); ++entriesSeen) {
+                const Engine::LogEntry& e = entries[entriesSeen];
+                if (e.level != Engine::LogLevel::Warning || Tolerated(e.text))
+                    continue;
+                ++entriesSeen;
+                return Fail(line, "a warning was logged: " + e.text.substr(0, e.text.find('\n')));
+            }
         }
         return true;
     }
@@ -503,6 +520,14 @@ public:
     int loadedID = -1;
     int loadFailedID = -1;
     size_t errorsSeen = 0;
+    size_t entriesSeen = 0;
+    bool strict = false;
+    std::vector<std::string> tolerated;
+
+    bool Tolerated(const std::string& text) const
+    {
+        return std::any_of(tolerated.begin(), tolerated.end(), [&](const std::string& t) { return text.rfind(t, 0) == 0; });
+    }
 };
 
 } // namespace

@@ -542,7 +542,7 @@ void KickStarter::OnAwake()
                     tpl = world->GetResources().LoadTemplate(playerName, false);
                 ResetPlayer(tpl, settings->GetDefaultPlayerID(), false, Engine::Quat{}, false, true, false);
             }
-            if (!world->FindWithTag("Player") && settings->movementMethod != MovementMethod::None)
+            if (!world->FindWithTag("Player") && settings->movementMethod != MovementMethod::None && SceneSettings::PlacesPlayer())
                 VaskDebug::LogWarning("No Player found - please set one using the Settings Manager, tagging it as Player and placing it in a "
                                       "Resources folder");
         } else {

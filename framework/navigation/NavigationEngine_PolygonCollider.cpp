@@ -118,7 +118,8 @@ void NavigationEngine_PolygonCollider::OnReset(NavMeshBase* navMesh)
     is2D = true;
     auto* mesh = dynamic_cast<NavigationMesh*>(navMesh);
     if (!mesh) {
-        VaskDebug::LogWarning("Could not initialise NavMesh - was one set as the Default in the Scene Manager?");
+        if (SceneSettings::PlacesPlayer() || KickStarter::player())
+            VaskDebug::LogWarning("Could not initialise NavMesh - was one set as the Default in the Scene Manager?");
         return;
     }
     ResetHoles(mesh, true);

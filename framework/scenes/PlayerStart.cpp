@@ -103,6 +103,13 @@ PlayerStart* SceneSettings::GetPlayerStart()
     return defaultStart;
 }
 
+bool SceneSettings::PlacesPlayer()
+{
+    Engine::World* world = Engine::World::Current();
+    Engine::Scene* scene = world ? world->GetActiveScene() : nullptr;
+    return scene && !world->FindObjectsOfType<PlayerStart>(false, scene).empty();
+}
+
 void SceneSettings::FindPlayerStart()
 {
     PlayerStart* start = GetPlayerStart();

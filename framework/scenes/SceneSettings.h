@@ -106,6 +106,9 @@ public:
     static bool ActInScreenSpace();
     static bool IsNative2D();
     static bool IsTopDown();
+    /// True when the active scene has a player start: a scene without one (a title, a cutscene, an arcade screen)
+    /// is made to run with no player and no walkable area, so neither is missing there.
+    static bool PlacesPlayer();
 
 private:
     std::vector<Engine::Ref<Engine::Component>> stateChangeHooks;

@@ -146,14 +146,31 @@ TEST(StartUp, CarriedOverPlayerGivesWayToTheScenesOwnPlayer)
 
 TEST(StartUp, MissingPlayerIsReportedUnlessMovementIsNone)
 {
+    const char* start = R"({"name": "Entrance", "components": [{"$type": "PlayerStart"}]})";
     SpineTest::World w;
     w.settings->movementMethod = MovementMethod::PointAndClick;
-    w.LoadStandardScene();
+    w.LoadStandardScene(start);
     EXPECT_TRUE(Logged(w, Engine::LogLevel::Warning,
                        "No Player found - please set one using the Settings Manager, tagging it as Player and placing it in a Resources folder"));
     SpineTest::World quiet;
-    quiet.LoadStandardScene();
+    quiet.LoadStandardScene(start);
     EXPECT_EQ(quiet.CountLog(Engine::LogLevel::Warning, "No Player found"), 0u);
+}
+
+TEST(StartUp, SceneWithoutPlayerStartNeedsNoPlayerNorWalkableArea)
+{
+    // A title or cutscene scene: nowhere to put a player, so its absence and the missing walkable area are by design.
+    SpineTest::World bare;
+    bare.settings->movementMethod = MovementMethod::PointAndClick;
+    bare.LoadStandardScene();
+    EXPECT_EQ(bare.CountLog(Engine::LogLevel::Warning, "No Player found"), 0u);
+    EXPECT_EQ(bare.CountLog(Engine::LogLevel::Warning, "Could not initialise NavMesh"), 0u);
+
+    // A room with a start but no walkable area still reports it.
+    SpineTest::World room;
+    room.settings->movementMethod = MovementMethod::PointAndClick;
+    room.LoadStandardScene(R"({"name": "Entrance", "components": [{"$type": "PlayerStart"}]})");
+    EXPECT_EQ(room.CountLog(Engine::LogLevel::Warning, "Could not initialise NavMesh - was one set as the Default in the Scene Manager?"), 1u);
 }
 
 TEST(VaskDebugLog, FilterFollowsTheSettingsAndEveryMessageCarriesTheBanner)

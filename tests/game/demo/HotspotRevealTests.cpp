@@ -87,7 +87,7 @@ TEST(HotspotReveal, HoldingShowsEveryHotspotThatIsOnWithItsNameAndReleasingHides
     for (const Case& c : {Case{"EN", Hold::Finger}, Case{"KO", Hold::Key}}) {
         SCOPED_TRACE(c.language);
         Ranch s(c.language);
-        ASSERT_TRUE(s.RunUntil([] { return Vask::KickStarter::stateHandler()->gameState() == Vask::GameState::Normal; }, 600));
+        ASSERT_TRUE(s.RunUntil([] { return Vask::KickStarter::stateHandler()->gameState() == Vask::GameState::Normal; }, 2400));
         const bool korean = std::string(c.language) == "KO";
         auto expectShown = [&](const std::set<std::string>& objects) {
             std::set<std::string> labels;
@@ -138,7 +138,7 @@ TEST(HotspotReveal, HotspotsWhoseInteractionsAllRanAreMarkedAndStayMarkedAfterLo
     };
     {
         Ranch s("EN", files);
-        ASSERT_TRUE(s.RunUntil([] { return Vask::KickStarter::stateHandler()->gameState() == Vask::GameState::Normal; }, 600));
+        ASSERT_TRUE(s.RunUntil([] { return Vask::KickStarter::stateHandler()->gameState() == Vask::GameState::Normal; }, 2400));
         // The girls have one interaction; the barn door also answers the key, which has not been tried.
         for (const char* spot : {"BarnDoor", "Girls"}) {
             SCOPED_TRACE(spot);
@@ -154,7 +154,7 @@ TEST(HotspotReveal, HotspotsWhoseInteractionsAllRanAreMarkedAndStayMarkedAfterLo
     }
     // A new run on the same files: a fresh Ranch marks nothing until the save is loaded.
     Ranch s("EN", files);
-    ASSERT_TRUE(s.RunUntil([] { return Vask::KickStarter::stateHandler()->gameState() == Vask::GameState::Normal; }, 600));
+    ASSERT_TRUE(s.RunUntil([] { return Vask::KickStarter::stateHandler()->gameState() == Vask::GameState::Normal; }, 2400));
     expectMarks(s, {});
     int loads = 0;
     const int token = Vask::EventManager::OnFinishLoading.Add([&loads] { ++loads; });

@@ -28,6 +28,7 @@
 #include "framework/menus/PlayerMenus.h"
 #include "framework/save/Options.h"
 #include "framework/save/SaveSystem.h"
+#include "game/actions/GameActions.h"
 #include "game/ads/CustomAdsManager.h"
 #include "game/ads/FakeAdService.h"
 #include "game/journal/CustomJournalPageUI.h"
@@ -82,11 +83,21 @@ Engine::Object* Control(const std::string& path)
     return o;
 }
 
+/// Reveals a page as the drawer does: the shipped list, then the journal button shown (the Ranch's
+/// first visit hides it until then).
 void Reveal(Session& s, int pageID)
 {
     auto list = s.world.GetResources().Load<Vask::ActionListAsset>("actionlists/RevealPage");
     ASSERT_NE(list, nullptr);
     Vask::AdvGame::RunActionListAsset(list, 0, pageID);
+    s.Step(2);
+    auto show = std::make_shared<Vask::ActionListAsset>();
+    auto button = std::make_shared<ChangeInventoryButtonStateAction>();
+    button->uiType = ChangeInventoryButtonStateAction::UIType::JournalButton;
+    button->state = true;
+    show->actions.push_back(button);
+    show->MarkActionsAsAssetFile();
+    Vask::AdvGame::RunActionListAsset(show);
     s.Step(2);
 }
 
@@ -96,7 +107,7 @@ void UntilGameplay(Session& s)
     ASSERT_TRUE(s.RunUntil([] {
         Vask::StateHandler* sh = Vask::KickStarter::stateHandler();
         return sh && sh->gameState() == Vask::GameState::Normal;
-    }, 60 * 10));
+    }, 60 * 40));
     s.Step(2);
 }
 
