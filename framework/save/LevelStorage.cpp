@@ -164,10 +164,17 @@ void LevelStorage::SendDataToScene(const SingleLevelData& levelData, bool restor
         if (RememberTransform* rt = copy->GetComponent<RememberTransform>())
             transforms.emplace(t.objectID, rt);
     }
+    // Content may have removed an object since the save was written: its record is skipped, the rest applies.
+    auto skipUnknown = [&](int objectID) {
+        VaskDebug::LogWarning("Skipped the saved record of Constant ID " + std::to_string(objectID) + " in scene " +
+                              scene->name + ": no object of the scene has that ID.");
+    };
     for (const TransformData& t : levelData.allTransformData) {
         auto it = transforms.find(t.objectID);
         if (it != transforms.end())
             it->second->LoadTransformData(t);
+        else if (!t.bringBack)
+            skipUnknown(t.objectID);
     }
 
     std::map<int, std::vector<Remember*>> remembers;
@@ -178,8 +185,10 @@ void LevelStorage::SendDataToScene(const SingleLevelData& levelData, bool restor
         if (script.data.empty())
             continue;
         auto it = remembers.find(script.objectID);
-        if (it == remembers.end())
+        if (it == remembers.end()) {
+            skipUnknown(script.objectID);
             continue;
+        }
         for (Remember* r : it->second)
             r->LoadData(script.data, restoringSaveFile);
     }

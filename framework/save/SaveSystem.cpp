@@ -609,6 +609,16 @@ void SaveSystem::ReceiveDataToLoad(const SaveFile& received, const std::string& 
         return;
     }
 
+    // Scenes the build no longer has keep no stored state.
+    if (world)
+        std::erase_if(parts->rooms, [&](const SingleLevelData& room) {
+            if (!world->SceneNameAt(room.sceneNumber).empty())
+                return false;
+            VaskDebug::LogWarning("Skipped the saved state of scene " + std::to_string(room.sceneNumber) +
+                                  ": the build has no scene with that number.");
+            return true;
+        });
+
     SaveFile loading = saveFile;
     SaveEvents::Load(FileAccessState::Before, saveFile.saveID, &loading);
     saveData = std::move(parts->saveData);

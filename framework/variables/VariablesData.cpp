@@ -110,9 +110,18 @@ void VariablesData::ApplyEntries(std::string_view data, std::vector<GVar>& vars,
             SkipWarning(entry);
             continue;
         }
-        GVar* var = lookup.Find(VarMath::ParseIntOrZero(fields[0]));
-        if (!var)
+        int id = 0;
+        if (!Engine::Text::ParseInt(fields[0], id)) {
+            SkipWarning(entry);
             continue;
+        }
+        // Content may have dropped a variable since the save was written: the rest of the save still applies.
+        GVar* var = lookup.Find(id);
+        if (!var) {
+            VaskDebug::LogWarning("Skipped the saved value of variable ID " + std::to_string(id) + ": no " +
+                                  (isLocal ? "local variable of this scene" : "global variable") + " has that ID.");
+            continue;
+        }
         if (fromOptions && var->link != VarLink::OptionsData)
             continue;
 

@@ -157,6 +157,8 @@ TEST(VariablesData, SkipsMalformedEntriesAndKeepsTheRest)
         size_t warnings;
     } cases[] = {
         {"5", 1}, {"||", 3}, {"", 0}, {"0:12|nonsense|1:1", 1}, {"0:12||1:1", 1}, {"0:12|", 1},
+        // An ID that is not a number names no variable (it never falls back to variable 0).
+        {"x:12", 1},
     };
     for (const Case& c : cases) {
         std::vector<GVar> loaded = vars;
@@ -175,7 +177,9 @@ TEST(VariablesData, SkipsMalformedEntriesAndKeepsTheRest)
     EXPECT_EQ(loaded[3].floatVal, 0.0f) << "a decimal comma does not parse";
     EXPECT_EQ(loaded[4].val, 2) << "a PopUp past its end holds the last index";
     EXPECT_EQ(loaded[5].vector3Val.x, 0.0f) << "a vector needs exactly three parts";
-    EXPECT_EQ(log->Count(Engine::LogLevel::Warning), 0u);
+    // A variable the content no longer has is skipped and named.
+    EXPECT_EQ(log->Count(Engine::LogLevel::Warning), 1u);
+    EXPECT_TRUE(log->Contains("variable ID 99"));
 }
 
 TEST(VariablesData, LocalsKeepTheirLineIDs)

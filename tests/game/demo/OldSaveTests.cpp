@@ -1,8 +1,8 @@
 // Saves written by earlier builds of the demo keep loading. tests/data/saves/ holds saves in each form from
 // points of the demo's path, each with the state it was written in (<point>.expect). A change that can no
 // longer read one fails here. When the save format grows, add fixtures of the new build beside the old ones
-// (never replace them):
-//   STORYLOOM_WRITE_SAVE_FIXTURES=1 build/tests/game_demo_tests --gtest_filter='OldSaves.*'
+// under a tag of their own (tests/data/saves/README.md):
+//   STORYLOOM_WRITE_SAVE_FIXTURES=v2 build/tests/game_demo_tests --gtest_filter='OldSaves.*'
 #include "engine/core/FileSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -88,8 +88,13 @@ const Form kForms[] = {
 };
 
 /// Plays the demo's path and writes a save in each form at each point, with the state it holds.
-void WriteFixtures()
+void WriteFixtures(const std::string& tag)
 {
+    // Fixtures of earlier builds are never written over: a new build's go beside them as TAG-POINT.*.
+    auto fixture = [&](const std::string& point, const char* extension) { return kFixtures / (tag + "-" + point + extension); };
+    for (const char* point : {"intro", "ranch"})
+        for (const char* extension : {".savj", ".save", ".savx", ".expect"})
+            ASSERT_FALSE(fs::exists(fixture(point, extension))) << fixture(point, extension) << " exists: choose a new tag";
     fs::create_directories(kFixtures);
     Game g(true);
     struct Point {
@@ -111,9 +116,9 @@ void WriteFixtures()
             auto text = g.files->ReadAll(Vask::SaveFileHandler_SystemFile::GetSaveFilename(5));
             Vask::SaveSystem::fileFormatHandlerOverride.reset();
             ASSERT_TRUE(text) << p.name << form.extension;
-            std::ofstream(kFixtures / (std::string(p.name) + form.extension), std::ios::binary) << *text;
+            std::ofstream(fixture(p.name, form.extension), std::ios::binary) << *text;
         }
-        std::ofstream(kFixtures / (std::string(p.name) + ".expect"), std::ios::binary) << g.Scene() << "\n" << GlobalsText() << "\n";
+        std::ofstream(fixture(p.name, ".expect"), std::ios::binary) << g.Scene() << "\n" << GlobalsText() << "\n";
     }
 }
 
@@ -121,12 +126,13 @@ void WriteFixtures()
 
 TEST(OldSaves, EveryFixtureLoadsIntoItsSceneWithItsVariables)
 {
-    if (std::getenv("STORYLOOM_WRITE_SAVE_FIXTURES"))
-        WriteFixtures();
+    if (const char* tag = std::getenv("STORYLOOM_WRITE_SAVE_FIXTURES"))
+        WriteFixtures(tag);
     std::vector<fs::path> saves;
     for (const auto& entry : fs::directory_iterator(kFixtures))
-        if (entry.path().extension() != ".expect")
-            saves.push_back(entry.path());
+        for (const Form& form : kForms)
+            if (entry.path().extension() == form.extension)
+                saves.push_back(entry.path());
     std::sort(saves.begin(), saves.end());
     ASSERT_GE(saves.size(), 6u) << "fixtures in " << kFixtures;
     for (const fs::path& save : saves) {

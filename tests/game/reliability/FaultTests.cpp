@@ -35,6 +35,8 @@ const Fault kFaults[] = {
     {"DataFolderIsAFile", true, false, 0, "Not a directory"},
 };
 
+void PrintTo(const Fault& fault, std::ostream* out) { *out << fault.name; }
+
 /// In the child: the fault's limits, and for root the rights that would let it write anyway.
 void Limit(const Fault& fault)
 {

@@ -27,6 +27,8 @@ const SaveForm kForms[] = {
     {"xml", ".savx", "XML<?xml"},
 };
 
+void PrintTo(const SaveForm& form, std::ostream* out) { *out << form.name; }
+
 int EnvInt(const char* name, int fallback)
 {
     const char* v = std::getenv(name);
