@@ -83,6 +83,8 @@ TEST_P(KillDuringSave, LeavesTheOldOrTheNewSaveAndTheNextRunLoadsIt)
         SCOPED_TRACE("run " + std::to_string(run) + ": killed " + (point.afterCall ? "after" : "before") +
                      " file call " + std::to_string(point.index) + " of the saves");
         PlayerResult killed = RunPlayerKilledAt(Walk("loop.walk", "Intro"), point);
+        if (killed.traceRefused)
+            GTEST_SKIP() << "this system does not let a test trace the player (ptrace or seccomp refused)";
         ASSERT_TRUE(killed.killedAtPoint) << "the player ended before the kill point:\n" << killed.output;
         ASSERT_EQ(killed.signal, SIGKILL);
 

@@ -25,6 +25,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The child's exit status when this system does not let it be traced.
+constexpr int kCannotTrace = 78;
+
 // The kernel's answer to PTRACE_GET_SYSCALL_INFO, declared here so the test does not depend on how new the C
 // library's headers are.
 constexpr int kGetSyscallInfo = 0x420e;
@@ -87,8 +90,8 @@ void StopOnlyAtFileCalls()
             program.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_TRACE));
     program.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW));
     sock_fprog filter{static_cast<unsigned short>(program.size()), program.data()};
-    prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0);
-    syscall(SYS_seccomp, SECCOMP_SET_MODE_FILTER, 0, &filter);
+    if (prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0 || syscall(SYS_seccomp, SECCOMP_SET_MODE_FILTER, 0, &filter) != 0)
+        std::_Exit(kCannotTrace);
 }
 
 bool ChangesFiles(uint64_t nr)
@@ -154,8 +157,8 @@ pid_t Spawn(const std::vector<std::string>& args, int output, bool traced, const
         dup2(output, 2);
         close(output);
     }
-    if (traced)
-        ptrace(PTRACE_TRACEME, 0, nullptr, nullptr);
+    if (traced && ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0)
+        std::_Exit(kCannotTrace);
     if (inChild)
         inChild();
     execv(argv[0], argv.data());
@@ -245,6 +248,7 @@ PlayerResult RunPlayerKilledAt(const std::vector<std::string>& args, const KillP
     int status = 0;
     if (pid <= 0 || waitpid(pid, &status, 0) != pid || !WIFSTOPPED(status)) {
         Finish(status, result);
+        result.traceRefused = result.exited && result.exitCode == kCannotTrace;
         result.output = ReadText(log);
         return result;
     }

@@ -33,6 +33,7 @@ struct PlayerResult {
     int signal = 0;          ///< the signal that ended it, when not exited
     std::string output;      ///< stdout and stderr together
     bool killedAtPoint = false; ///< traced runs: the kill point was reached and SIGKILL sent
+    bool traceRefused = false;  ///< traced runs: the system does not let a test trace its child
 };
 
 /// Runs `storyloom ARGS` to its end. `inChild` runs in the child just before exec (limits, dropped rights).
