@@ -3,6 +3,7 @@
 #include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <poll.h>
 #include <spawn.h>
 #include <string>
 #include <sys/wait.h>
@@ -25,23 +26,35 @@ public:
                 exe = c;
         if (!exe)
             return;
-        for (int n = 90 + getpid() % 40; n < 200 && !pid; ++n) {
-            const std::string socket = "/tmp/.X11-unix/X" + std::to_string(n);
-            if (std::filesystem::exists(socket) || std::filesystem::exists("/tmp/.X" + std::to_string(n) + "-lock"))
-                continue;
-            display = ":" + std::to_string(n);
-            const char* argv[] = {exe, display.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp", nullptr};
-            pid_t child = 0;
-            if (posix_spawn(&child, exe, nullptr, nullptr, const_cast<char**>(argv), environ) != 0)
-                return;
+        // The server picks a free display itself and writes its number to the pipe, so test runs in parallel
+        // never race for the same display number.
+        int fds[2];
+        if (pipe(fds) != 0)
+            return;
+        const std::string fd = std::to_string(fds[1]);
+        const char* argv[] = {exe, "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp", nullptr};
+        pid_t child = 0;
+        const bool spawned = posix_spawn(&child, exe, nullptr, nullptr, const_cast<char**>(argv), environ) == 0;
+        close(fds[1]);
+        if (spawned)
             pid = child;
-            for (int i = 0; i < 100 && !std::filesystem::exists(socket); ++i)
-                std::this_thread::sleep_for(std::chrono::milliseconds(50));
-            if (!std::filesystem::exists(socket)) {
-                Stop();
+        std::string number;
+        pollfd reader{fds[0], POLLIN, 0};
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (spawned && std::chrono::steady_clock::now() < deadline && poll(&reader, 1, 200) >= 0) {
+            if (!(reader.revents & (POLLIN | POLLHUP)))
                 continue;
-            }
+            char c = 0;
+            if (read(fds[0], &c, 1) != 1 || c == '\n')
+                break;
+            number += c;
         }
+        close(fds[0]);
+        if (number.empty()) {
+            Stop();
+            return;
+        }
+        display = ":" + number;
     }
     ~PrivateXvfb() { Stop(); }
     bool Running() const { return pid != 0; }
