@@ -1,13 +1,17 @@
-// The polygon navigation engine on random concave rooms with holes at 64, 256 and 1,024 vertices: graph build
-// and route requests, with and without evasion of 3 characters, beside the literal algorithm (a line is clear
-// when circle overlaps sampled along it all touch the area, every link of the graph tested that way), which
-// is kept here as the baseline. The benchmark checks its own results: routes equal to the literal ones, and
-// evasion routes equal to a full rebuild.
+// The navigation engines on random concave rooms with holes at 64, 256 and 1,024 vertices and on generated
+// yards of buildings (tools/navmap) at 4,096 and 30,000 vertices: graph or triangulation build and route
+// requests, with and without evasion of 3 characters, beside the literal algorithm (a line is clear when
+// circle overlaps sampled along it all touch the area, every link of the graph tested that way), which is
+// kept here as the baseline. The benchmark checks its own results: routes equal to the literal ones,
+// evasion routes equal to a full rebuild, and the large-map engine's route lengths equal to the polygon
+// engine's.
 #include "tests/framework/core/SpineTestWorld.h"
 #include "tests/framework/navigation/RandomRooms.h"
+#include "tools/navmap/NavMap.h"
 
 #include "engine/physics/Physics2D.h"
 #include "framework/navigation/NavigationEngine_PolygonCollider.h"
+#include "framework/navigation/NavigationEngine_TriangleMesh.h"
 #include "framework/navigation/NavigationManager.h"
 #include "framework/navigation/NavigationMesh.h"
 #include "framework/scenes/SceneSettings.h"
@@ -94,35 +98,34 @@ private:
     std::vector<Engine::Collider2D*> slot{nullptr};
 };
 
-struct RoomWorld {
+/// A scene with the walkable mesh (id 50, layer 2), its buildings or pillars and `guards` characters, run by
+/// the polygon engine or the large-map engine as the scene settings choose.
+struct MapWorld {
     SpineTest::World w;
-    NavTest::RandomRoom room;
-    Nav* nav = nullptr;
+    Vask::NavigationEngine_PolygonCollider* nav = nullptr;
     Vask::NavigationMesh* mesh = nullptr;
     std::vector<Vec2> points; ///< request ends, on the area
 
-    RoomWorld(int vertices, int guards)
+    MapWorld(const std::string& meshAndHoles, float radius, bool triangles, int guards)
     {
-        room = NavTest::MakeRandomRoom(11, vertices);
         w.world->project.layers = {"Default", "Ignore Raycast", "NavMesh"};
         std::string engine = SpineTest::GameEngineObject();
         const std::string plain = R"({"$type": "SceneSettings"})";
-        engine.replace(engine.find(plain), plain.size(), R"({"$type": "SceneSettings", "navMesh": 50})");
+        const std::string method = triangles ? R"(, "navigationMethod": "Custom", "customNavigationClass": "NavigationEngine_TriangleMesh")" : "";
+        engine.replace(engine.find(plain), plain.size(), R"({"$type": "SceneSettings", "navMesh": 50)" + method + "}");
+        // Guards at random places (one standing in a building is no obstacle to anyone).
         Engine::RandomGenerator rng(3);
-        std::vector<Vec2> guardAt;
         std::string guardObjects;
         for (int i = 0; i < guards; ++i) {
-            Vec2 p = rng.InsideUnitCircle() * room.innerRadius * 0.8f;
+            const Vec2 p = rng.InsideUnitCircle() * radius * 0.8f;
             guardObjects += R"(,{"id": )" + std::to_string(70 + i) + R"(, "name": "Guard", "position": [)" + std::to_string(p.x) + "," +
                             std::to_string(p.y) + R"(, 0], "components": [{"$type": "CircleCollider2D", "radius": 1.5}, {"$type": "Char"}]})";
         }
-        w.LoadScene(engine + "," + SpineTest::MainCameraObject() + R"(,{"id": 50, "name": "Floor", "layer": 2, "components": [)" +
-                    room.meshCollider + R"(, {"$type": "NavigationMesh", "characterEvasion": 0, "accuracy": 1, )" + room.holeList +
-                    "}]}," + room.holeObjects + guardObjects);
-        nav = dynamic_cast<Nav*>(Vask::KickStarter::navigationManager()->navigationEngine.get());
+        w.LoadScene(engine + "," + SpineTest::MainCameraObject() + "," + meshAndHoles + guardObjects);
+        nav = dynamic_cast<Vask::NavigationEngine_PolygonCollider*>(Vask::KickStarter::navigationManager()->navigationEngine.get());
         mesh = dynamic_cast<Vask::NavigationMesh*>(Vask::KickStarter::sceneSettings()->navMesh.Get());
         while (points.size() < 64) {
-            Vec2 p = rng.InsideUnitCircle() * room.innerRadius;
+            const Vec2 p = rng.InsideUnitCircle() * radius;
             if (Engine::Physics2D::OverlapPoint(p, 1 << 2))
                 points.push_back(p);
         }
@@ -132,7 +135,24 @@ struct RoomWorld {
         const Vec2 a = points[i % points.size()], b = points[(i * 7 + 3) % points.size()];
         return nav->GetPointsArray({a.x, a.y, 0}, {b.x, b.y, 0}, nullptr);
     }
+    double Length(size_t i, const std::vector<Vec3>& route) const
+    {
+        Vec2 at = points[i % points.size()];
+        double length = 0;
+        for (const Vec3& p : route) {
+            length += std::hypot(double(p.x - at.x), double(p.y - at.y));
+            at = {p.x, p.y};
+        }
+        return length;
+    }
 };
+
+/// A random room's mesh object and pillars, as scene objects.
+std::string RoomObjects(const NavTest::RandomRoom& room)
+{
+    return R"({"id": 50, "name": "Floor", "layer": 2, "components": [)" + room.meshCollider +
+           R"(, {"$type": "NavigationMesh", "characterEvasion": 0, "accuracy": 1, )" + room.holeList + "}]}," + room.holeObjects;
+}
 
 bool SameRoute(const std::vector<Vec3>& a, const std::vector<Vec3>& b)
 {
@@ -147,7 +167,8 @@ bool SameRoute(const std::vector<Vec3>& a, const std::vector<Vec3>& b)
 void BM_PolygonEngineAgainstTheLiteralAlgorithm(benchmark::State& state)
 {
     const int vertices = static_cast<int>(state.range(0));
-    RoomWorld room(vertices, 3);
+    const NavTest::RandomRoom plan = NavTest::MakeRandomRoom(11, vertices);
+    MapWorld room(RoomObjects(plan), plan.innerRadius, false, 3);
     if (!room.nav || !room.mesh) {
         state.SkipWithError("navigation did not start");
         return;
@@ -224,8 +245,111 @@ void BM_PolygonEngineAgainstTheLiteralAlgorithm(benchmark::State& state)
         state.counters["full_rebuild_request_ms"] = Ms(t3, t4) / static_cast<double>(rebuiltRuns);
         state.counters["evasion_equal_to_rebuild"] = static_cast<double>(rebuiltEqual) / static_cast<double>(rebuiltRuns);
     }
-    state.counters["vertices"] = room.room.vertexCount;
+    state.counters["vertices"] = plan.vertexCount;
 }
 BENCHMARK(BM_PolygonEngineAgainstTheLiteralAlgorithm)->Arg(64)->Arg(256)->Arg(1024)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// ---- Both engines side by side ----
+
+/// Build, plain requests and requests evading 3 guards, of one engine on one map.
+struct EngineRun {
+    double buildMs = 0, requestMs = 0, evasionRequestMs = 0;
+    std::vector<double> lengths, evasionLengths;
+    size_t unclearLegs = 0;
+};
+
+EngineRun RunEngine(MapWorld& world, size_t requests)
+{
+    EngineRun run;
+    world.mesh->characterEvasion = Vask::CharacterEvasion::None;
+    auto t0 = Clock::now();
+    world.nav->ResetHoles(world.mesh);
+    auto t1 = Clock::now();
+    std::vector<std::vector<Vec3>> routes;
+    for (size_t i = 0; i < requests; ++i)
+        routes.push_back(world.Route(i));
+    auto t2 = Clock::now();
+    for (size_t i = 0; i < requests; ++i) {
+        Vec2 at = world.points[i % world.points.size()];
+        for (const Vec3& p : routes[i]) {
+            run.unclearLegs += world.nav->IsLineClear(at, {p.x, p.y}) ? 0 : 1;
+            at = {p.x, p.y};
+        }
+    }
+    world.mesh->characterEvasion = Vask::CharacterEvasion::AllCharacters;
+    auto t2e = Clock::now();
+    std::vector<std::vector<Vec3>> evasion;
+    for (size_t i = 0; i < requests; ++i)
+        evasion.push_back(world.Route(i));
+    auto t3 = Clock::now();
+    world.mesh->characterEvasion = Vask::CharacterEvasion::None;
+    run.buildMs = Ms(t0, t1);
+    run.requestMs = Ms(t1, t2) / static_cast<double>(requests);
+    run.evasionRequestMs = Ms(t2e, t3) / static_cast<double>(requests);
+    for (size_t i = 0; i < requests; ++i) {
+        run.lengths.push_back(world.Length(i, routes[i]));
+        run.evasionLengths.push_back(world.Length(i, evasion[i]));
+    }
+    return run;
+}
+
+double EqualShare(const std::vector<double>& a, const std::vector<double>& b)
+{
+    size_t equal = 0;
+    for (size_t i = 0; i < a.size() && i < b.size(); ++i)
+        equal += std::fabs(a[i] - b[i]) <= 1e-3 * std::max(1.0, a[i]) ? 1 : 0;
+    return a.empty() ? 0 : static_cast<double>(equal) / static_cast<double>(a.size());
+}
+
+/// Random rooms (64, 256, 1,024 vertices) and generated yards (4,096 and 30,000 vertices): the large-map
+/// engine beside the polygon engine, whose exact visibility graph is the reference for route lengths (the
+/// polygon engine's graph is not built on the 30,000-vertex yard, where only the legs' clearance is checked).
+void BM_PolygonAndTriangleEngines(benchmark::State& state)
+{
+    const int vertices = static_cast<int>(state.range(0));
+    const bool yard = vertices > 1024;
+    std::string objects;
+    float radius;
+    if (yard) {
+        const NavMap::Map map = NavMap::Generate(7, vertices);
+        objects = NavMap::SceneObjects(map, 50, 2, R"("characterEvasion": 0, "accuracy": 1, )", 1000);
+        radius = map.halfSize;
+        state.counters["vertices"] = map.VertexCount();
+    } else {
+        const NavTest::RandomRoom room = NavTest::MakeRandomRoom(11, vertices);
+        objects = RoomObjects(room);
+        radius = room.innerRadius;
+        state.counters["vertices"] = room.vertexCount;
+    }
+    const size_t requests = 32;
+    for (auto _ : state) {
+        EngineRun triangles, polygon;
+        {
+            MapWorld world(objects, radius, true, 3);
+            if (!world.nav || !world.mesh || world.nav->TypeName() != "NavigationEngine_TriangleMesh") {
+                state.SkipWithError("the large-map engine did not start");
+                return;
+            }
+            triangles = RunEngine(world, requests);
+        }
+        state.counters["tri_build_ms"] = triangles.buildMs;
+        state.counters["tri_request_ms"] = triangles.requestMs;
+        state.counters["tri_evasion_request_ms"] = triangles.evasionRequestMs;
+        state.counters["tri_unclear_legs"] = static_cast<double>(triangles.unclearLegs);
+        if (vertices > 4096)
+            continue;
+        {
+            MapWorld world(objects, radius, false, 3);
+            polygon = RunEngine(world, requests);
+        }
+        state.counters["poly_build_ms"] = polygon.buildMs;
+        state.counters["poly_request_ms"] = polygon.requestMs;
+        state.counters["poly_evasion_request_ms"] = polygon.evasionRequestMs;
+        // Shares of requests whose routes are equally long (1 = all).
+        state.counters["lengths_equal"] = EqualShare(triangles.lengths, polygon.lengths);
+        state.counters["evasion_lengths_equal"] = EqualShare(triangles.evasionLengths, polygon.evasionLengths);
+    }
+}
+BENCHMARK(BM_PolygonAndTriangleEngines)->Arg(64)->Arg(256)->Arg(1024)->Arg(4096)->Arg(30000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -273,8 +273,15 @@ void NavigationEngine_TriangleMesh::Expand(const Triangulation& m, const Node& n
         if (sL <= 0)
             PushInterval(m, index, n.root, r, n.g, nCA, n.tri, a, c, pL, pC);
     }
-    // Out of sight beyond an end of the interval that is a corner: turning there.
-    if (n.rightIsVertex) {
+    // Out of sight beyond an end of the interval that is a corner: turning there, when the area's boundary at
+    // the corner lies wholly on the side turned to (elsewhere the turn could be cut short).
+    auto taut = [&](int corner, const Point& at, double side) {
+        const auto& w = m.walls[static_cast<size_t>(corner)];
+        if (w[0] < 0)
+            return true;
+        return Orient(r, at, m.points[static_cast<size_t>(w[0])]) * side >= 0 && Orient(r, at, m.points[static_cast<size_t>(w[1])]) * side >= 0;
+    };
+    if (n.rightIsVertex && taut(b, pB, -1)) {
         const double g = n.g + Dist(r, pB);
         if (WorthTurning(b, g)) {
             PushFan(m, index, b, g, nBC, n.tri);
@@ -282,7 +289,7 @@ void NavigationEngine_TriangleMesh::Expand(const Triangulation& m, const Node& n
                 PushInterval(m, index, b, pB, g, nCA, n.tri, a, c, pR, pC);
         }
     }
-    if (n.leftIsVertex) {
+    if (n.leftIsVertex && taut(a, pA, 1)) {
         const double g = n.g + Dist(r, pA);
         if (WorthTurning(a, g)) {
             PushFan(m, index, a, g, nCA, n.tri);

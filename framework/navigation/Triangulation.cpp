@@ -479,6 +479,26 @@ void Triangulation::Classify()
         Triangle& tri = triangles[t];
         tri.walkable = parity[t] == 1 && tri.v[0] >= 3 && tri.v[1] >= 3 && tri.v[2] >= 3;
     }
+    // The boundary edges, each seen once from its walkable side.
+    walls.assign(points.size(), {-1, -1});
+    std::vector<uint8_t> count(points.size(), 0);
+    auto add = [&](int v, int w) {
+        if (count[static_cast<size_t>(v)] < 2)
+            walls[static_cast<size_t>(v)][count[static_cast<size_t>(v)]] = w;
+        count[static_cast<size_t>(v)] = static_cast<uint8_t>(std::min(3, count[static_cast<size_t>(v)] + 1));
+    };
+    for (const Triangle& tri : triangles) {
+        if (!tri.walkable)
+            continue;
+        for (int k = 0; k < 3; ++k)
+            if (tri.n[k] < 0 || !triangles[static_cast<size_t>(tri.n[k])].walkable) {
+                add(tri.v[Next(k)], tri.v[Prev(k)]);
+                add(tri.v[Prev(k)], tri.v[Next(k)]);
+            }
+    }
+    for (size_t v = 0; v < points.size(); ++v)
+        if (count[v] != 2)
+            walls[v] = {-1, -1};
 }
 
 void Triangulation::Build(const std::vector<std::vector<Engine::Vec2>>& paths)

@@ -6,6 +6,7 @@
 // built triangulation, which is how a cached mesh takes a request's evasion shapes.
 #include "engine/math/Vector.h"
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -29,6 +30,9 @@ public:
     /// Points, the enclosing triangle's three first; world coordinates.
     std::vector<Point> points;
     std::vector<Triangle> triangles;
+    /// Per point: the far ends of the two walkable-area boundary edges at it, or −1 and −1 when it has some
+    /// other number of them.
+    std::vector<std::array<int, 2>> walls;
 
     /// Triangulates the paths (each closed, world space) from scratch and marks the walkable triangles.
     void Build(const std::vector<std::vector<Engine::Vec2>>& paths);
