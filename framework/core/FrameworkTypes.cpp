@@ -71,6 +71,7 @@
 #include "framework/save/LevelStorage.h"
 #include "framework/save/Options.h"
 #include "framework/save/SaveActions.h"
+#include "framework/save/SaveIdChecks.h"
 #include "framework/save/SaveSystem.h"
 #include "framework/save/SaveTypes.h"
 #include "framework/scenes/MultiSceneChecker.h"
@@ -89,6 +90,7 @@ void RegisterFrameworkTypes()
 {
     auto& r = Engine::TypeRegistry::Instance();
     RegisterFrameworkContentChecks();
+    RegisterSaveIdChecks();
     // Runtime core and registries.
     r.Register<KickStarter>();
     r.Register<StateHandler>();

@@ -124,6 +124,11 @@ TEST_F(PlantedMistakes, EachIsCaughtWithItsFileAndField)
         {"resources/actionlists/Ranch/PathToReedsUse.asset.json", "\"playerID\": 1", "\"playerID\": 4",
          "(ActionPlayerSwitch).playerID: no player with ID 4 (the settings' players)"},
         {"scenes/Reeds.scene.json", "\"pageID\": 40", "\"pageID\": 41", "(JournalAction).pageID: no journal page with ID 41 (JournalData.xml)"},
+        // Ids a save finds things by, used twice.
+        {"scenes/Ranch.scene.json", "\"constantID\": 502", "\"constantID\": 501",
+         "scenes/Ranch.scene.json: objects[5](Drawer): Constant ID 501 is also on objects[4](BarnDoor)"},
+        {"resources/managers/Inventory.asset.json", "{\"id\": 2, \"label\": \"Frame\"", "{\"id\": 1, \"label\": \"Frame\"",
+         "managers/Inventory.asset.json: items[2](Frame).id: item ID 1 is also items[1]"},
         // Texts missing in one of the game's languages, and a voice missing for one.
         {"scenes/Ranch.scene.json", "\"korText\": \"목장에 온 걸 환영해!\"", "\"korText\": \"\"",
          "(TextPopupAnimation).korText: empty while \"text\" is set"},
