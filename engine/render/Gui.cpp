@@ -181,7 +181,32 @@ void Gui::Label(const Rect& position, std::string_view text, const GuiStyle& sty
     r.text = std::string(text);
     r.style = style;
     r.color = p->color;
+    if (p->textScale != 1.0f)
+        r.style.fontSize = ScaledFontSize(*p, r.text, style, position);
     p->Add(std::move(r));
+}
+
+int Gui::ScaledFontSize(GuiPass& pass, const std::string& text, const GuiStyle& style, const Rect& area)
+{
+    const int authored = style.fontSize > 0 ? style.fontSize : 14;
+    const int scaled = std::max(1, static_cast<int>(std::lround(authored * pass.textScale)));
+    std::string key = text;
+    key += '\x1f' + std::to_string(scaled) + ' ' + std::to_string(area.width) + ' ' + std::to_string(area.height) + ' ' +
+           std::to_string(reinterpret_cast<uintptr_t>(style.font.get())) + ' ' + std::to_string(static_cast<int>(style.fontStyle)) +
+           (style.wordWrap ? "w" : "") + (style.richText ? "r" : "") + ' ' + std::to_string(style.padding.left + style.padding.right) + ' ' +
+           std::to_string(style.padding.top + style.padding.bottom);
+    // A label with no box (drawn around a point) has nothing to be cut by.
+    if (area.width <= 0 || area.height <= 0)
+        return scaled;
+    auto& cache = pass.FittedSizes();
+    if (auto it = cache.find(key); it != cache.end())
+        return it->second;
+    GuiStyle grown = style;
+    grown.fontSize = scaled;
+    // Where the box cannot hold the larger text, the text gives way, never the box's edge.
+    const int fitted = FitFontSize(text, grown, area, std::min(authored, 6));
+    cache.emplace(std::move(key), fitted);
+    return fitted;
 }
 
 void Gui::Label(const Rect& position, std::string_view text)
@@ -208,6 +233,36 @@ float Gui::CalcHeight(std::string_view text, const GuiStyle& style, float width)
     const float inner = width - style.padding.left - style.padding.right;
     const TextLayoutResult layout = Measure(text, style, std::max(1.0f, inner));
     return std::ceil(layout.size.y) + style.padding.top + style.padding.bottom;
+}
+
+bool Gui::Fits(std::string_view text, const GuiStyle& style, const Rect& area)
+{
+    const float width = area.width - style.padding.left - style.padding.right;
+    const float height = area.height - style.padding.top - style.padding.bottom;
+    const TextLayoutResult layout = Measure(text, style, style.wordWrap ? std::max(1.0f, width) : 0.0f);
+    // Half a pixel of slack for the rounding of glyph positions.
+    return layout.size.x <= width + 0.5f && layout.size.y <= height + 0.5f;
+}
+
+int Gui::FitFontSize(std::string_view text, GuiStyle style, const Rect& area, int minSize)
+{
+    const int largest = style.fontSize > 0 ? style.fontSize : 14;
+    if (Fits(text, style, area))
+        return largest;
+    // The largest size that fits, by halving the range between one that does not and the minimum.
+    int lo = std::max(1, minSize), hi = largest - 1;
+    int best = lo;
+    while (lo <= hi) {
+        const int mid = (lo + hi) / 2;
+        style.fontSize = mid;
+        if (Fits(text, style, area)) {
+            best = mid;
+            lo = mid + 1;
+        } else {
+            hi = mid - 1;
+        }
+    }
+    return best;
 }
 
 const GuiStyle& Gui::DefaultStyle()

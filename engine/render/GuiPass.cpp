@@ -230,4 +230,13 @@ void GuiPass::DrawLabel(const GuiDrawRecord& r, RasterTarget& rasterizer)
     pass(0, 0, nullptr);
 }
 
+std::unordered_map<std::string, int>& GuiPass::FittedSizes()
+{
+    if (fittedScale != textScale || fittedSizes.size() > 4096) {
+        fittedSizes.clear();
+        fittedScale = textScale;
+    }
+    return fittedSizes;
+}
+
 } // namespace Engine

@@ -2,6 +2,8 @@
 // State and draw list of one frame's GUI pass; the Gui calls forward here.
 #include "engine/render/Gui.h"
 
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace Engine {
@@ -46,6 +48,12 @@ public:
     std::vector<GuiDrawRecord> TakeRecords() { return std::move(records); }
 
     FontLibrary& Fonts() { return fonts; }
+
+    /// Scale of every label's font size (the player's text size; 1 draws as authored). Above 1 a label
+    /// shrinks back as far as it must to stay inside its rectangle.
+    float textScale = 1.0f;
+    /// Font sizes already fitted, by text, style and rectangle; emptied when the scale changes.
+    std::unordered_map<std::string, int>& FittedSizes();
     /// Rasterises one record (used by End, and by tests and tools that draw a record list).
     void DrawRecord(const GuiDrawRecord& r, RasterTarget& target);
 
@@ -58,6 +66,8 @@ private:
     int screenWidth = 0;
     int screenHeight = 0;
     bool open = false;
+    std::unordered_map<std::string, int> fittedSizes;
+    float fittedScale = 1.0f;
 };
 
 } // namespace Engine

@@ -5,10 +5,11 @@
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/speech/SpeechSynthesizer.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
-#include "engine/speech/SpeechSynthesizer.h"
+#include "framework/accessibility/ReadingAids.h"
 #include "framework/audio/Sound.h"
 #include "framework/core/KickStarter.h"
 #include "framework/dialogue/Dialog.h"
@@ -164,10 +165,8 @@ bool SelfVoicing::IsOn()
 
 void SelfVoicing::SetOn(bool on)
 {
-    if (!Options::optionsData)
+    if (!ReadingAids::Store([&](OptionsData& o) { o.selfVoicing = on; }))
         return;
-    Options::optionsData->selfVoicing = on;
-    Options::SavePrefs(false);
     if (!on)
         Stop();
 }

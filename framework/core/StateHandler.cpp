@@ -5,6 +5,7 @@
 #include "engine/core/Resources.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "framework/accessibility/ReadingAids.h"
 #include "framework/accessibility/SelfVoicing.h"
 #include "framework/actions/ActionListAsset.h"
 #include "framework/actions/ActionListManager.h"
@@ -238,7 +239,9 @@ void StateHandler::Update()
             if (_Camera* c = cameras[i].Get())
                 c->_Update();
 
-    // Self-voicing reads what this frame's menus, interaction and lists brought up (off unless chosen)
+    // Reading aids: the text size reaches label drawing; self-voicing reads what this frame's menus,
+    // interaction and lists brought up (both as authored unless the player chose otherwise)
+    ReadingAids::Update();
     SelfVoicing::Update();
 
     // 14.

@@ -8,6 +8,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
+#include "framework/accessibility/ReadingAids.h"
 #include "framework/camera/MainCamera.h"
 #include "framework/characters/Char.h"
 #include "framework/characters/Player.h"
@@ -161,7 +162,8 @@ Speech::Speech(Dialog& owner, Char* talker, const std::string& message, int line
     isAlive = true;
     isSkippable = true;
     minSkipTime = sm ? sm->skipThresholdTime : 0.0f;
-    minDisplayTime = sm ? std::max(0.0f, sm->minimumDisplayTime) : 0.0f;
+    // The player's minimum line time can only lengthen the settings' minimum.
+    minDisplayTime = std::max({0.0f, sm ? sm->minimumDisplayTime : 0.0f, ReadingAids::MinLineTime()});
     if (endTime <= 0.0f)
         EndMessage(false);
 }

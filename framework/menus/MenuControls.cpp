@@ -4,6 +4,8 @@
 #include "engine/core/Text.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/Slider.h"
+#include "framework/accessibility/ReadingAids.h"
+#include "framework/accessibility/SelfVoicing.h"
 #include "framework/actions/ActionListAsset.h"
 #include "framework/audio/SoundType.h"
 #include "framework/core/KickStarter.h"
@@ -72,6 +74,8 @@ void MenuSlider::Initialise(Menu* menu)
         if (GVar* var = GlobalVariables::GetVariable(varID))
             amount = var->FloatValue();
         break;
+    case Vask_SliderType::TextSize: amount = static_cast<float>(ReadingAids::TextSize()); break;
+    case Vask_SliderType::MinLineTime: amount = ReadingAids::MinLineTime(); break;
     case Vask_SliderType::CustomScript: break;
     }
     if (minValue <= maxValue)
@@ -119,6 +123,8 @@ void MenuSlider::Apply()
         if (GVar* var = GlobalVariables::GetVariable(varID))
             var->SetFloatValue(amount);
         break;
+    case Vask_SliderType::TextSize: ReadingAids::SetTextSize(static_cast<int>(std::lround(amount))); break;
+    case Vask_SliderType::MinLineTime: ReadingAids::SetMinLineTime(amount); break;
     case Vask_SliderType::CustomScript: break;
     }
 }
@@ -186,6 +192,10 @@ void MenuToggle::Initialise(Menu*)
 {
     if (toggleType == Vask_ToggleType::Subtitles)
         isOn = Options::AreSubtitlesOn();
+    else if (toggleType == Vask_ToggleType::SelfVoicing)
+        isOn = SelfVoicing::IsOn();
+    else if (toggleType == Vask_ToggleType::AlwaysShowSubtitles)
+        isOn = ReadingAids::AlwaysShowSubtitles();
     else if (toggleType == Vask_ToggleType::Variable)
         if (GVar* var = GlobalVariables::GetVariable(varID))
             isOn = var->BooleanValue();
@@ -198,6 +208,10 @@ void MenuToggle::ProcessClick(Menu* menu, int slot, MouseState mouseState)
     isOn = !isOn;
     if (toggleType == Vask_ToggleType::Subtitles) {
         Options::SetSubtitles(isOn);
+    } else if (toggleType == Vask_ToggleType::SelfVoicing) {
+        SelfVoicing::SetOn(isOn);
+    } else if (toggleType == Vask_ToggleType::AlwaysShowSubtitles) {
+        ReadingAids::SetAlwaysShowSubtitles(isOn);
     } else if (toggleType == Vask_ToggleType::Variable) {
         if (GVar* var = GlobalVariables::GetVariable(varID))
             var->SetValue(isOn ? 1 : 0);

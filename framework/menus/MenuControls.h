@@ -7,11 +7,12 @@ namespace Vask {
 class ActionListAsset;
 
 /// What a slider sets. Values are stored in data.
-enum class Vask_SliderType { Speech = 0, Music = 1, SFX = 2, CustomScript = 3, FloatVariable = 4 };
+/// TextSize sets the text size in percent, MinLineTime the minimum line time in seconds (both in the options).
+enum class Vask_SliderType { Speech = 0, Music = 1, SFX = 2, CustomScript = 3, FloatVariable = 4, TextSize = 5, MinLineTime = 6 };
 /// How an own slider is drawn. Values are stored in data.
 enum class SliderDisplayType { FillBar = 0, MoveableBlock = 1 };
 /// What a toggle flips. Values are stored in data.
-enum class Vask_ToggleType { Subtitles = 0, CustomScript = 1, Variable = 2 };
+enum class Vask_ToggleType { Subtitles = 0, CustomScript = 1, Variable = 2, SelfVoicing = 3, AlwaysShowSubtitles = 4 };
 /// What a cycle steps through. Values are stored in data.
 enum class Vask_CycleType { Language = 0, CustomScript = 1, Variable = 2 };
 /// The UI control a cycle drives. Values are stored in data.

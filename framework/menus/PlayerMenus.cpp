@@ -3,6 +3,7 @@
 #include "engine/render/Gui.h"
 #include "engine/render/Screen.h"
 #include "engine/render/Texture.h"
+#include "framework/accessibility/ReadingAids.h"
 #include "framework/actions/ActionListAsset.h"
 #include "framework/actions/ActionListManager.h"
 #include "framework/actions/ActionList.h"
@@ -718,7 +719,7 @@ void PlayerMenus::SetInteractionMenus(bool turnOn, Hotspot* hotspot, InvItem* it
 
 bool PlayerMenus::SubtitlesWanted(const Menu& menu) const
 {
-    if (menu.forceSubtitles || Options::AreSubtitlesOn())
+    if (menu.forceSubtitles || Options::AreSubtitlesOn() || ReadingAids::AlwaysShowSubtitles())
         return true;
     SpeechManager* speech = KickStarter::speechManager();
     Dialog* dialog = KickStarter::dialog();

@@ -2,6 +2,8 @@
 #include "engine/core/Text.h"
 #include "engine/render/Font.h"
 #include "engine/render/Gui.h"
+#include "engine/render/GuiPass.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/TextLayout.h"
 #include "tests/engine/render/RenderFixture.h"
 
@@ -134,6 +136,51 @@ TEST_F(RenderText, MeasurementMatchesWhatIsDrawn)
     Frame();
     EXPECT_GT(InkPixels(renderer->FrameImage(), Rgb(0, 0, 0), 150, 30, 200, 70), 30);
     EXPECT_EQ(InkPixels(renderer->FrameImage(), Rgb(0, 0, 0), 0, 0, 100, 100), 0);
+}
+
+TEST_F(RenderText, ATextScaleGrowsLabelsAsFarAsTheirBoxesHold)
+{
+    struct Case {
+        const char* text;
+        Rect box;
+        bool wrap;
+        int expectedAtMost; ///< 0: exactly twice the authored 20 px
+    };
+    const Case cases[] = {
+        {"Roomy", {0, 0, 400, 120}, false, 0},             // room for twice the size
+        {"No box", {0, 0, 0, 0}, false, 0},                 // drawn around a point: nothing to cut
+        {"A long label in a short box", {0, 0, 220, 40}, false, 39}, // gives way to stay inside
+        {"Words that wrap onto more lines", {0, 0, 160, 90}, true, 39},
+        {"한국어 글자도 줄어든다", {0, 0, 180, 40}, false, 39},
+    };
+    renderer->GetGuiPass().textScale = 2.0f;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        GuiStyle style;
+        style.fontSize = 20;
+        style.wordWrap = c.wrap;
+        probe->draw = [&] { Gui::Label(c.box, c.text, style); };
+        Frame();
+        ASSERT_EQ(renderer->GuiDraws().size(), 1u);
+        const GuiDrawRecord& drawn = renderer->GuiDraws().front();
+        if (c.expectedAtMost == 0) {
+            EXPECT_EQ(drawn.style.fontSize, 40);
+            continue;
+        }
+        EXPECT_LE(drawn.style.fontSize, c.expectedAtMost);
+        GuiStyle at = style;
+        at.fontSize = drawn.style.fontSize;
+        EXPECT_TRUE(Gui::Fits(c.text, at, c.box)) << drawn.style.fontSize;
+        at.fontSize = drawn.style.fontSize + 1;
+        EXPECT_FALSE(Gui::Fits(c.text, at, c.box)) << "the largest size that fits";
+    }
+    // At the authored scale nothing is refitted, even a label too big for its box.
+    renderer->GetGuiPass().textScale = 1.0f;
+    GuiStyle style;
+    style.fontSize = 30;
+    probe->draw = [&] { Gui::Label(Rect{0, 0, 50, 20}, "Too big as authored", style); };
+    Frame();
+    EXPECT_EQ(renderer->GuiDraws().front().style.fontSize, 30);
 }
 
 TEST_F(RenderText, OutlineAndShadowDrawInTheEffectColourAroundTheText)

@@ -1,6 +1,7 @@
 #include "tests/framework/core/SpineTestWorld.h"
 
 #include "engine/render/Texture.h"
+#include "framework/accessibility/ReadingAids.h"
 #include "framework/actions/ActionListAsset.h"
 #include "framework/menus/MenuManager.h"
 #include "framework/core/EventManager.h"
@@ -338,6 +339,25 @@ TEST_F(MenusTest, SpeechMenuShowsLinesOnlyWhenSubtitlesAreWanted)
     KickStarter::speechManager()->forceSubtitles = true; // forced by the settings while no line has voice audio
     w.Step();
     EXPECT_TRUE(Get("Subtitles").IsOn());
+}
+
+TEST_F(MenusTest, AlwaysShowSubtitlesOverridesTheSubtitlesOption)
+{
+    Start({MakeMenu(1, "Subtitles", AppearType::WhenSpeechPlays)});
+    KickStarter::speechManager()->forceSubtitles = false;
+    Options::SetSubtitles(false);
+    ReadingAids::SetAlwaysShowSubtitles(true);
+    ASSERT_NE(KickStarter::dialog()->StartDialog(nullptr, "Hello there", true), nullptr);
+    w.Step();
+    EXPECT_TRUE(Get("Subtitles").IsOn());
+    EXPECT_FALSE(Options::AreSubtitlesOn()) << "the player's subtitles choice itself is kept";
+
+    ReadingAids::SetAlwaysShowSubtitles(false);
+    KickStarter::dialog()->KillDialog(true, true, SpeechMenuLimit::All, SpeechMenuType::All, "");
+    w.Step(0.02f, 30);
+    ASSERT_NE(KickStarter::dialog()->StartDialog(nullptr, "Hello again", true), nullptr);
+    w.Step(0.02f, 3);
+    EXPECT_FALSE(Get("Subtitles").IsEnabled());
 }
 
 TEST_F(MenusTest, EachLineGetsItsOwnCopyOfAPerLineSpeechMenu)
