@@ -109,7 +109,7 @@ public:
     }
 
     /// Microseconds per frame over `frames` frames; with read, every frame's pixels are read (so drawn).
-    double FrameMicros(int frames, bool read)
+    [[gnu::noinline]] double FrameMicros(int frames, bool read)
     {
         Engine::Renderer* r = w.world->GetSystem<Engine::Renderer>();
         const auto t0 = Clock::now();
@@ -195,5 +195,15 @@ void BM_StressRoom(benchmark::State& state)
     state.SetLabel("200 hotspots, 30 walkers, 50 lists, 6 menus");
 }
 BENCHMARK(BM_StressRoom)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The base room alone, one frame per iteration: the figure to profile.
+void BM_StressRoomFrame(benchmark::State& state)
+{
+    StressRoom room{Counts{}};
+    for (auto _ : state)
+        benchmark::DoNotOptimize(room.FrameMicros(1, false));
+    state.SetLabel("200 hotspots, 30 walkers, 50 lists, 6 menus; update only");
+}
+BENCHMARK(BM_StressRoomFrame)->Iterations(300)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -119,6 +119,7 @@ void World::ComponentAdded(Component& c)
 {
     c.creationIndex = nextCreationIndex++;
     orderDirty = true;
+    ++structureVersion;
     Object& o = c.GetObject();
     if (o.pendingDestroy && o.IsDestroyed())
         return;
@@ -233,6 +234,7 @@ void World::SetParent(Object& child, Object* parent, bool keepWorld)
     }
     child.parent = parent;
     child.transform.Touch(); // the world pose now composes with another chain
+    ++structureVersion;
     if (parent) {
         parent->children.push_back(&child);
         child.scene = parent->scene;
@@ -332,6 +334,7 @@ void World::DestroyComponentNow(Component& c)
         o.components.erase(it);
     }
     orderDirty = true;
+    ++structureVersion;
 }
 
 void World::DestroyNow(Object& object)
@@ -385,6 +388,7 @@ void World::DestroyNow(Object& object)
         }
     }
     orderDirty = true;
+    ++structureVersion;
 }
 
 std::vector<Object*> World::AllObjects(bool includeInactive) const

@@ -37,6 +37,17 @@
 
 namespace Engine {
 
+namespace Detail {
+inline size_t nextTypeSlot = 0;
+/// A small number per type, handed out on first use, for tables indexed by type.
+template <class T>
+size_t TypeSlot()
+{
+    static const size_t slot = nextTypeSlot++;
+    return slot;
+}
+} // namespace Detail
+
 class Resources;
 class KeyValueStore;
 class FileSystem;
@@ -99,16 +110,20 @@ public:
     T* AddSystem(std::unique_ptr<T> system)
     {
         T* raw = system.get();
-        systemsByType[std::type_index(typeid(T))] = raw;
         InsertSystem(std::move(system));
+        const size_t slot = Detail::TypeSlot<T>();
+        if (systemBySlot.size() <= slot)
+            systemBySlot.resize(slot + 1, nullptr);
+        systemBySlot[slot] = raw;
         return raw;
     }
     template <class T>
     T* GetSystem() const
     {
-        auto it = systemsByType.find(std::type_index(typeid(T)));
-        if (it != systemsByType.end())
-            return static_cast<T*>(it->second);
+        // Every frame asks for systems many times: a slot per type, no hashing of type names.
+        const size_t slot = Detail::TypeSlot<T>();
+        if (slot < systemBySlot.size() && systemBySlot[slot])
+            return static_cast<T*>(systemBySlot[slot]);
         for (auto& s : systems)
             if (auto* t = dynamic_cast<T*>(s.get()))
                 return t;
@@ -141,26 +156,23 @@ public:
     template <class T>
     T* FindObjectOfType(bool includeInactive = false, const Scene* onlyScene = nullptr) const
     {
-        for (auto& o : objects)
-            if (Usable(*o, includeInactive, onlyScene))
-                for (auto& c : o->Components())
-                    if (!c->IsDestroyed())
-                        if (auto* t = dynamic_cast<T*>(c.get()))
-                            return t;
+        for (const auto& [component, t] : ComponentsOfType<T>())
+            if (!component->IsDestroyed() && Usable(component->GetObject(), includeInactive, onlyScene))
+                return t;
         return nullptr;
     }
     template <class T>
     std::vector<T*> FindObjectsOfType(bool includeInactive = false, const Scene* onlyScene = nullptr) const
     {
         std::vector<T*> out;
-        for (auto& o : objects)
-            if (Usable(*o, includeInactive, onlyScene))
-                for (auto& c : o->Components())
-                    if (!c->IsDestroyed())
-                        if (auto* t = dynamic_cast<T*>(c.get()))
-                            out.push_back(t);
+        for (const auto& [component, t] : ComponentsOfType<T>())
+            if (!component->IsDestroyed() && Usable(component->GetObject(), includeInactive, onlyScene))
+                out.push_back(t);
         return out;
     }
+    /// Grows whenever a component is added or destroyed, an object is destroyed or re-parented: caches of
+    /// what components exist where compare it.
+    uint64_t StructureVersion() const { return structureVersion; }
     Object* FindWithTag(std::string_view tag) const;
     std::vector<Object*> FindObjectsWithTag(std::string_view tag) const;
     /// First active object with this name, or a path "Root/Child".
@@ -294,7 +306,38 @@ private:
     std::shared_ptr<KeyValueStore> keyValueStore;
     std::shared_ptr<FileSystem> fileSystem;
     std::vector<std::unique_ptr<WorldSystem>> systems;
-    std::unordered_map<std::type_index, WorldSystem*> systemsByType;
+    std::vector<WorldSystem*> systemBySlot; ///< systems by their type's slot
+
+    /// Every component of one type, in creation order of their objects, kept until the structure changes.
+    struct TypeListBase {
+        virtual ~TypeListBase() = default;
+        uint64_t version = 0;
+    };
+    template <class T>
+    struct TypeList : TypeListBase {
+        std::vector<std::pair<Component*, T*>> items;
+    };
+    template <class T>
+    const std::vector<std::pair<Component*, T*>>& ComponentsOfType() const
+    {
+        const size_t slot = Detail::TypeSlot<T>();
+        if (typeLists.size() <= slot)
+            typeLists.resize(slot + 1);
+        if (!typeLists[slot])
+            typeLists[slot] = std::make_unique<TypeList<T>>();
+        auto& list = static_cast<TypeList<T>&>(*typeLists[slot]);
+        if (list.version != structureVersion) {
+            list.items.clear();
+            for (auto& o : objects)
+                for (auto& c : o->Components())
+                    if (auto* t = dynamic_cast<T*>(c.get()))
+                        list.items.emplace_back(c.get(), t);
+            list.version = structureVersion;
+        }
+        return list.items;
+    }
+    mutable std::vector<std::unique_ptr<TypeListBase>> typeLists;
+    uint64_t structureVersion = 1;
 
     std::vector<std::unique_ptr<Object>> objects;
     std::vector<std::unique_ptr<Object>> graveyard;

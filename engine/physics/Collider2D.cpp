@@ -33,7 +33,16 @@ void Collider2D::MarkShapeDirty()
     PhysicsWorld2D::NoteShapeEdit();
 }
 
-Rigidbody2D* Collider2D::AttachedRigidbody() const { return GetObject().GetComponentInParent<Rigidbody2D>(); }
+Rigidbody2D* Collider2D::AttachedRigidbody() const
+{
+    // Trigger and contact passes ask for every pair; the answer changes only with the hierarchy's components.
+    const uint64_t version = GetWorld().StructureVersion();
+    if (bodyFor != version) {
+        body = GetObject().GetComponentInParent<Rigidbody2D>();
+        bodyFor = version;
+    }
+    return body;
+}
 
 int Collider2D::Layer() const { return GetObject().layer; }
 

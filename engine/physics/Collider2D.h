@@ -65,6 +65,8 @@ private:
     friend class PhysicsWorld2D;
     uint64_t serial = 0;
     bool registered = false;
+    mutable Rigidbody2D* body = nullptr;
+    mutable uint64_t bodyFor = 0; ///< the world's structure version the body was looked up for
     mutable Shape2D shape;
     mutable bool shapeDirty = true;
     mutable uint64_t shapeVersion = 0; ///< the transforms' chain version the shape was built for
@@ -76,6 +78,7 @@ private:
     bool unboundedEntry = false;     ///< bounds with a non-finite side, kept beside the tree
     uint64_t registration = 0;       ///< registration order, which fixes the order of equal candidates
     uint64_t indexedVersion = 0;
+    uint64_t indexedAt = 0;          ///< the world's index update count when this entry was last rebuilt
     uint64_t indexedEdits = 0;
     Vec2 indexedOffset;
     Rect indexedBounds;

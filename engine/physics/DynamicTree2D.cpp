@@ -188,53 +188,60 @@ void DynamicTree2D::Refit(int from)
 
 int DynamicTree2D::Balance(int iA)
 {
-    // A rotation lifts the taller grandchild when the children's heights differ by more than one.
+    // Swapping a child with a grandchild on the other side keeps the node's own box; it pays when the changed
+    // child's box gets smaller. Rotating for height alone could bury a huge box (a room-sized trigger) deep in
+    // the tree, so that every query walked the branches under it.
     Node& A = nodes[static_cast<size_t>(iA)];
-    if (A.IsLeaf() || A.height < 2)
+    if (A.IsLeaf())
         return iA;
-    const int iB = A.child1, iC = A.child2;
-    const int balance = nodes[static_cast<size_t>(iC)].height - nodes[static_cast<size_t>(iB)].height;
-    if (balance > 1 || balance < -1) {
-        const bool liftC = balance > 1;
-        const int iUp = liftC ? iC : iB;     // the taller child, which becomes the parent
-        const int iStay = liftC ? iB : iC;   // the other child
-        Node& Up = nodes[static_cast<size_t>(iUp)];
-        const int iF = Up.child1, iG = Up.child2;
-        Node& F = nodes[static_cast<size_t>(iF)];
-        Node& G = nodes[static_cast<size_t>(iG)];
-        Up.child1 = iA;
-        Up.parent = A.parent;
-        A.parent = iUp;
-        if (Up.parent >= 0) {
-            Node& P = nodes[static_cast<size_t>(Up.parent)];
-            (P.child1 == iA ? P.child1 : P.child2) = iUp;
-        } else {
-            root = iUp;
+    auto box = [&](int i) -> const Node& { return nodes[static_cast<size_t>(i)]; };
+    auto unionPerimeter = [&](int i, int j) {
+        const Node& a = box(i);
+        const Node& b = box(j);
+        return Perimeter(std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1));
+    };
+    auto perimeter = [&](int i) {
+        const Node& n = box(i);
+        return Perimeter(n.x0, n.y0, n.x1, n.y1);
+    };
+    // Candidates: (the child that changes, its child that moves up, the other child that moves down).
+    float best = 0;
+    int bestParent = -1, bestUp = -1, bestDown = -1;
+    auto consider = [&](int changed, int other) {
+        const Node& c = box(changed);
+        if (c.IsLeaf())
+            return;
+        const float now = perimeter(changed);
+        const int kids[2] = {c.child1, c.child2};
+        for (int k = 0; k < 2; ++k) {
+            const int up = kids[k], stays = kids[1 - k];
+            const float gain = unionPerimeter(other, stays) - now;
+            if (gain < best) {
+                best = gain;
+                bestParent = changed;
+                bestUp = up;
+                bestDown = other;
+            }
         }
-        const Node& S = nodes[static_cast<size_t>(iStay)];
-        // The taller grandchild stays under Up; the shorter one moves under A beside the other child.
-        const bool keepF = F.height > G.height;
-        const int iKeep = keepF ? iF : iG, iMove = keepF ? iG : iF;
-        Node& K = nodes[static_cast<size_t>(iKeep)];
-        Node& M = nodes[static_cast<size_t>(iMove)];
-        Up.child2 = iKeep;
-        if (liftC)
-            A.child2 = iMove;
-        else
-            A.child1 = iMove;
-        M.parent = iA;
-        A.x0 = std::min(S.x0, M.x0);
-        A.y0 = std::min(S.y0, M.y0);
-        A.x1 = std::max(S.x1, M.x1);
-        A.y1 = std::max(S.y1, M.y1);
-        A.height = 1 + std::max(S.height, M.height);
-        Up.x0 = std::min(A.x0, K.x0);
-        Up.y0 = std::min(A.y0, K.y0);
-        Up.x1 = std::max(A.x1, K.x1);
-        Up.y1 = std::max(A.y1, K.y1);
-        Up.height = 1 + std::max(A.height, K.height);
-        return iUp;
-    }
+    };
+    consider(A.child1, A.child2);
+    consider(A.child2, A.child1);
+    if (bestParent < 0)
+        return iA;
+    // bestUp takes bestDown's place under A; bestDown takes bestUp's place under bestParent.
+    Node& P = nodes[static_cast<size_t>(bestParent)];
+    Node& a = nodes[static_cast<size_t>(iA)];
+    (a.child1 == bestDown ? a.child1 : a.child2) = bestUp;
+    (P.child1 == bestUp ? P.child1 : P.child2) = bestDown;
+    nodes[static_cast<size_t>(bestUp)].parent = iA;
+    nodes[static_cast<size_t>(bestDown)].parent = bestParent;
+    const Node& p1 = box(P.child1);
+    const Node& p2 = box(P.child2);
+    P.x0 = std::min(p1.x0, p2.x0);
+    P.y0 = std::min(p1.y0, p2.y0);
+    P.x1 = std::max(p1.x1, p2.x1);
+    P.y1 = std::max(p1.y1, p2.y1);
+    P.height = 1 + std::max(p1.height, p2.height);
     return iA;
 }
 

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 
 namespace Engine {
 
@@ -93,25 +94,24 @@ void SendToObjects(Collider2D* self, F&& call)
     if (Rigidbody2D* body = self->AttachedRigidbody())
         if (&body->GetObject() != targets[0])
             targets[1] = &body->GetObject();
-    // The components are taken first, as references, so a callback that adds or destroys components neither
-    // invalidates the walk nor reaches a destroyed one. Every pair of every step comes here: the list reuses
-    // its storage instead of allocating per call.
-    static thread_local std::vector<std::vector<Ref<Component>>> pool;
+    // The components are taken first, so a callback that adds or destroys components neither invalidates the
+    // walk nor reaches a destroyed one (a destroyed component's storage lasts until the end of the frame, so
+    // the pointers stay readable). Every pair of every step comes here: the list reuses its storage.
+    static thread_local std::deque<std::vector<Component*>> pool; // a deque: growing keeps outer calls' lists in place
     static thread_local size_t depth = 0;
     if (pool.size() <= depth)
         pool.resize(depth + 1);
-    std::vector<Ref<Component>>& comps = pool[depth];
+    std::vector<Component*>& comps = pool[depth];
     ++depth;
     for (Object* o : targets) {
         if (!o)
             continue;
         comps.clear();
         for (auto& c : o->Components())
-            comps.emplace_back(c.get());
-        for (auto& r : comps)
-            if (Component* c = r.Get())
-                if (c->IsEnabled())
-                    call(*c);
+            comps.push_back(c.get());
+        for (Component* c : comps)
+            if (!c->IsDestroyed() && c->IsEnabled())
+                call(*c);
     }
     comps.clear();
     --depth;
@@ -184,7 +184,7 @@ void PhysicsWorld2D::SyncIndex()
         c->indexedEdits = c->shapeEdits;
         c->indexedOffset = c->offset;
         c->indexedBounds = box;
-        ++indexUpdates;
+        c->indexedAt = ++indexUpdates;
         if (!FiniteBox(box)) {
             if (c->proxy >= 0)
                 Unindex(c);
@@ -212,8 +212,20 @@ void PhysicsWorld2D::SyncIndex()
 
 void PhysicsWorld2D::SortCandidates()
 {
-    candidates.insert(candidates.end(), unboundedColliders.begin(), unboundedColliders.end());
     std::sort(candidates.begin(), candidates.end(), [](const Collider2D* x, const Collider2D* y) { return x->registration < y->registration; });
+}
+
+template <class F>
+void PhysicsWorld2D::ForEachNear(const Rect& box, F&& f)
+{
+    if (!FiniteBox(box)) {
+        for (Collider2D* c : colliders)
+            f(c);
+        return;
+    }
+    tree.Query(box, [&](int proxy) { f(byProxy[static_cast<size_t>(proxy)]); });
+    for (Collider2D* c : unboundedColliders)
+        f(c);
 }
 
 const std::vector<Collider2D*>& PhysicsWorld2D::Candidates(const Rect& box)
@@ -222,7 +234,7 @@ const std::vector<Collider2D*>& PhysicsWorld2D::Candidates(const Rect& box)
         return colliders;
     SyncIndex();
     candidates.clear();
-    tree.Query(box, [&](int proxy) { candidates.push_back(byProxy[static_cast<size_t>(proxy)]); });
+    ForEachNear(box, [&](Collider2D* c) { candidates.push_back(c); });
     SortCandidates();
     return candidates;
 }
@@ -234,6 +246,7 @@ const std::vector<Collider2D*>& PhysicsWorld2D::RayCandidates(const Vec2& origin
     SyncIndex();
     candidates.clear();
     tree.RayQuery(origin, d, distance, [&](int proxy) { candidates.push_back(byProxy[static_cast<size_t>(proxy)]); });
+    candidates.insert(candidates.end(), unboundedColliders.begin(), unboundedColliders.end());
     SortCandidates();
     return candidates;
 }
@@ -510,7 +523,7 @@ void PhysicsWorld2D::Integrate(float dt)
     }
 }
 
-void PhysicsWorld2D::SolveContacts(float dt, std::map<PairKey, Contact>& touching)
+void PhysicsWorld2D::SolveContacts(float dt, ContactList& touching)
 {
     std::vector<Collider2D*> solid;
     std::vector<Collider2D*> moving;
@@ -585,7 +598,7 @@ void PhysicsWorld2D::SolveContacts(float dt, std::map<PairKey, Contact>& touchin
                     continue;
                 const float mu = std::sqrt(std::max(0.0f, a->friction) * std::max(0.0f, b->friction));
                 const float e = std::max(a->bounciness, b->bounciness);
-                Contact& rec = touching[KeyOf(a, b)];
+                Contact& rec = touching.Add(KeyOf(a, b));
                 rec.a = a;
                 rec.b = b;
                 rec.trigger = false;
@@ -634,11 +647,13 @@ void PhysicsWorld2D::SolveContacts(float dt, std::map<PairKey, Contact>& touchin
     (void)dt;
 }
 
-void PhysicsWorld2D::FindTriggers(std::map<PairKey, Contact>& touching)
+void PhysicsWorld2D::FindTriggers(ContactList& touching)
 {
     auto live = [](const Collider2D* c) { return c->IsUsable() && c->WorldShape().kind != ShapeKind::None; };
-    // Pairs are recorded with the earlier registered collider first, whichever search finds them.
-    auto test = [&](Collider2D* a, Collider2D* b) {
+    // A pair that overlapped at the last pass overlaps still when neither collider has moved or changed shape
+    // since (their index entries were not rebuilt): its shapes need no new test.
+    const uint64_t mark = triggerPassMark;
+    auto test = [&](Collider2D* a, Collider2D* b, bool reuse) {
         if (!a->isTrigger && !b->isTrigger)
             return;
         if (&a->GetObject() == &b->GetObject())
@@ -648,9 +663,16 @@ void PhysicsWorld2D::FindTriggers(std::map<PairKey, Contact>& touching)
         Rigidbody2D* body = a->AttachedRigidbody();
         if (body && body == b->AttachedRigidbody())
             return;
-        if (!a->WorldShape().Overlaps(b->WorldShape()))
+        const PairKey key = KeyOf(a, b);
+        bool overlapping = false;
+        if (reuse && a->indexedAt <= mark && b->indexedAt <= mark) {
+            const Contact* before = previous.Find(key);
+            overlapping = before && before->trigger;
+        }
+        if (!overlapping && !a->WorldShape().Overlaps(b->WorldShape()))
             return;
-        Contact& rec = touching[KeyOf(a, b)];
+        // Pairs are recorded with the earlier registered collider first, whichever search finds them.
+        Contact& rec = touching.Add(key);
         rec.a = a;
         rec.b = b;
         rec.trigger = true;
@@ -662,52 +684,74 @@ void PhysicsWorld2D::FindTriggers(std::map<PairKey, Contact>& touching)
                 all.push_back(c);
         for (size_t i = 0; i < all.size(); ++i)
             for (size_t j = i + 1; j < all.size(); ++j)
-                test(all[i], all[j]);
+                test(all[i], all[j], false);
         return;
     }
     // Every reported pair holds a trigger, so only the triggers search the index; a pair of two triggers is
-    // tested once, from its later member. The candidate list is reused by each search: copy the triggers first.
-    std::vector<Collider2D*> triggers;
-    for (auto* c : colliders)
-        if (c->isTrigger && live(c))
-            triggers.push_back(c);
-    std::vector<Collider2D*> found;
-    for (Collider2D* t : triggers) {
-        const auto& near = Candidates(t->Bounds());
-        found.assign(near.begin(), near.end());
-        for (Collider2D* other : found) {
-            if (other == t || !live(other) || (other->isTrigger && other->registration > t->registration))
-                continue;
+    // tested once, from its later member. Nothing here calls out, so the lists hold still.
+    SyncIndex();
+    for (Collider2D* t : colliders) {
+        if (!t->isTrigger || !live(t))
+            continue;
+        ForEachNear(t->Bounds(), [&](Collider2D* other) {
+            if (other == t || (other->isTrigger && other->registration > t->registration) || !live(other))
+                return;
             if (other->registration < t->registration)
-                test(other, t);
+                test(other, t, true);
             else
-                test(t, other);
-        }
+                test(t, other, true);
+        });
     }
+    triggerPassMark = indexUpdates;
 }
 
-void PhysicsWorld2D::DeliverEvents(std::map<PairKey, Contact>& current)
+void PhysicsWorld2D::ContactList::Seal()
+{
+    std::stable_sort(items.begin(), items.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
+    // Of a pair added more than once, the last record holds.
+    size_t out = 0;
+    for (size_t i = 0; i < items.size(); ++i) {
+        if (i + 1 < items.size() && !(items[i].first < items[i + 1].first))
+            continue;
+        if (out != i)
+            items[out] = std::move(items[i]);
+        ++out;
+    }
+    items.resize(out);
+}
+
+const PhysicsWorld2D::Contact* PhysicsWorld2D::ContactList::Find(const PairKey& key) const
+{
+    auto it = std::lower_bound(items.begin(), items.end(), key, [](const auto& item, const PairKey& k) { return item.first < k; });
+    return it != items.end() && !(key < it->first) ? &it->second : nullptr;
+}
+
+void PhysicsWorld2D::DeliverEvents(ContactList& current)
 {
     enum class Phase { Enter, Stay, Exit };
     struct Event {
         Phase phase;
         Contact contact;
     };
+    current.Seal();
     std::vector<Event> events;
-    for (auto& [key, c] : previous)
-        if (!current.count(key))
+    events.reserve(previous.items.size() + current.items.size());
+    for (auto& [key, c] : previous.items)
+        if (!current.Find(key))
             events.push_back({Phase::Exit, c});
-    for (auto& [key, c] : current) {
-        auto it = previous.find(key);
+    for (auto& [key, c] : current.items) {
+        const Contact* before = previous.Find(key);
         // A pair that turned from trigger to solid contact (or back) ends one kind and starts the other.
-        if (it != previous.end() && it->second.trigger != c.trigger) {
-            events.push_back({Phase::Exit, it->second});
+        if (before && before->trigger != c.trigger) {
+            events.push_back({Phase::Exit, *before});
             events.push_back({Phase::Enter, c});
         } else {
-            events.push_back({it == previous.end() ? Phase::Enter : Phase::Stay, c});
+            events.push_back({before ? Phase::Stay : Phase::Enter, c});
         }
     }
-    previous = current;
+    // The events hold copies; callbacks may end contacts in previous. The old list's storage serves the next step.
+    std::swap(previous, current);
+    current.items.clear();
 
     auto collisionFor = [](Collider2D* self, Collider2D* other, const Contact& c, bool selfIsA) {
         Collision2D col;
@@ -761,14 +805,11 @@ void PhysicsWorld2D::ColliderDestroyed(Collider2D* gone)
 {
     const uint64_t s = gone->Serial();
     std::vector<Contact> ended;
-    for (auto it = previous.begin(); it != previous.end();) {
-        if (it->first.a == s || it->first.b == s) {
-            ended.push_back(it->second);
-            it = previous.erase(it);
-        } else {
-            ++it;
-        }
-    }
+    auto& items = previous.items;
+    auto kept = std::stable_partition(items.begin(), items.end(), [&](const auto& item) { return item.first.a != s && item.first.b != s; });
+    for (auto it = kept; it != items.end(); ++it)
+        ended.push_back(it->second);
+    items.erase(kept, items.end());
     for (auto it = ignoredPairs.begin(); it != ignoredPairs.end();)
         it = (it->a == s || it->b == s) ? ignoredPairs.erase(it) : std::next(it);
     for (Contact& c : ended) {
@@ -791,11 +832,11 @@ void PhysicsWorld2D::PhysicsStep(World&, float dt)
 {
     if (dt <= 0)
         return;
-    std::map<PairKey, Contact> touching;
+    building.items.clear();
     Integrate(dt);
-    SolveContacts(dt, touching);
-    FindTriggers(touching);
-    DeliverEvents(touching);
+    SolveContacts(dt, building);
+    FindTriggers(building);
+    DeliverEvents(building);
 }
 
 // ---- Facade ----

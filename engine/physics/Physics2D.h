@@ -100,12 +100,26 @@ private:
         Vec2 point, normal; ///< normal from b towards a
         Vec2 relativeVelocity; ///< velocity of b relative to a
     };
+    /// Contacts by pair: a step adds a few hundred, then reads them in pair order.
+    struct ContactList {
+        std::vector<std::pair<PairKey, Contact>> items;
+        /// The record of a pair, to fill in; a pair added again replaces its earlier record once sealed.
+        Contact& Add(const PairKey& key)
+        {
+            items.emplace_back(key, Contact{});
+            return items.back().second;
+        }
+        /// Sorts by pair, keeping the last record of each.
+        void Seal();
+        /// The record of a pair in a sealed list, or null.
+        const Contact* Find(const PairKey& key) const;
+    };
     static PairKey KeyOf(const Collider2D* a, const Collider2D* b);
     bool Filtered(const Collider2D* a, const Collider2D* b) const;
     void Integrate(float dt);
-    void SolveContacts(float dt, std::map<PairKey, Contact>& touching);
-    void FindTriggers(std::map<PairKey, Contact>& touching);
-    void DeliverEvents(std::map<PairKey, Contact>& current);
+    void SolveContacts(float dt, ContactList& touching);
+    void FindTriggers(ContactList& touching);
+    void DeliverEvents(ContactList& current);
     void Sort(std::vector<Collider2D*>& list) const;
     /// Brings the index up to date with every collider's bounds.
     void SyncIndex();
@@ -115,12 +129,16 @@ private:
     /// The colliders whose bounds the ray may touch (d unit), in registration order.
     const std::vector<Collider2D*>& RayCandidates(const Vec2& origin, const Vec2& d, float distance);
     void SortCandidates();
+    /// Calls f(collider) for each collider whose bounds may touch box, in no fixed order (index in sync).
+    template <class F>
+    void ForEachNear(const Rect& box, F&& f);
 
     std::vector<Collider2D*> colliders;
     std::vector<Rigidbody2D*> bodies;
     std::set<PairKey> ignoredPairs;
     uint32_t layerIgnore[32] = {};
-    std::map<PairKey, Contact> previous;
+    ContactList previous; ///< sealed
+    ContactList building; ///< this step's, reusing the storage of the one before
     BroadPhase2D broadPhase;
     DynamicTree2D tree;
     std::vector<Collider2D*> byProxy;            ///< tree proxy → collider
@@ -128,6 +146,7 @@ private:
     std::vector<Collider2D*> candidates;
     uint64_t registrations = 0;
     uint64_t indexUpdates = 0;
+    uint64_t triggerPassMark = 0; ///< indexUpdates at the end of the last trigger pass
     bool indexStale = true;
     uint64_t syncedEpoch = 0, syncedShapeEdits = 0;
     static inline uint64_t shapeEditCount = 0;

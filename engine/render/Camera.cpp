@@ -103,10 +103,27 @@ Vec3 Camera::FromLocal(const Vec3& local) const
     return t.GetPosition() + t.TransformDirection(local);
 }
 
-Vec3 Camera::WorldToViewportPoint(const Vec3& world) const
+Vec3 Camera::WorldToViewportPoint(const Vec3& world) const { return LocalToViewport(ToLocal(world), Aspect()); }
+
+Camera::ScreenMapping Camera::CurrentMapping() const
 {
-    const Vec3 l = ToLocal(world);
-    const float aspect = Aspect();
+    const Transform& t = GetObject().transform;
+    ScreenMapping m;
+    m.position = t.GetPosition();
+    m.inverseRotation = t.GetRotation().Inverse();
+    m.pixelRect = PixelRect();
+    m.aspect = m.pixelRect.height > 0 ? m.pixelRect.width / m.pixelRect.height : 1.0f;
+    return m;
+}
+
+Vec3 Camera::WorldToScreenPoint(const ScreenMapping& m, const Vec3& world) const
+{
+    const Vec3 vp = LocalToViewport(m.inverseRotation * (world - m.position), m.aspect);
+    return Vec3{m.pixelRect.x + vp.x * m.pixelRect.width, m.pixelRect.y + vp.y * m.pixelRect.height, vp.z};
+}
+
+Vec3 Camera::LocalToViewport(const Vec3& l, float aspect) const
+{
     if (orthographic) {
         const float halfH = orthographicSize != 0 ? orthographicSize : 1e-6f;
         const float halfW = halfH * aspect;

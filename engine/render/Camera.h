@@ -4,6 +4,7 @@
 // the z of a converted point is the distance in front of the camera along its view axis (negative: behind).
 #include "engine/core/Component.h"
 #include "engine/math/Color.h"
+#include "engine/math/Quaternion.h"
 #include "engine/math/Rect.h"
 #include "engine/math/Vector.h"
 
@@ -67,6 +68,16 @@ public:
 
     Vec3 WorldToScreenPoint(const Vec3& world) const;
     Vec3 WorldToViewportPoint(const Vec3& world) const;
+    /// The camera's pose and viewport, read once for converting many points while nothing moves.
+    struct ScreenMapping {
+        Vec3 position;
+        Quat inverseRotation;
+        Rect pixelRect;
+        float aspect = 1;
+    };
+    ScreenMapping CurrentMapping() const;
+    /// WorldToScreenPoint through a mapping read this frame (the same result, without reading the pose again).
+    Vec3 WorldToScreenPoint(const ScreenMapping& mapping, const Vec3& world) const;
     /// (x, y) in screen pixels, z = distance in front of the camera.
     Vec3 ScreenToWorldPoint(const Vec3& screen) const;
     Vec3 ViewportToWorldPoint(const Vec3& viewport) const;
@@ -83,6 +94,7 @@ public:
 
 private:
     Vec3 ToLocal(const Vec3& world) const;
+    Vec3 LocalToViewport(const Vec3& local, float aspect) const;
     Vec3 FromLocal(const Vec3& local) const;
 };
 

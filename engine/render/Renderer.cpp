@@ -145,6 +145,7 @@ void Renderer::RenderCamera(Camera& camera, int cameraIndex)
 
     const Vec3 camPos = camera.GetObject().transform.GetPosition();
     const Vec3 forward = camera.GetObject().transform.Forward();
+    const Camera::ScreenMapping mapping = camera.CurrentMapping(); // nothing moves while the frame is drawn
     struct Item {
         SpriteRenderer* sr;
         int layer;
@@ -171,7 +172,7 @@ void Renderer::RenderCamera(Camera& camera, int cameraIndex)
             continue;
         float sx0 = 1e30f, sx1 = -1e30f, sy0 = 1e30f, sy1 = -1e30f;
         for (int k = 0; k < 4; ++k) {
-            const Vec3 s = camera.WorldToScreenPoint(corners[k]);
+            const Vec3 s = camera.WorldToScreenPoint(mapping, corners[k]);
             sx0 = std::min(sx0, s.x);
             sx1 = std::max(sx1, s.x);
             sy0 = std::min(sy0, s.y);

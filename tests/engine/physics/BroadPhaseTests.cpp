@@ -6,6 +6,8 @@
 #include "engine/core/World.h"
 #include "engine/math/Random.h"
 #include "engine/physics/BroadPhase2D.h"
+#include "engine/physics/DynamicTree2D.h"
+#include "engine/physics/Geometry2D.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/physics/ShapeColliders2D.h"
@@ -426,4 +428,71 @@ TEST(BroadPhaseWorld, TheIndexRebuildsOnlyTheEntriesOfCollidersThatMoved)
     EXPECT_EQ(there.size(), moved - std::count_if(there.begin(), there.end(), [](Collider2D* c) { return !c->IsUsable(); }));
     for (Collider2D* c : parent->GetComponentsInChildren<Collider2D>())
         EXPECT_NE(std::find(there.begin(), there.end(), c), there.end()) << Label(c);
+}
+
+TEST(DynamicTree, BoxAndRayQueriesMatchAPlainLoopAsBoxesComeMoveAndGo)
+{
+    RandomGenerator rng(11);
+    DynamicTree2D tree;
+    std::vector<Rect> boxes;
+    std::vector<int> proxies;
+    auto randomBox = [&] {
+        const float w = rng.Value() < 0.05f ? rng.Range(10.0f, 60.0f) : rng.Range(0.0f, 2.0f);
+        const float h = rng.Value() < 0.05f ? rng.Range(10.0f, 60.0f) : rng.Range(0.0f, 2.0f);
+        return Rect{rng.Range(-50.0f, 50.0f), rng.Range(-30.0f, 30.0f), w, h};
+    };
+    for (int i = 0; i < 1000; ++i) {
+        boxes.push_back(randomBox());
+        proxies.push_back(tree.Insert(boxes.back()));
+    }
+    // Balanced: a sorted insertion order or huge boxes do not make it a list.
+    EXPECT_LE(tree.Height(), 24);
+    for (int round = 0; round < 4; ++round) {
+        for (int i = 0; i < 300; ++i) {
+            const size_t k = static_cast<size_t>(rng.Range(0, static_cast<int>(boxes.size())));
+            if (proxies[k] < 0)
+                continue;
+            if (i % 10 == 0) {
+                tree.Remove(proxies[k]);
+                proxies[k] = -1;
+                continue;
+            }
+            // Small steps (mostly kept in the enlarged box) and jumps.
+            Rect& b = boxes[k];
+            b = i % 3 == 0 ? randomBox() : Rect{b.x + rng.Range(-0.1f, 0.1f), b.y + rng.Range(-0.1f, 0.1f), b.width, b.height};
+            tree.Move(proxies[k], b);
+        }
+        for (int i = 0; i < 100; ++i) {
+            boxes.push_back(randomBox());
+            proxies.push_back(tree.Insert(boxes.back()));
+        }
+        EXPECT_LE(tree.Height(), 24);
+        for (int q = 0; q < 100; ++q) {
+            const Rect query{rng.Range(-60.0f, 60.0f), rng.Range(-40.0f, 40.0f), rng.Range(0.0f, 8.0f), rng.Range(0.0f, 8.0f)};
+            std::vector<int> found, expected;
+            tree.Query(query, [&](int proxy) { found.push_back(proxy); });
+            std::sort(found.begin(), found.end());
+            for (size_t k = 0; k < boxes.size(); ++k)
+                if (proxies[k] >= 0 && Touch(query, boxes[k])) {
+                    // Every box that touches is reported; what else is reported touches the enlarged box.
+                    EXPECT_TRUE(std::binary_search(found.begin(), found.end(), proxies[k])) << "box " << k;
+                    expected.push_back(proxies[k]);
+                }
+            for (int proxy : found)
+                EXPECT_TRUE(Touch(query, tree.FatBox(proxy)));
+            EXPECT_LT(found.size(), expected.size() + boxes.size() / 10); // enlarged boxes add a few, not everything
+
+            const Vec2 o{rng.Range(-60.0f, 60.0f), rng.Range(-40.0f, 40.0f)};
+            const Vec2 d = Vec2{rng.Range(-1.0f, 1.0f), rng.Range(-1.0f, 1.0f)}.Normalized();
+            const float length = rng.Range(0.0f, 40.0f);
+            std::vector<int> hit;
+            tree.RayQuery(o, d, length, [&](int proxy) { hit.push_back(proxy); });
+            std::sort(hit.begin(), hit.end());
+            for (size_t k = 0; k < boxes.size(); ++k) {
+                float t0, t1;
+                if (proxies[k] >= 0 && ClipRayToBox(o, d, length, boxes[k], t0, t1))
+                    EXPECT_TRUE(std::binary_search(hit.begin(), hit.end(), proxies[k])) << "ray misses box " << k;
+            }
+        }
+    }
 }
