@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/math/Random.h"
+#include "engine/platform/DeviceProfile.h"
 #include "engine/platform/EngineSetup.h"
 #include "framework/core/FrameworkTypes.h"
 #include "framework/core/Hooks.h"
@@ -93,6 +94,14 @@ bool PrepareGameWorld(Engine::World& world, const GameLaunchOptions& o)
     world.SetFileSystem(fs);
     world.SetKeyValueStore(std::make_shared<Engine::KeyValueStore>(fs, Engine::FileSystem::Join(fs->PersistentDataPath(), "options.json")));
     Engine::InstallEngineSystems(world);
+    if (!o.device.empty()) {
+        const Engine::DeviceProfile* device = Engine::FindDeviceProfile(o.device);
+        if (!device) {
+            Engine::Log::Error("Unknown device " + o.device);
+            return false;
+        }
+        Engine::ApplyDeviceProfile(world, *device);
+    }
     return true;
 }
 

@@ -26,6 +26,8 @@ struct GameLaunchOptions {
     /// "json", "binary" or "xml": saves are written in this form instead of the one the settings choose; ""
     /// follows the settings. Lets every save form be played and checked with the shipped content.
     std::string saveForm;
+    /// Device profile to simulate ("phone-landscape", "phone-portrait", "tablet"); "" plays at the design size.
+    std::string device;
 };
 
 /// Registers every type, mounts the content, opens storage and installs the engine's systems. False (with a

@@ -11,6 +11,7 @@
 #include "engine/input/InputRecorder.h"
 #include "engine/input/InputSystem.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/DeviceProfile.h"
 #include "engine/platform/EngineSetup.h"
 #include "engine/platform/HeadlessApp.h"
 #include "engine/platform/SdlApp.h"
@@ -22,6 +23,7 @@
 #include "game/GameLauncher.h"
 #include "game/GameTypes.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -49,6 +51,8 @@ const char* kUsage = R"(usage:
 
 play options:
   --fullscreen             full-screen window
+  --device NAME            simulate a device: phone-landscape, phone-portrait or tablet (its screen size,
+                           density, safe area and notch, and touch-only input); windowed or headless
   --lang EN|KO             language of this run
   --data-dir DIR           folder for saves and options (default: the user's data folder)
   --save-form FORM         write saves as json, binary or xml instead of the settings' form
@@ -77,6 +81,7 @@ struct Options {
     std::string script;
     std::string framesDir;
     std::string saveForm;
+    std::string device;
     std::vector<std::string> overlays;
     int frames = -1;
     int screenshotEvery = 1;
@@ -152,6 +157,10 @@ bool ParseArgs(int argc, char** argv, Options& o, std::string& error)
             o.lang = Engine::Text::ToUpper(value(a));
             if (error.empty() && o.lang != "EN" && o.lang != "KO")
                 error = "--lang takes EN or KO";
+        } else if (a == "--device") {
+            o.device = value(a);
+            if (error.empty() && !Engine::FindDeviceProfile(o.device))
+                error = "--device takes phone-landscape, phone-portrait or tablet";
         } else if (a == "--data-dir") {
             o.dataDir = value(a);
         } else if (a == "--save-form") {
@@ -279,7 +288,7 @@ int RunPlay(Options o)
 {
     Engine::World world;
     GameLaunchOptions launch{.content = o.content, .dataDir = o.dataDir, .language = o.lang, .startScene = o.scene, .overlays = o.overlays,
-                             .saveForm = o.saveForm};
+                             .saveForm = o.saveForm, .device = o.device};
     if (!PrepareGameWorld(world, launch))
         return 1;
     bool headless = o.headless;
@@ -341,6 +350,14 @@ int RunPlay(Options o)
         ss.title = world.project.name;
         ss.width = world.project.designWidth;
         ss.height = world.project.designHeight;
+        if (const Engine::DeviceProfile* device = Engine::FindDeviceProfile(o.device)) {
+            // The device's screen, in a window that fits a desktop display (the frame scales into it).
+            ss.width = device->width;
+            ss.height = device->height;
+            const float fit = std::min(1.0f, 1000.0f / static_cast<float>(std::max(device->width, device->height)));
+            ss.windowWidth = static_cast<int>(static_cast<float>(device->width) * fit);
+            ss.windowHeight = static_cast<int>(static_cast<float>(device->height) * fit);
+        }
         ss.maxFrames = o.frames > 0 ? o.frames : 0;
         ss.fullscreen = o.fullscreen;
         Engine::SdlApp app(ss);
@@ -391,7 +408,7 @@ int main(int argc, char** argv)
     Engine::Log::AddSink(std::make_shared<PlayerConsoleSink>(o.verbose));
     if (o.command == "walkthrough" || o.command == "explore") {
         HarnessOptions h{.launch = {.content = o.content, .dataDir = o.dataDir, .language = o.lang, .startScene = o.scene,
-                                    .overlays = o.overlays, .saveForm = o.saveForm},
+                                    .overlays = o.overlays, .saveForm = o.saveForm, .device = o.device},
                          .framesDir = o.framesDir};
         if (o.command == "explore")
             return RunExplore(h, o.frames > 0 ? o.frames : 3600, o.seed);

@@ -212,8 +212,41 @@ void InputSystem::ProcessTouch(int fingerId, InputEventKind kind, Vec2 position,
     }
 }
 
+bool InputSystem::ProcessMouseAsFinger(const InputEvent& e, std::vector<InputEvent>& carry)
+{
+    InputEvent touch{.position = e.position};
+    switch (e.kind) {
+    case InputEventKind::MouseDown:
+        if (e.button != 0 || mouseFingerDown)
+            return true;
+        mouseFingerDown = true;
+        touch.kind = InputEventKind::TouchBegin;
+        break;
+    case InputEventKind::MouseUp:
+        if (e.button != 0 || !mouseFingerDown)
+            return true;
+        mouseFingerDown = false;
+        touch.kind = InputEventKind::TouchEnd;
+        break;
+    case InputEventKind::MouseMove:
+        if (!mouseFingerDown)
+            return true;
+        touch.kind = InputEventKind::TouchMove;
+        break;
+    case InputEventKind::MouseLeave:
+    case InputEventKind::MouseWheel:
+        return true;
+    default:
+        return false;
+    }
+    ProcessTouch(0, touch.kind, touch.position, carry, touch);
+    return true;
+}
+
 void InputSystem::Process(const InputEvent& e, std::vector<InputEvent>& carry)
 {
+    if (touchOnly && ProcessMouseAsFinger(e, carry))
+        return;
     switch (e.kind) {
     case InputEventKind::MouseMove:
         mousePresent = true;

@@ -57,6 +57,9 @@ public:
     // ---- Settings ----
     /// Presents the left mouse button as touch 0 (desktop play of a touch game).
     bool touchFromMouse = false;
+    /// A touch-only device: the left mouse button becomes touch 0 and nothing else of the mouse is seen (no
+    /// hover, no pointer between touches, no other buttons or wheel).
+    bool touchOnly = false;
     /// Real seconds and pixels within which a new touch continues the previous tap's count.
     float multiTapTime = 0.5f;
     float multiTapDistance = 50.0f;
@@ -115,6 +118,8 @@ private:
         float value = 0;
     };
     void Process(const InputEvent& e, std::vector<InputEvent>& carry);
+    /// Touch-only devices: turns a mouse event into touch 0 (or drops it); false for other events.
+    bool ProcessMouseAsFinger(const InputEvent& e, std::vector<InputEvent>& carry);
     void ProcessTouch(int fingerId, InputEventKind kind, Vec2 position, std::vector<InputEvent>& carry, const InputEvent& original);
     void UpdateAxes(float dt);
     Touch* FindTouch(int fingerId);
@@ -145,6 +150,8 @@ private:
     Vec2 mouseDelta{0, 0};
     Vec2 scrollDelta{0, 0};
     bool mousePresent = false;
+    /// Touch-only devices: the left button is down as touch 0.
+    bool mouseFingerDown = false;
     bool mouseOnScreen = false;
     std::string inputString;
 

@@ -90,6 +90,10 @@ public:
     void SetSafeArea(const Rect& screenRect);
     void ResetSafeArea() { safeAreaSet = false; }
     ScreenOrientation orientation = ScreenOrientation::LandscapeLeft;
+    /// Pixels per inch of the screen the game runs on (a desktop monitor unless a device profile says otherwise).
+    float dpi = 96;
+    /// Millimetres a tap target's hit box is at least wide and tall (0: controls keep their own rectangles).
+    float minTapTargetMm = 0;
     /// Returns an id for RemoveResizeListener. Called with the new width and height.
     int AddResizeListener(std::function<void(int, int)> listener);
     void RemoveResizeListener(int id);

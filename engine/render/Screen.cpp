@@ -1,5 +1,7 @@
 #include "engine/render/Screen.h"
 
+#include <algorithm>
+
 namespace Engine {
 
 namespace {
@@ -47,6 +49,53 @@ void Screen::SetOrientation(ScreenOrientation orientation)
 {
     if (Renderer* r = Renderer::Current())
         r->orientation = orientation;
+}
+
+float Screen::Dpi()
+{
+    Renderer* r = Renderer::Current();
+    return r && r->dpi > 0 ? r->dpi : 96.0f;
+}
+
+float Screen::MinTapTargetPixels()
+{
+    Renderer* r = Renderer::Current();
+    return r && r->minTapTargetMm > 0 ? r->minTapTargetMm * Dpi() / 25.4f : 0.0f;
+}
+
+Rect Screen::TapTarget(const Rect& visible)
+{
+    const float minimum = MinTapTargetPixels();
+    if (minimum <= 0)
+        return visible;
+    Rect r = visible;
+    if (r.width < minimum) {
+        r.x -= (minimum - r.width) / 2;
+        r.width = minimum;
+    }
+    if (r.height < minimum) {
+        r.y -= (minimum - r.height) / 2;
+        r.height = minimum;
+    }
+    // A box grown past the edge of the safe area slides back in, so a finger can reach all of it.
+    const Rect safe = SafeArea();
+    if (r.width <= safe.width)
+        r.x = std::clamp(r.x, safe.x, safe.x + safe.width - r.width);
+    if (r.height <= safe.height)
+        r.y = std::clamp(r.y, safe.y, safe.y + safe.height - r.height);
+    return r;
+}
+
+void Screen::SetDpi(float dpi)
+{
+    if (Renderer* r = Renderer::Current())
+        r->dpi = dpi;
+}
+
+void Screen::SetMinTapTarget(float millimetres)
+{
+    if (Renderer* r = Renderer::Current())
+        r->minTapTargetMm = std::max(0.0f, millimetres);
 }
 
 } // namespace Engine

@@ -15,10 +15,20 @@ public:
     /// Screen space (origin bottom-left); the whole screen unless a backend or test set it.
     static Rect SafeArea();
     static ScreenOrientation Orientation();
+    /// Pixels per inch (96 when the world has no renderer).
+    static float Dpi();
+    /// Smallest side of a tap target's hit box in pixels; 0 when targets are not grown.
+    static float MinTapTargetPixels();
+    /// The hit box of a control drawn at `visible` (screen space): grown about its centre to the minimum tap
+    /// size, then moved inside the safe area where it fits there. Unchanged when no minimum is set.
+    static Rect TapTarget(const Rect& visible);
     /// Headless and tests: change the size, safe area or orientation.
     static void SetSize(int width, int height);
     static void SetSafeArea(const Rect& screenRect);
     static void SetOrientation(ScreenOrientation orientation);
+    static void SetDpi(float dpi);
+    /// 0 switches tap-target growth off.
+    static void SetMinTapTarget(float millimetres);
 
     /// Screen point (y up) → GUI point (y down), and back.
     static Vec2 ScreenToGui(const Vec2& screenPoint) { return {screenPoint.x, static_cast<float>(Height()) - screenPoint.y}; }

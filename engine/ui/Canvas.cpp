@@ -15,6 +15,7 @@ void Canvas::VisitFields(FieldVisitor& v)
     v.Field("sortingOrder", sortingOrder);
     v.Field("overrideSorting", overrideSorting);
     v.Field("scaleFactor", scaleFactor);
+    v.Field("fitSafeArea", fitSafeArea);
 }
 
 bool Canvas::IsRootCanvas() const

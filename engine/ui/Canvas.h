@@ -29,6 +29,9 @@ public:
     bool overrideSorting = false;
     /// Pixels per canvas unit for screen canvases (> 0).
     float scaleFactor = 1;
+    /// Root overlay canvases: lay the content out in the screen's safe area instead of the whole screen,
+    /// clear of notches and rounded corners.
+    bool fitSafeArea = false;
 
     void VisitFields(FieldVisitor& v) override;
 

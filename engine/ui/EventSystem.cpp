@@ -4,7 +4,9 @@
 #include "engine/core/Serialize.h"
 #include "engine/core/World.h"
 #include "engine/input/InputSystem.h"
+#include "engine/render/Screen.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/UiTree.h"
 
 #include <algorithm>
@@ -111,14 +113,29 @@ std::vector<RaycastResult> EventSystem::RaycastAll(const Vec2& screenPoint) cons
 {
     std::vector<RaycastResult> out;
     auto entries = CollectUiGraphics(GetWorld());
+    // Controls smaller than a fingertip answer within their grown hit box too, after every real hit and
+    // nearest centre first, so a neighbour's grown box never takes a tap from the control under the finger.
+    std::vector<std::pair<float, RaycastResult>> grown;
+    const bool growTargets = Screen::MinTapTargetPixels() > 0;
     for (auto it = entries.rbegin(); it != entries.rend(); ++it) {
         Graphic* g = it->graphic;
         if (!g->raycastTarget || !it->group.blocksRaycasts)
             continue;
-        if (!g->HitTest(it->screenRect, screenPoint))
+        if (g->HitTest(it->screenRect, screenPoint)) {
+            out.push_back({&g->GetObject(), g, it->sortingOrder});
             continue;
-        out.push_back({&g->GetObject(), g, it->sortingOrder});
+        }
+        // A collapsed control (a closed drawer's slot) shows nothing to aim at and does not grow.
+        const bool shown = it->screenRect.width > 0 && it->screenRect.height > 0;
+        if (growTargets && shown && g->GetObject().GetComponent<Selectable>() && Screen::TapTarget(it->screenRect).Contains(screenPoint)) {
+            const Vec2 c = it->screenRect.Center();
+            const float d = (c.x - screenPoint.x) * (c.x - screenPoint.x) + (c.y - screenPoint.y) * (c.y - screenPoint.y);
+            grown.push_back({d, {&g->GetObject(), g, it->sortingOrder}});
+        }
     }
+    std::stable_sort(grown.begin(), grown.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [distance, hit] : grown)
+        out.push_back(hit);
     return out;
 }
 

@@ -18,6 +18,7 @@ void RectTransform::VisitFields(FieldVisitor& v)
     v.Field("anchoredPosition", anchoredPosition);
     v.Field("sizeDelta", sizeDelta);
     v.Field("pivot", pivot);
+    v.Field("ignoreSafeArea", ignoreSafeArea);
 }
 
 Vec2 RectTransform::OffsetMin() const { return {anchoredPosition.x - sizeDelta.x * pivot.x, anchoredPosition.y - sizeDelta.y * pivot.y}; }
@@ -72,7 +73,7 @@ RectTransform::Placement RectTransform::ScreenPlacement()
     return p;
 }
 
-RectTransform::Placement RectTransform::PlaceAsRoot(const Canvas& canvas) const
+RectTransform::Placement RectTransform::PlaceAsRoot(const Canvas& canvas, bool wholeScreen) const
 {
     const Object& o = GetObject();
     Placement p;
@@ -94,15 +95,23 @@ RectTransform::Placement RectTransform::PlaceAsRoot(const Canvas& canvas) const
     if (canvas.renderMode == RenderMode::ScreenSpaceCamera && canvas.worldCamera)
         if (Camera* cam = canvas.GetCamera())
             area = cam->PixelRect();
+    if (canvas.renderMode == RenderMode::ScreenSpaceOverlay && canvas.fitSafeArea && !wholeScreen)
+        area = Screen::SafeArea();
     p.rect = Rect{0, 0, area.width / sf, area.height / sf};
     p.scale = {sf, sf};
     p.offset = area.Min();
     return p;
 }
 
-RectTransform::Placement RectTransform::PlaceIn(const Placement& parentPlacement) const
+RectTransform::Placement RectTransform::PlaceIn(const Placement& given) const
 {
     const Object& o = GetObject();
+    Placement wholeScreen;
+    if (ignoreSafeArea)
+        if (RectTransform* parent = ParentRect())
+            if (Canvas* canvas = parent->GetObject().GetComponent<Canvas>(); canvas && canvas->IsRootCanvas() && canvas->fitSafeArea)
+                wholeScreen = parent->PlaceAsRoot(*canvas, true);
+    const Placement& parentPlacement = wholeScreen.rect.width > 0 ? wholeScreen : given;
     const Rect& pr = parentPlacement.rect;
     Vec2 aMin{pr.x + anchorMin.x * pr.width, pr.y + anchorMin.y * pr.height};
     Vec2 aMax{pr.x + anchorMax.x * pr.width, pr.y + anchorMax.y * pr.height};

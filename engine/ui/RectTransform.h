@@ -24,6 +24,9 @@ public:
     Vec2 anchoredPosition{0, 0};
     Vec2 sizeDelta{100, 100};
     Vec2 pivot{0.5f, 0.5f};
+    /// A direct child of a canvas that fits the safe area is laid out on the whole screen instead (a shade or
+    /// backdrop that must reach under the notch).
+    bool ignoreSafeArea = false;
 
     void VisitFields(FieldVisitor& v) override;
 
@@ -74,7 +77,7 @@ public:
     /// Placement inside a parent placed at `parent` (what ComputePlacement does for a non-root element).
     Placement PlaceIn(const Placement& parent) const;
     /// Placement of a root canvas's rectangle (screen, camera viewport or world plane).
-    Placement PlaceAsRoot(const Canvas& canvas) const;
+    Placement PlaceAsRoot(const Canvas& canvas, bool wholeScreen = false) const;
     /// The placement of the screen itself, for elements outside any rect transform.
     static Placement ScreenPlacement();
 };

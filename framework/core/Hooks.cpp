@@ -1,5 +1,6 @@
 #include "framework/core/Hooks.h"
 
+#include "engine/platform/Application.h"
 #include "framework/accessibility/SelfVoicing.h"
 #include "framework/core/EventManager.h"
 #include "framework/core/KickStarter.h"
@@ -59,6 +60,8 @@ void ResetProcessState()
         GameHooks::Current().resetState();
     GameHooks::Current() = GameHooks{};
     PlatformHooks::Current() = PlatformHooks{};
+    // A world simulating a phone must not leave the next one believing it runs on one.
+    Engine::Application::Reset();
 
     EventManager::ClearAll();
     Options::Reset();

@@ -290,3 +290,34 @@ TEST_F(InputFixture, TouchKeyboardIsScriptable)
     TouchKeyboard::Close();
     EXPECT_EQ(TouchKeyboard::Status(), TouchKeyboardStatus::LostFocus);
 }
+
+TEST_F(InputFixture, ATouchOnlyDeviceSeesTheLeftButtonAsAFingerAndNoMouse)
+{
+    input.touchOnly = true;
+    input.Push(InputEvent{.kind = InputEventKind::MouseMove, .position = {40, 50}});
+    runner.Frames(1);
+    EXPECT_FALSE(Input::MousePresent()) << "no hover";
+    EXPECT_EQ(Input::TouchCount(), 0);
+
+    input.Push(InputEvent{.kind = InputEventKind::MouseDown, .position = {60, 70}, .button = 0});
+    input.Push(InputEvent{.kind = InputEventKind::MouseDown, .position = {60, 70}, .button = 1});
+    runner.Frames(1);
+    ASSERT_EQ(Input::TouchCount(), 1);
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Began);
+    EXPECT_EQ(Input::GetTouch(0).position, (Vec2{60, 70}));
+    EXPECT_FALSE(Input::GetMouseButton(0) || Input::GetMouseButton(1));
+
+    input.Push(InputEvent{.kind = InputEventKind::MouseMove, .position = {90, 70}});
+    runner.Frames(1);
+    ASSERT_EQ(Input::TouchCount(), 1);
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Moved);
+    EXPECT_EQ(Input::GetTouch(0).position, (Vec2{90, 70}));
+
+    input.Push(InputEvent{.kind = InputEventKind::MouseUp, .position = {90, 70}, .button = 0});
+    runner.Frames(1);
+    ASSERT_EQ(Input::TouchCount(), 1);
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Ended);
+    runner.Frames(1);
+    EXPECT_EQ(Input::TouchCount(), 0);
+    EXPECT_FALSE(Input::MousePresent());
+}

@@ -278,3 +278,60 @@ TEST_F(UiFixture, DragPastTheThresholdGoesToTheDragHandlerAndCancelsTheClick)
     EXPECT_EQ(drag->ends, 1);
     EXPECT_EQ(drag->moved, (Vec2{30, 10}));
 }
+
+// At 254 pixels per inch a 7 mm minimum is 70 pixels; the buttons below are drawn 20 pixels square.
+struct TapTargetFixture : UiFixture {
+    UI::Button* left = MakeControl<UI::Button>("Left", canvas, {100, 100, 20, 20});
+    UI::Button* right = MakeControl<UI::Button>("Right", canvas, {150, 100, 20, 20});
+    UI::Image* label = MakeElement("Label", canvas, {300, 100, 20, 20})->GetComponent<UI::Image>();
+    TapTargetFixture()
+    {
+        renderer.dpi = 254;
+        renderer.minTapTargetMm = 7;
+    }
+    std::string Top(float x, float y)
+    {
+        auto hits = events->RaycastAll({x, y});
+        return hits.empty() ? "" : hits.front().object->name;
+    }
+};
+
+TEST_F(TapTargetFixture, SmallControlsAnswerWithinAFingertipAndTheNearestWins)
+{
+    struct Case {
+        float x, y;
+        const char* hit;
+    };
+    for (const Case& c : {
+             Case{110, 110, "Left"},  // on the picture
+             Case{82, 110, "Left"},   // left of it, inside its 70-pixel box (75..145)
+             Case{110, 141, "Left"},  // above it
+             Case{131, 110, "Left"},  // between the two, nearer the left one
+             Case{142, 110, "Right"}, // between the two, nearer the right one
+             Case{150, 110, "Right"}, // on the right picture, also inside the left box: the picture wins
+             Case{72, 110, ""},       // outside every box
+             Case{290, 110, ""},      // beside a picture that is not a control: no growth
+         }) {
+        SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));
+        EXPECT_EQ(Top(c.x, c.y), c.hit);
+    }
+    EXPECT_EQ(Screen::TapTarget({100, 100, 20, 20}), (Rect{75, 75, 70, 70}));
+
+    // Off, controls keep their own rectangles.
+    renderer.minTapTargetMm = 0;
+    EXPECT_EQ(Top(82, 110), "");
+    EXPECT_EQ(Screen::TapTarget({100, 100, 20, 20}), (Rect{100, 100, 20, 20}));
+}
+
+TEST_F(TapTargetFixture, AGrownBoxStaysInsideTheSafeAreaAndClicks)
+{
+    // The screen is 800 × 600; its safe area starts 40 pixels in from the left.
+    renderer.SetSafeArea({40, 0, 760, 600});
+    UI::Button* corner = MakeControl<UI::Button>("Corner", canvas, {45, 5, 20, 20});
+    EXPECT_EQ(Screen::TapTarget({45, 5, 20, 20}), (Rect{40, 0, 70, 70}));
+    int clicks = 0;
+    corner->onClick.AddListener([&clicks] { ++clicks; });
+    Play("1 tap 100 60\n");
+    runner.Frames(3);
+    EXPECT_EQ(clicks, 1) << "a tap in the grown box, well beside the picture, clicks";
+}

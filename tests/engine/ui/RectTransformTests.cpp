@@ -1,6 +1,7 @@
 #include "UiFixture.h"
 
 #include "engine/render/Camera.h"
+#include "engine/ui/UiTree.h"
 
 using namespace Engine;
 using namespace UiTest;
@@ -120,4 +121,32 @@ TEST_F(UiFixture, CameraAndWorldCanvasesFollowTheirCamera)
     Vec3 back = srt->ScreenToWorld(r.Center());
     EXPECT_NEAR(back.x, 1, 1e-3);
     EXPECT_NEAR(back.y, 0, 1e-3);
+}
+
+TEST_F(UiFixture, ACanvasThatFitsTheSafeAreaLaysOutInsideItAndABackdropStillFillsTheScreen)
+{
+    // The 800 × 600 screen keeps 40 pixels clear on the left and 30 at the top.
+    renderer.SetSafeArea({40, 0, 760, 570});
+    auto fill = [&](const std::string& name) {
+        Object* o = world.CreateObject(name);
+        o->SetParent(canvas, false);
+        auto* rt = o->AddComponent<UI::RectTransform>();
+        rt->Stretch();
+        o->AddComponent<UI::Image>();
+        return rt;
+    };
+    UI::RectTransform* panel = fill("Panel");
+    UI::RectTransform* shade = fill("Shade");
+    shade->ignoreSafeArea = true;
+    EXPECT_EQ(panel->GetScreenRect(), (Rect{0, 0, 800, 600})) << "off by default";
+
+    canvas->GetComponent<UI::Canvas>()->fitSafeArea = true;
+    EXPECT_EQ(panel->GetScreenRect(), (Rect{40, 0, 760, 570}));
+    EXPECT_EQ(shade->GetScreenRect(), (Rect{0, 0, 800, 600}));
+    // Drawing and hit tests place them the same way.
+    for (const UI::UiGraphicEntry& e : UI::CollectUiGraphics(world))
+        EXPECT_EQ(e.screenRect, (e.graphic->GetObject().name == "Shade" ? Rect{0, 0, 800, 600} : Rect{40, 0, 760, 570}))
+            << e.graphic->GetObject().name;
+    ASSERT_EQ(events->RaycastAll({20, 300}).size(), 1u);
+    EXPECT_EQ(events->RaycastAll({20, 300}).front().object->name, "Shade");
 }

@@ -47,11 +47,13 @@ struct Session {
     int frame = 0;
 
     /// `replay`: input to play from the first frame instead of live taps. `before`: runs after the world is
-    /// prepared and before the first frame (extra in-memory content).
+    /// prepared and before the first frame (extra in-memory content). `device`: a device profile to play on.
     explicit Session(const std::string& scene, std::vector<std::string> overlays = {}, std::shared_ptr<const Engine::InputScript> replay = {},
-                     const std::function<void(Engine::World&)>& before = {}, const std::string& language = "EN")
+                     const std::function<void(Engine::World&)>& before = {}, const std::string& language = "EN",
+                     const std::string& device = "")
     {
-        GameLaunchOptions o{.content = kDemo, .fileSystem = fs, .language = language, .startScene = scene, .overlays = std::move(overlays)};
+        GameLaunchOptions o{.content = kDemo, .fileSystem = fs, .language = language, .startScene = scene, .overlays = std::move(overlays),
+                            .device = device};
         EXPECT_TRUE(PrepareGameWorld(world, o));
         if (before)
             before(world);
