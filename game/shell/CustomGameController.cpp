@@ -214,17 +214,26 @@ void CustomGameController::Gui()
     style.fontSize = std::max(1, static_cast<int>(std::lround(revealFontSize * screenHeight / 1080.0f)));
     style.alignment = Engine::TextAnchor::UpperCenter;
     style.effect = Engine::TextEffect::Outline;
-    const float width = style.fontSize * 12.0f;
+    // GUI space: the safe area with y down.
+    const Engine::Rect safe = Engine::Screen::ScreenToGui(Engine::Screen::SafeArea());
     for (auto& ref : cursorList) {
         Engine::Object* marker = ref.Get();
         Engine::Object* parent = marker ? marker->Parent() : nullptr;
         Vask::Hotspot* hotspot = parent ? parent->GetComponent<Vask::Hotspot>() : nullptr;
         if (!hotspot)
             continue;
-        // Just under the marker, centred on it.
-        const Engine::Vec2 at = Vask::WorldToScreen(marker->transform.GetPosition());
+        // Just under the marker, centred on it, and kept whole on the screen next to a marker near its edge;
+        // a marker out of view gets no name.
+        const Engine::Vec2 on = Vask::WorldToScreen(marker->transform.GetPosition());
+        if (on.x < 0 || on.y < 0 || on.x > Engine::Screen::Width() || on.y > screenHeight)
+            continue;
+        const std::string name = hotspot->GetName(language);
+        const Engine::Vec2 size = Engine::Gui::CalcSize(name, style);
+        const Engine::Vec2 at = Engine::Screen::ScreenToGui(on);
+        Engine::Rect box{at.x - size.x / 2, at.y + style.fontSize * 1.2f, size.x, size.y};
+        box.x = std::clamp(box.x, safe.x, std::max(safe.x, safe.x + safe.width - box.width));
+        box.y = std::clamp(box.y, safe.y, std::max(safe.y, safe.y + safe.height - box.height));
         style.textColor = hotspot->AllInteractionsUsed() ? usedMarkerColor : Engine::Color{1, 1, 1, 1};
-        Engine::Gui::Label(Engine::Rect{at.x - width / 2, screenHeight - at.y + style.fontSize * 1.2f, width, style.fontSize * 1.6f},
-                           hotspot->GetName(language), style);
+        Engine::Gui::Label(box, name, style);
     }
 }

@@ -3,6 +3,7 @@
 // grey marks come back when a save is loaded in a later run.
 #include "engine/render/Gui.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Screen.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/RectTransform.h"
 #include "framework/save/SaveSystem.h"
@@ -90,9 +91,13 @@ TEST(HotspotReveal, HoldingShowsEveryHotspotThatIsOnWithItsNameAndReleasingHides
         ASSERT_TRUE(s.RunUntil([] { return Vask::KickStarter::stateHandler()->gameState() == Vask::GameState::Normal; }, 2400));
         const bool korean = std::string(c.language) == "KO";
         auto expectShown = [&](const std::set<std::string>& objects) {
+            // Every marker in view is named; those out of view (the camera follows Hana) are not.
             std::set<std::string> labels;
             for (const std::string& o : objects)
-                labels.insert(korean ? kNames.at(o).second : kNames.at(o).first);
+                if (const Vec2 at = Vask::WorldToScreen(s.world.Find(o)->transform.GetPosition());
+                    at.x >= 0 && at.y >= 0 && at.x <= Screen::Width() && at.y <= Screen::Height())
+                    labels.insert(korean ? kNames.at(o).second : kNames.at(o).first);
+            EXPECT_GE(labels.size(), objects.empty() ? 0u : 3u) << "the opening view shows several hotspots";
             const Shown shown = WhatShows(s);
             EXPECT_EQ(Keys(shown.markers), objects);
             EXPECT_EQ(Keys(shown.labels), labels);
@@ -123,7 +128,8 @@ TEST(HotspotReveal, HotspotsWhoseInteractionsAllRanAreMarkedAndStayMarkedAfterLo
 {
     const Color used = Color{0.45f, 0.45f, 0.45f, 0.8f};
     auto files = std::make_shared<MemoryFileSystem>();
-    auto expectMarks = [&](Ranch& s, const std::set<std::string>& usedOnes) {
+    // `inView`: hotspots that must be named, the camera showing them.
+    auto expectMarks = [&](Ranch& s, const std::set<std::string>& usedOnes, const std::set<std::string>& inView) {
         Press(s, Hold::Finger, true);
         const Shown shown = WhatShows(s);
         ASSERT_FALSE(shown.markers.empty());
@@ -131,8 +137,10 @@ TEST(HotspotReveal, HotspotsWhoseInteractionsAllRanAreMarkedAndStayMarkedAfterLo
             const bool isUsed = usedOnes.count(object) > 0;
             EXPECT_EQ(Same(tint, used), isUsed) << object;
             EXPECT_EQ(Same(tint, Color{1, 1, 1, 1}), !isUsed) << object;
-            ASSERT_TRUE(shown.labels.count(kNames.at(object).first)) << object;
-            EXPECT_EQ(Same(shown.labels.at(kNames.at(object).first), used), isUsed) << object;
+            if (shown.labels.count(kNames.at(object).first))
+                EXPECT_EQ(Same(shown.labels.at(kNames.at(object).first), used), isUsed) << object;
+            else
+                EXPECT_FALSE(inView.count(object)) << object << " is in view and must be named";
         }
         Press(s, Hold::Finger, false);
     };
@@ -148,14 +156,14 @@ TEST(HotspotReveal, HotspotsWhoseInteractionsAllRanAreMarkedAndStayMarkedAfterLo
             ASSERT_TRUE(s.RunUntil([&] { return s.lines.size() > before; }, 900));
             ASSERT_TRUE(s.RunUntil([] { return Vask::KickStarter::stateHandler()->gameState() == Vask::GameState::Normal; }, 900));
         }
-        expectMarks(s, {"Girls"});
+        expectMarks(s, {"Girls"}, {"Girls"});
         Vask::KickStarter::saveSystem()->SaveGame(1, true, "");
         ASSERT_TRUE(Vask::KickStarter::saveSystem()->DoesSaveExist(1));
     }
     // A new run on the same files: a fresh Ranch marks nothing until the save is loaded.
     Ranch s("EN", files);
     ASSERT_TRUE(s.RunUntil([] { return Vask::KickStarter::stateHandler()->gameState() == Vask::GameState::Normal; }, 2400));
-    expectMarks(s, {});
+    expectMarks(s, {}, {"BarnDoor"});
     int loads = 0;
     const int token = Vask::EventManager::OnFinishLoading.Add([&loads] { ++loads; });
     Vask::KickStarter::saveSystem()->LoadGame(1);
@@ -164,6 +172,6 @@ TEST(HotspotReveal, HotspotsWhoseInteractionsAllRanAreMarkedAndStayMarkedAfterLo
                Vask::KickStarter::stateHandler()->gameState() == Vask::GameState::Normal;
     }, 900));
     Vask::EventManager::OnFinishLoading.Remove(token);
-    s.RunUntil([] { return false; }, 30);
-    expectMarks(s, {"Girls"});
+    s.RunUntil([] { return false; }, 120); // the camera finds Hana where the save left her
+    expectMarks(s, {"Girls"}, {"Girls"});
 }
