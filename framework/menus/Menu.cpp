@@ -25,6 +25,7 @@
 #include "framework/save/ConstantID.h"
 
 #include <algorithm>
+#include <limits>
 #include <optional>
 
 namespace Vask {
@@ -394,17 +395,53 @@ bool Menu::IsPointInside(const Engine::Vec2& screenPoint) const
     }
     Engine::Vec2 gui{screenPoint.x, ScreenH() - screenPoint.y};
     Engine::Rect r = DrawnRect();
-    return r.Contains(gui);
+    int slot = -1;
+    return r.Contains(gui) || GrownSlotUnder(screenPoint, slot);
+}
+
+Engine::Rect Menu::SlotScreenRect(const MenuElement& element, int slot) const
+{
+    Engine::Rect menuRect = DrawnRect();
+    Engine::Rect r = element.GetSlotRectRelative(slot);
+    return Engine::Screen::GuiToScreen(Engine::Rect(menuRect.x + r.x, menuRect.y + r.y, r.width, r.height));
+}
+
+const MenuElement* Menu::GrownSlotUnder(const Engine::Vec2& screenPoint, int& slotOut) const
+{
+    slotOut = -1;
+    if (IsNativeUI() || Engine::Screen::MinTapTargetPixels() <= 0)
+        return nullptr;
+    // A slot right under the finger keeps it; otherwise the nearest slot whose grown box holds the point.
+    const MenuElement* nearest = nullptr;
+    float best = std::numeric_limits<float>::max();
+    for (const MenuElement* e : visibleElements)
+        for (int slot = 0; e && slot < e->GetNumSlots(); ++slot) {
+            if (!e->SlotIsInteractive(slot))
+                continue;
+            const Engine::Rect r = SlotScreenRect(*e, slot);
+            if (r.Contains(screenPoint))
+                return nullptr;
+            if (r.width <= 0 || r.height <= 0 || !Engine::Screen::TapTarget(r).Contains(screenPoint))
+                continue;
+            const Engine::Vec2 c = r.Center();
+            const float d = (c.x - screenPoint.x) * (c.x - screenPoint.x) + (c.y - screenPoint.y) * (c.y - screenPoint.y);
+            if (d < best) {
+                best = d;
+                nearest = e;
+                slotOut = slot;
+            }
+        }
+    return nearest;
 }
 
 bool Menu::IsSlotUnder(const MenuElement& element, int slot, const Engine::Vec2& screenPoint) const
 {
     if (IsNativeUI() || !element.SlotIsInteractive(slot))
         return false;
-    Engine::Rect menuRect = DrawnRect();
-    Engine::Rect r = element.GetSlotRectRelative(slot);
-    Engine::Rect onScreen(menuRect.x + r.x, menuRect.y + r.y, r.width, r.height);
-    return onScreen.Contains({screenPoint.x, ScreenH() - screenPoint.y});
+    if (SlotScreenRect(element, slot).Contains(screenPoint))
+        return true;
+    int grownSlot = -1;
+    return GrownSlotUnder(screenPoint, grownSlot) == &element && grownSlot == slot;
 }
 
 Engine::Rect Menu::DrawnRect() const

@@ -235,6 +235,11 @@ public:
     bool IsPointInside(const Engine::Vec2& screenPoint) const;
     /// An own menu's interactive element slot lies under the point (screen pixels, origin bottom left).
     bool IsSlotUnder(const MenuElement& element, int slot, const Engine::Vec2& screenPoint) const;
+    /// Where an own menu's slot is drawn, in screen pixels (origin bottom left).
+    Engine::Rect SlotScreenRect(const MenuElement& element, int slot) const;
+    /// With tap targets grown (a device's minimum size), the slot whose grown box takes a point that lies on
+    /// no slot itself: the nearest by centre. Null when none or when growth is off.
+    const MenuElement* GrownSlotUnder(const Engine::Vec2& screenPoint, int& slot) const;
     /// The menu's rectangle, GUI pixels (UI menus: their hit-test rectangle).
     Engine::Rect GetRect() const;
     /// Centres the menu on a screen point (pixels, origin bottom left).

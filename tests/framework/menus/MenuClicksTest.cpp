@@ -442,3 +442,34 @@ TEST_F(OwnMenusTest, TurningOnSelectsTheChosenOrFirstShownElement)
         EXPECT_EQ(m.selected_slot, 0);
     }
 }
+
+TEST_F(OwnMenusTest, OnAFingerScreenSmallSlotsTakeTapsBesideThemAndTheNearestWins)
+{
+    // Slots of 2% × 2% of a 1280 × 720 screen (25.6 × 14.4 pixels), one above the other with a 12.8-pixel gap.
+    auto a = Element<MenuButton>(0, "A", {2, 2});
+    auto b = Element<MenuButton>(1, "B", {2, 2});
+    a->buttonClickType = b->buttonClickType = Vask_ButtonClickType::CustomScript; // the menu stays on
+    Start({OwnMenu(0, "Small", {a, b})});
+    Menu& m = Get("Small");
+    ASSERT_TRUE(m.TurnOn(false));
+    w.Step();
+    std::vector<std::string> clicked;
+    EventManager::OnMenuElementClick.Add([&](Menu*, MenuElement* e, int, int) { clicked.push_back(e->title); });
+    const Engine::Rect ra = m.SlotScreenRect(*m.GetElementWithName("A"), 0);
+    const Engine::Rect rb = m.SlotScreenRect(*m.GetElementWithName("B"), 0);
+    ASSERT_GT(ra.y, rb.y) << "A is drawn above B";
+    const Engine::Vec2 belowB{rb.Center().x, rb.y - 20}; // outside the menu's own rectangle
+    const Engine::Vec2 gapNearA{ra.Center().x, ra.y - 3};
+
+    Click(belowB);
+    EXPECT_TRUE(clicked.empty()) << "controls keep their own rectangles on a desktop screen";
+
+    // 7 mm at 254 pixels per inch: 70 pixels.
+    auto* renderer = w.world->GetSystem<Engine::Renderer>();
+    renderer->dpi = 254;
+    renderer->minTapTargetMm = 7;
+    Click(belowB);
+    Click(gapNearA);
+    Click(ra.Center());
+    EXPECT_EQ(clicked, (std::vector<std::string>{"B", "A", "A"}));
+}
