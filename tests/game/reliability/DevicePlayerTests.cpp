@@ -1,0 +1,46 @@
+// The real storyloom player on a simulated device: `play --device NAME --headless` writes frames of the
+// device's screen, with its notch drawn black over the game, and an unknown device is refused.
+#include "tests/game/reliability/PlayerProcess.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+
+using namespace Reliability;
+
+namespace {
+
+/// Width and height from a PNG's header (0, 0 when it is not one).
+std::pair<uint32_t, uint32_t> PngSize(const std::string& bytes)
+{
+    if (bytes.size() < 24 || bytes.compare(1, 3, "PNG") != 0)
+        return {0, 0};
+    auto word = [&bytes](size_t at) {
+        return (uint32_t(uint8_t(bytes[at])) << 24) | (uint32_t(uint8_t(bytes[at + 1])) << 16) | (uint32_t(uint8_t(bytes[at + 2])) << 8) |
+               uint32_t(uint8_t(bytes[at + 3]));
+    };
+    return {word(16), word(20)};
+}
+
+} // namespace
+
+TEST(DevicePlayer, HeadlessFramesHaveTheDevicesScreen)
+{
+    struct Case {
+        const char* device;
+        uint32_t width, height;
+    };
+    for (const Case& c : {Case{"phone-portrait", 540, 1170}, Case{"phone-landscape", 1170, 540}, Case{"tablet", 1024, 768}}) {
+        SCOPED_TRACE(c.device);
+        TempFolder folder;
+        PlayerResult run = RunPlayer({"play", DemoContent(), "--device", c.device, "--headless", "--scene", "Ranch", "--frames", "2",
+                                      "--screenshot-dir", folder / "frames", "--data-dir", folder / "data"});
+        ASSERT_TRUE(run.exited) << run.output;
+        EXPECT_EQ(run.exitCode, 0) << run.output;
+        EXPECT_EQ(PngSize(ReadText(folder / "frames/frame_00002.png")), std::make_pair(c.width, c.height));
+    }
+    PlayerResult unknown = RunPlayer({"play", DemoContent(), "--device", "phone", "--headless", "--frames", "1"});
+    ASSERT_TRUE(unknown.exited);
+    EXPECT_EQ(unknown.exitCode, 2);
+    EXPECT_NE(unknown.output.find("--device takes phone-landscape, phone-portrait or tablet"), std::string::npos) << unknown.output;
+}
