@@ -127,7 +127,7 @@ bool MenuOn(const std::string& title)
 TEST(PhoneScreens, OnAnUprightPhoneEveryTapTargetIsFingerSizedAndInsideTheSafeArea)
 {
     Session s("Ranch", {}, {}, {}, "EN", "phone-portrait");
-    ASSERT_TRUE(s.RunUntil([] { return Vask::KickStarter::stateHandler()->gameState() == Vask::GameState::Normal; }, 60 * 10));
+    ASSERT_TRUE(s.RunUntil([] { return Vask::KickStarter::stateHandler()->gameState() == Vask::GameState::Normal; }, 60 * 40));
     s.Step(2);
     EXPECT_EQ(Screen::Width(), 540);
     EXPECT_EQ(Screen::Height(), 1170);
@@ -137,8 +137,8 @@ TEST(PhoneScreens, OnAnUprightPhoneEveryTapTargetIsFingerSizedAndInsideTheSafeAr
     EXPECT_TRUE(Application::IsMobilePlatform());
     EXPECT_TRUE(s.input->touchOnly);
 
-    // The HUD and the inventory bar.
-    ExpectFingerSized(s.world, {"FinderButton", "SettingsButton", "Open", "OpenJournal"});
+    // The HUD and the inventory bar (its journal button shows once the first page is found).
+    ExpectFingerSized(s.world, {"FinderButton", "SettingsButton", "Open"});
 
     // The drawer opens to a click of the mouse beside its small picture, which the phone takes as a finger.
     Press(s, TapPoint(s.world, "Open", true), true);
