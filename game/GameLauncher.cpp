@@ -41,7 +41,6 @@ void ConnectGameHooks()
             JournalController::instance->UpdateJournalData();
     };
     game.resetState = ResetShellState;
-    Vask::WarnUnconnectedHooks();
 }
 
 } // namespace
@@ -118,6 +117,8 @@ bool StartGame(Engine::World& world, const GameLaunchOptions& o, float frameSeco
         return false;
     // The first frame creates the persistent engine and reads the options; the language choice applies after it.
     world.Step(frameSeconds);
+    // Which hooks a game needs depends on its settings, which the first frame has loaded.
+    Vask::WarnUnconnectedHooks();
     if (!o.language.empty())
         Vask::Options::SetLanguage(o.language == "KO" ? 1 : 0);
     // The game's localisation sheets follow the framework's language choice.

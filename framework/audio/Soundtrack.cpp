@@ -174,10 +174,10 @@ float Soundtrack::HandlePlay(int trackID, bool doLoop, bool isQueued, float time
     if (EventManager* events = KickStarter::eventManager())
         events->Call_OnPlaySoundtrack(trackID, IsMusic(), doLoop, time, samples);
 
-    relativeVolume = track->relativeVolume;
-    SetMaxVolume();
     Engine::AudioSource* source = EnsureSource();
     if (!wasPlaying) {
+        relativeVolume = track->relativeVolume;
+        SetMaxVolume();
         if (source->GetClip() != track->audioClip)
             source->SetClip(track->audioClip);
         if (time <= 0.0f) {
@@ -204,6 +204,7 @@ float Soundtrack::StartOverPlaying(const MusicStorage& track, float time, bool i
         return 0.0f;
     }
     if (!isCrossfade) {
+        // The old track keeps its own volume while it fades; the new one takes its volume when it starts.
         FadeOutThenIn(track, time, doLoop, resume, samples);
         return 2.0f * time;
     }

@@ -34,6 +34,8 @@ public:
     virtual void PlayJump(Char&) {}
     virtual void PlayVertical(Char&) {}
     virtual void AnimateHeadTurn(Char&) {}
+    /// Brings the sprite child's direction and mirroring up to the character's facing at once.
+    virtual void RefreshSpriteChild(Char&) {}
     virtual void LipSync(Char&) {}
     /// Name of the sprite frame shown now; "" when the engine shows none.
     virtual std::string CurrentFrameName(Char&) { return {}; }

@@ -138,6 +138,12 @@ void AnimEngine_SpritesNative::AnimateHeadTurn(Char& c)
     TurnHead(c, {0, 0});
 }
 
+void AnimEngine_SpritesNative::RefreshSpriteChild(Char& c)
+{
+    PrepareSpriteChild(c);
+    UpdateSpriteChild(c);
+}
+
 void AnimEngine_SpritesNative::TurnHead(Char& c, const Engine::Vec2& angles)
 {
     if (lockDirection || c.talkingAnimation != TalkingAnimation::Standard || !separateTalkingLayer) {
@@ -299,7 +305,7 @@ void AnimEngine_SpritesNativeComplex::SetParameters(Char& c, float turn)
     if (!animator)
         return;
     if (!c.moveSpeedParameter.empty())
-        animator->SetFloat(c.moveSpeedParameter, turn != 0 ? 0.0f : c.GetMoveSpeed());
+        animator->SetFloat(c.moveSpeedParameter, turn != 0 ? 0.0f : c.moveSpeed);
     if (!c.talkParameter.empty())
         animator->SetBool(c.talkParameter, c.isTalking);
     if (!turnParameter.empty())

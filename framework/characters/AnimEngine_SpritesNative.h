@@ -54,6 +54,7 @@ public:
     void PlayTalk(Char& c) override;
     /// Runs before the clip choice each frame: updates the facing and mirroring.
     void AnimateHeadTurn(Char& c) override;
+    void RefreshSpriteChild(Char& c) override;
 
     /// Works out spriteAngle, the character's spriteDirection and flipFrames from its facing.
     void PrepareSpriteChild(Char& c);

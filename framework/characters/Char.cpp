@@ -747,6 +747,9 @@ void Char::Turn(bool isInstant)
     if (instant) {
         turnFloat = 0;
         ApplyRotation(YawRotation(YawRadians(lookDirection)));
+        // A snap is seen in the frame it happens, not after the next animation update.
+        if (AnimEngine* engine = GetAnimEngine())
+            engine->RefreshSpriteChild(*this);
         GetObject().CallMethod("OnSnapRotate", {}, false, false);
         return;
     }

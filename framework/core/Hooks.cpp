@@ -6,6 +6,7 @@
 #include "framework/core/KickStarter.h"
 #include "framework/core/SaveLink.h"
 #include "framework/core/VaskDebug.h"
+#include "framework/dialogue/SpeechManager.h"
 #include "framework/languages/LocalisationTables.h"
 #include "framework/save/Options.h"
 #include "framework/save/SaveFileHandler.h"
@@ -38,7 +39,10 @@ std::vector<std::string> UnconnectedHooks()
     check(static_cast<bool>(game.afterLoad), "GameHooks.afterLoad");
     check(static_cast<bool>(game.resetState), "GameHooks.resetState");
     const PlatformHooks& platform = PlatformHooks::Current();
-    check(static_cast<bool>(platform.externalLipSync), "PlatformHooks.externalLipSync");
+    // Only a game whose speech settings hand lines to an outside lip-sync system needs that hook.
+    const SpeechManager* speech = KickStarter::speechManager();
+    if (speech && speech->UsesExternalLipSync())
+        check(static_cast<bool>(platform.externalLipSync), "PlatformHooks.externalLipSync");
     return empty;
 }
 

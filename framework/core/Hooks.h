@@ -36,7 +36,8 @@ struct PlatformHooks {
     static PlatformHooks& Current();
 };
 
-/// The names of the hooks left empty, "GameHooks.onSaved" style, in declaration order.
+/// The names of the hooks left empty that the game's settings call for, "GameHooks.onSaved" style, in
+/// declaration order (the lip-sync hook only when the speech settings hand lines to an outside system).
 std::vector<std::string> UnconnectedHooks();
 /// Logs one warning naming every empty hook; nothing when all are connected.
 void WarnUnconnectedHooks();

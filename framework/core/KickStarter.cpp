@@ -468,6 +468,18 @@ void KickStarter::AssignLocalPlayer()
     Engine::World* world = W();
     if (!carried || !world)
         return;
+    // A save being restored chose its player before the scene loaded; the scene's own player gives way to it,
+    // or it would take the save's place under its local ID.
+    if (SaveLink::IsRestoringSaveOf(carried->ID)) {
+        std::vector<Engine::Object*> others;
+        for (Engine::Object* o : world->FindObjectsWithTag("Player"))
+            if (Player* p = o->GetComponent<Player>(); p && p != carried)
+                others.push_back(o);
+        for (Engine::Object* o : others)
+            world->DestroyImmediate(o);
+        SetPlayer(carried);
+        return;
+    }
     for (Engine::Object* o : world->FindObjectsWithTag("Player")) {
         Player* p = o->GetComponent<Player>();
         if (p && p != carried) {

@@ -36,6 +36,14 @@ void SaveLink::AssignPlayerAllData(Player* player)
         s->AssignPlayerAllData(player->ID);
 }
 
+bool SaveLink::IsRestoringSaveOf(int playerID)
+{
+    SaveSystem* s = KickStarter::saveSystem();
+    if (!s || !s->saveData || (s->loadingGame != LoadingGame::InSameScene && s->loadingGame != LoadingGame::InNewScene))
+        return false;
+    return s->saveData->mainData.currentPlayerID == playerID;
+}
+
 void SaveLink::AssignPlayerAnimData(Player* player)
 {
     if (SaveSystem* s = KickStarter::saveSystem(); s && player)

@@ -17,6 +17,8 @@ public:
     static void AssignPlayerData(int playerID, bool loadInventory, bool apply);
     static void AssignPlayerAllData(Player* player);
     static void AssignPlayerAnimData(Player* player);
+    /// A save game is being restored whose current player has this ID.
+    static bool IsRestoringSaveOf(int playerID);
     /// Writes the autosave slot.
     static void SaveAutoSave();
     /// Autosaves requested so far (diagnostics).

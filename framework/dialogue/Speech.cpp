@@ -655,6 +655,16 @@ void Speech::StopScrolling()
     RaiseScroll(CompleteScroll);
 }
 
+bool Speech::PausesThisFrame() const
+{
+    // A shown line stops at its next pause in this very frame, so the frame is the pause's, not display time:
+    // otherwise a line of tokens alone would lose its 0.1 seconds before its first pause in a long frame.
+    if (canScroll || gapIndex < 0 || gapIndex >= static_cast<int>(speechGaps.size()))
+        return false;
+    const SpeechGap& gap = speechGaps[static_cast<size_t>(gapIndex)];
+    return gap.waitTime >= 0.0f || gap.pauseIsIndefinite;
+}
+
 bool Speech::IsVoicePlaying() const
 {
     Engine::AudioSource* source = audioSource.Get();
@@ -691,7 +701,7 @@ void Speech::UpdateDisplay()
         if (pauseIsIndefinite || pauseEndTime > 0.0f)
             return;
         EndPause();
-    } else if (!IsVoicePlaying() && !(!hasAudio && IsScrolling())) {
+    } else if (!IsVoicePlaying() && !(!hasAudio && IsScrolling()) && !PausesThisFrame()) {
         endTime -= dt;
     }
 

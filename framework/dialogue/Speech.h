@@ -92,6 +92,8 @@ public:
     std::string GetTextPortion(int index) const;
 
 private:
+    /// A non-scrolling line reaches a pause at its next gap in this frame's display step.
+    bool PausesThisFrame() const;
     Dialog* dialog = nullptr;
     std::u32string text;
     bool canScroll = false;

@@ -75,6 +75,11 @@ void SpeechManager::VisitFields(Engine::FieldVisitor& v)
     v.Field("musicDucking", musicDucking);
 }
 
+bool SpeechManager::UsesExternalLipSync() const
+{
+    return lipSyncMode == LipSyncMode::FaceFX || lipSyncMode == LipSyncMode::Salsa2D || lipSyncMode == LipSyncMode::RogoLipSync;
+}
+
 const SpeechLine* SpeechManager::GetLine(int lineID) const
 {
     for (const SpeechLine& line : lines)

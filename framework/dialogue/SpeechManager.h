@@ -97,6 +97,8 @@ public:
 
     void VisitFields(Engine::FieldVisitor& v) override;
 
+    /// Lines are handed to a lip-sync system outside the framework (FaceFX, Salsa2D, RogoLipSync).
+    bool UsesExternalLipSync() const;
     /// The authored line with this ID; null when none.
     const SpeechLine* GetLine(int lineID) const;
     /// The line's text in a language (0 = base); the base text when no translation exists.

@@ -19,6 +19,7 @@
 #include "framework/scenes/SceneChanger.h"
 #include "framework/scenes/SceneSettings.h"
 #include "framework/audio/Sound.h"
+#include "engine/core/Resources.h"
 #include "framework/characters/Player.h"
 #include "framework/core/KickStarter.h"
 #include "framework/core/SettingsManager.h"
@@ -324,6 +325,27 @@ std::optional<int> SaveSystem::SavesListOffset(const std::string& menuName, cons
     return element->offset;
 }
 
+void SaveSystem::MakeSavedPlayerCurrent(int savedID)
+{
+    const SettingsManager& settings = SettingsManager::InUse();
+    Player* present = KickStarter::player();
+    if (present ? present->ID == savedID : savedID == settings.emptyPlayerID)
+        return;
+    // Only a player the settings list can be made again; a scene's own player comes back with its scene.
+    const PlayerTemplate* entry = nullptr;
+    for (const PlayerTemplate& p : settings.players)
+        if (p.ID == savedID && !p.playerOb.empty())
+            entry = &p;
+    Engine::World* world = Engine::World::Current();
+    std::shared_ptr<Engine::ObjectTemplate> tpl = entry && world ? world->GetResources().LoadTemplate(entry->playerOb, false) : nullptr;
+    if (!tpl) {
+        if (savedID >= 0)
+            VaskDebug::LogWarning("Cannot restore the saved player " + std::to_string(savedID) + " - no player prefab with that ID is defined.");
+        return;
+    }
+    KickStarter::ResetPlayer(tpl, savedID, true, Engine::Quat::Identity(), false, false, false);
+}
+
 void SaveSystem::BeforeLoad()
 {
     if (ActionListManager* lists = KickStarter::actionListManager())
@@ -627,7 +649,9 @@ void SaveSystem::ReceiveDataToLoad(const SaveFile& received, const std::string& 
             levelStorage->allLevelData = std::move(parts->rooms);
 
     BeforeLoad();
-    // Player switching is not available in this framework yet: the present player takes the saved record.
+    // 5. The saved current player
+    if (settings.playerSwitching == PlayerSwitching::Allow)
+        MakeSavedPlayerCurrent(saveData->mainData.currentPlayerID);
 
     // A load's scene change does not store the scene being left over the loaded record.
     auto change = [&](int scene, bool force) {

@@ -134,6 +134,8 @@ private:
     static std::vector<std::string> MissingComponents(bool loading);
     /// Running lists are killed and moveables stop before a load is applied.
     static void BeforeLoad();
+    /// With player switching, the player the save was made with becomes the player (made from its template).
+    static void MakeSavedPlayerCurrent(int savedID);
     /// Scene objects, menus, inventory, scene changer and options take their after-load step.
     static void AfterLoadRefresh();
     /// Applies a player record to the current player (justAnimationData: the animation names only).

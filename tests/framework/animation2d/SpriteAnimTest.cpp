@@ -70,6 +70,25 @@ TEST_F(SpriteChar, WalkClipFollowsFacingAndLeftMirrorsRight)
     EXPECT_FLOAT_EQ(child->transform.LocalScale().x, 1);
 }
 
+TEST_F(SpriteChar, AnInstantTurnShowsTheNewDirectionInTheSameFrame)
+{
+    ASSERT_NE(engine, nullptr);
+    engine->frameFlipping = Vask::Vask_2DFrameFlipping::LeftMirrorsRight;
+    npc->SetLookDirection({0, 0, -1}, true);
+    w.Step(0.02f, 2);
+    EXPECT_EQ(npc->spriteDirection, "D");
+    EXPECT_GT(child->transform.LocalScale().x, 0);
+
+    // Between frames, as when a list or a load snaps the facing after the characters' update.
+    npc->SetLookDirection({-1, 0, 0}, true);
+    EXPECT_EQ(npc->spriteDirection, "R");
+    EXPECT_TRUE(engine->flipFrames);
+    EXPECT_LT(child->transform.LocalScale().x, 0);
+    npc->SetLookDirection({0, 0, 1}, true);
+    EXPECT_EQ(npc->spriteDirection, "U");
+    EXPECT_GT(child->transform.LocalScale().x, 0);
+}
+
 TEST_F(SpriteChar, RunFallsBackToWalkAndIdleAndTalkPlay)
 {
     ASSERT_NE(engine, nullptr);
@@ -127,6 +146,36 @@ TEST_F(SpriteChar, SortingMapScalesCharacterAndItsSpeed)
     engine->ReleaseSorting(*npc);
     w.Step();
     EXPECT_EQ(child->GetComponent<Engine::SpriteRenderer>()->sortingOrder, 4);
+}
+
+TEST_F(SpriteChar, TheComplexEnginesSpeedIsTheFractionOfWalkingSpeed)
+{
+    auto controller = std::make_shared<Engine::AnimatorController>();
+    Engine::AnimatorControllerParameter speed;
+    speed.name = "Speed";
+    controller->parameters.push_back(speed);
+    controller->layers.emplace_back();
+    animator->controller = controller;
+    animator->Rebind();
+    npc->animationEngine = Vask::AnimationEngine::SpritesNativeComplex;
+    ASSERT_NE(dynamic_cast<Vask::AnimEngine_SpritesNativeComplex*>(npc->GetAnimEngine()), nullptr);
+    npc->walkSpeedScale = 2;
+    npc->runSpeedScale = 6;
+    struct Case {
+        bool run;
+        float speed; // 1 walking, run ÷ walk running
+    } cases[] = {{false, 1.0f}, {true, 3.0f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.run);
+        npc->Teleport({0, 0, 0});
+        npc->SetLookDirection({0, 0, -1}, true);
+        npc->MoveToPoint({0, -50, 0}, c.run);
+        w.Step(0.02f, 60); // well past the acceleration's third of a second
+        EXPECT_NEAR(animator->GetFloat("Speed"), c.speed, 1e-3f);
+        npc->Halt();
+        w.Step(0.02f, 2);
+        EXPECT_NEAR(animator->GetFloat("Speed"), 0.0f, 1e-6f);
+    }
 }
 
 TEST(SpriteEngines, ComplexDirectionIndexAndFactory)

@@ -83,6 +83,29 @@ TEST_F(SoundtrackTest, FadeOutThenInTakesTwiceTheFade)
     EXPECT_EQ(events, (std::vector<std::string>{"1 loop 0.000000 0", "2 once 2.000000 0"}));
 }
 
+TEST_F(SoundtrackTest, TheOldTrackFadesOutFromItsOwnVolume)
+{
+    // Track 2 plays at 0.5; a louder track 3 fades it out and then in over 1 second each.
+    Music& music = MusicEngine();
+    music.Play(2, true, false, 0.0f);
+    Run(0.5f);
+    ASSERT_NEAR(MusicSource().GetVolume(), 0.5f, 1e-4f);
+    music.Play(3, true, false, 1.0f);
+    float last = MusicSource().GetVolume();
+    for (int frame = 1; frame < 10; ++frame) {
+        Run(0.1f);
+        SCOPED_TRACE(frame);
+        ASSERT_EQ(MusicSource().GetClip(), clip2);
+        EXPECT_NEAR(MusicSource().GetVolume(), 0.5f * (1.0f - 0.1f * frame), 1e-3f);
+        EXPECT_LE(MusicSource().GetVolume(), last);
+        last = MusicSource().GetVolume();
+    }
+    Run(0.2f);
+    EXPECT_EQ(MusicSource().GetClip(), clip3);
+    Run(1.1f);
+    EXPECT_NEAR(MusicSource().GetVolume(), 1.0f, 1e-4f);
+}
+
 TEST_F(SoundtrackTest, CrossfadeTakesTheFadeAndTheFaderCarriesTheOldTrack)
 {
     Music& music = MusicEngine();

@@ -1,7 +1,9 @@
 #include "tests/framework/core/SpineTestWorld.h"
 
 #include "framework/characters/Player.h"
+#include "framework/core/Hooks.h"
 #include "framework/core/VaskDebug.h"
+#include "framework/dialogue/SpeechManager.h"
 #include "framework/scenes/SceneChanger.h"
 
 #include <gtest/gtest.h>
@@ -190,5 +192,24 @@ TEST(VaskDebugLog, FilterFollowsTheSettingsAndEveryMessageCarriesTheBanner)
         EXPECT_EQ(Logged(w, Engine::LogLevel::Info, "i"), c.info);
         EXPECT_EQ(Logged(w, Engine::LogLevel::Warning, "w"), c.warning);
         EXPECT_EQ(Logged(w, Engine::LogLevel::Error, "e"), c.warning);
+    }
+}
+
+TEST(UnconnectedHooks, TheLipSyncHookIsNamedOnlyWhenTheSpeechSettingsHandLinesOutside)
+{
+    SpineTest::World w;
+    w.LoadStandardScene();
+    struct Case {
+        LipSyncMode mode;
+        bool named;
+    } cases[] = {{LipSyncMode::Off, false},    {LipSyncMode::FromSpeechText, false}, {LipSyncMode::ReadPapagayoFile, false},
+                 {LipSyncMode::FaceFX, true},  {LipSyncMode::Salsa2D, true},         {LipSyncMode::RogoLipSync, true}};
+    for (const Case& c : cases) {
+        w.references->speechManager->lipSyncMode = c.mode;
+        const std::vector<std::string> empty = UnconnectedHooks();
+        EXPECT_EQ(std::find(empty.begin(), empty.end(), "PlatformHooks.externalLipSync") != empty.end(), c.named)
+            << static_cast<int>(c.mode);
+        // The game's hooks are empty in a world the product did not start, and are always named.
+        EXPECT_NE(std::find(empty.begin(), empty.end(), "GameHooks.onSaved"), empty.end());
     }
 }

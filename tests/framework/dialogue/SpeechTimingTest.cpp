@@ -44,6 +44,27 @@ TEST_F(SpeechFixture, TimedPauseComesOnTopOfDisplayTime)
     EXPECT_NEAR(FramesUntilGone(paused), 39, 2);
 }
 
+TEST_F(SpeechFixture, ALineOfTokensLastsItsPausesPlusATenthWhateverTheFrameLength)
+{
+    // Half a second of pause, then the shortest display time: 0.6 seconds, in long frames and in short ones.
+    struct Case {
+        float frame;
+    } cases[] = {{0.1f}, {0.05f}, {0.02f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.frame);
+        auto speech = dialog->StartDialog(bob, "[wait:0.5]");
+        ASSERT_TRUE(speech);
+        float lived = 0.0f;
+        while (InList(speech) && lived < 5.0f) {
+            w.Step(c.frame);
+            lived += c.frame;
+        }
+        // Removal happens in the late pass of the frame after the line ends.
+        EXPECT_GE(lived, 0.6f - 1e-3f);
+        EXPECT_LE(lived, 0.6f + 2.0f * c.frame + 1e-3f);
+    }
+}
+
 TEST_F(SpeechFixture, VoicedLineCountsItsTimeOnlyAfterTheClip)
 {
     Vask::SpeechLine line;

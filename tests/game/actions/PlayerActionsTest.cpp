@@ -149,3 +149,37 @@ TEST(PlayerSwitchSave, TheOldPlayersRecordGoesIntoTheSaveFile)
     ASSERT_NE(herman, nullptr);
     EXPECT_EQ(saved->mainData.currentPlayerID, kHerman);
 }
+
+TEST(PlayerSwitchSave, ASaveInTheRanchAfterTheSwitchLoadsHermanThereFromTheTitle)
+{
+    auto files = std::make_shared<Engine::MemoryFileSystem>();
+    const Engine::Vec3 saved{3.0f, -2.6f, 0};
+    {
+        RanchSession game(files);
+        game.StartIn("Ranch");
+        ASSERT_TRUE(game.RunToEnd(game.NewList({SwitchToHerman()})));
+        game.Frames(2);
+        ASSERT_EQ(KickStarter::player()->ID, kHerman);
+        KickStarter::player()->Teleport(saved);
+        game.Frames(2);
+        game.SaveTo(4);
+    }
+    // The game started again and the save loaded from the title screen: Herman stands where he was, alone.
+    RanchSession game(files);
+    game.StartIn("Intro");
+    game.LoadFrom(4);
+    ASSERT_NE(game.world.GetActiveScene(), nullptr);
+    EXPECT_EQ(game.world.GetActiveScene()->name, "Ranch");
+    Player* player = KickStarter::player();
+    ASSERT_NE(player, nullptr);
+    EXPECT_EQ(player->GetObject().name, "Herman");
+    EXPECT_EQ(player->ID, kHerman);
+    const Engine::Vec3 at = player->GetObject().transform.GetPosition();
+    EXPECT_NEAR(at.x, saved.x, 0.01f);
+    EXPECT_NEAR(at.y, saved.y, 0.01f);
+    std::vector<std::string> tagged;
+    for (Player* p : game.world.FindObjectsOfType<Player>())
+        if (p->GetObject().tag == "Player")
+            tagged.push_back(p->GetObject().name);
+    EXPECT_EQ(tagged, std::vector<std::string>{"Herman"});
+}

@@ -97,6 +97,15 @@ public:
         return r && r->sprite ? r->sprite->name : "";
     }
     bool HotspotOn(const char* name) { return Spot(name)->IsOn(); }
+    /// Hana at the far end of the ranch, by the path, with the camera on her.
+    void StandByThePathToTheReeds()
+    {
+        KickStarter::player()->Teleport({16.0f, -2.9f, 0});
+        if (MainCamera* main = KickStarter::mainCamera())
+            if (_Camera* camera = main->attachedCamera.Get())
+                camera->MoveCameraInstant();
+        Frames(30);
+    }
 };
 
 } // namespace
@@ -171,12 +180,7 @@ TEST(RanchGoldenPath, ThePathToTheReedsWaitsForTheRopeThenHandsOverToHerman)
 {
     RanchPlayer game;
     game.StartIn("Ranch");
-    // Hana starts at the far end of the ranch, by the path, with the camera on her.
-    KickStarter::player()->Teleport({16.0f, -2.9f, 0});
-    if (MainCamera* main = KickStarter::mainCamera())
-        if (_Camera* camera = main->attachedCamera.Get())
-            camera->MoveCameraInstant();
-    game.Frames(30);
+    game.StandByThePathToTheReeds();
     game.TapOn("PathToReeds");
     EXPECT_EQ(game.world.GetActiveScene()->name, "Ranch") << "not before the skipping rope";
     ASSERT_NE(KickStarter::player(), nullptr);
@@ -188,4 +192,47 @@ TEST(RanchGoldenPath, ThePathToTheReedsWaitsForTheRopeThenHandsOverToHerman)
     ASSERT_TRUE(game.RunUntil([&] { return game.world.GetActiveScene() && game.world.GetActiveScene()->name == "Reeds"; }, 900));
     ASSERT_TRUE(game.RunUntil([] { return KickStarter::player() != nullptr; }, 60));
     EXPECT_EQ(KickStarter::player()->GetObject().name, "Herman");
+}
+
+TEST(RanchGoldenPath, ASaveAfterTheSwitchToHermanLoadsHermanFromTheTitle)
+{
+    // Herman takes over at the path to the reeds; he walks on in the reeds and the game is saved there.
+    auto files = std::make_shared<Engine::MemoryFileSystem>();
+    Engine::Vec3 saved;
+    int savedID = 0;
+    {
+        RanchPlayer game(files);
+        game.StartIn("Ranch");
+        game.StandByThePathToTheReeds();
+        game.Var(kJumpRopeCleared)->BooleanValue(true);
+        game.Tap("PathToReeds");
+        ASSERT_TRUE(game.RunUntil([&] { return game.world.GetActiveScene() && game.world.GetActiveScene()->name == "Reeds"; }, 900));
+        ASSERT_TRUE(game.RunUntil([] { return RanchPlayer::Idle() && KickStarter::player(); }, 1800));
+        Player* herman = KickStarter::player();
+        ASSERT_EQ(herman->GetObject().name, "Herman");
+        // The reeds have a Herman of their own, who takes over under the scene's local player ID.
+        savedID = herman->ID;
+        saved = herman->GetObject().transform.GetPosition() + Engine::Vec3{0.5f, 0.25f, 0};
+        herman->Teleport(saved);
+        game.Frames(2);
+        game.SaveTo(3);
+    }
+    // The game started again and the save loaded from the title screen.
+    RanchPlayer game(files);
+    game.StartIn("Intro");
+    game.LoadFrom(3);
+    ASSERT_NE(game.world.GetActiveScene(), nullptr);
+    EXPECT_EQ(game.world.GetActiveScene()->name, "Reeds");
+    Player* player = KickStarter::player();
+    ASSERT_NE(player, nullptr);
+    EXPECT_EQ(player->GetObject().name, "Herman");
+    EXPECT_EQ(player->ID, savedID);
+    const Engine::Vec3 at = player->GetObject().transform.GetPosition();
+    EXPECT_NEAR(at.x, saved.x, 0.01f);
+    EXPECT_NEAR(at.y, saved.y, 0.01f);
+    // One player in the scene: Hana is not brought back beside him.
+    int players = 0;
+    for (Player* p : game.world.FindObjectsOfType<Player>())
+        players += p->GetObject().tag == "Player";
+    EXPECT_EQ(players, 1);
 }

@@ -12,6 +12,7 @@
 #include "framework/actions/library/ActionVarSet.h"
 #include "framework/core/KickStarter.h"
 #include "framework/core/StateHandler.h"
+#include "framework/save/SaveSystem.h"
 #include "framework/variables/GVar.h"
 #include "framework/variables/GlobalVariables.h"
 #include "game/GameLauncher.h"
@@ -103,6 +104,23 @@ public:
             world.Step(kFrame);
         }
         return -1;
+    }
+
+    /// Saves into the slot and steps until the file is written.
+    void SaveTo(int slot)
+    {
+        Vask::KickStarter::saveSystem()->SaveGame(slot);
+        ASSERT_TRUE(RunUntil([&] { return Vask::KickStarter::saveSystem()->DoesSaveExist(slot); }, 120)) << "slot " << slot;
+        Frames(5);
+    }
+    /// Loads the slot and steps until the load has handed the game back.
+    void LoadFrom(int slot)
+    {
+        Vask::SaveSystem* saves = Vask::KickStarter::saveSystem();
+        saves->LoadGame(slot);
+        ASSERT_TRUE(RunUntil([&] { return saves->loadingGame != Vask::LoadingGame::No; }, 60)) << "slot " << slot;
+        ASSERT_TRUE(RunUntil([&] { return saves->loadingGame == Vask::LoadingGame::No; }, 1200)) << "slot " << slot;
+        Frames(2);
     }
 
     template <class T>

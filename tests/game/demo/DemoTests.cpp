@@ -97,6 +97,8 @@ TEST(DemoStartUp, TheGameHooksAreConnectedByTheStartUpAndTheRestAreNamed)
     EXPECT_EQ(warnings, empty.empty() ? 0u : 1u);
     for (const std::string& name : {"GameHooks.onSaved", "GameHooks.resetState"})
         EXPECT_EQ(std::find(empty.begin(), empty.end(), name), empty.end()) << name;
+    // The demo's speech settings animate lips themselves (or not at all), so its log has no such warning.
+    EXPECT_TRUE(empty.empty()) << expected;
 
     // A save shows the game's save icon: the framework reached the game through onSaved.
     ASSERT_TRUE(s.RunUntil([&] { return s.Scene() == "Ranch" && s.HasSave(0); }, 2400));
