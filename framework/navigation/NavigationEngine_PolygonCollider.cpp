@@ -185,12 +185,21 @@ void NavigationEngine_PolygonCollider::ResetHoles(NavigationMesh* navMesh, bool 
             Engine::PolygonCollider2D* hole = ref.Get();
             if (!hole || hole == first)
                 continue;
-            std::vector<Vec2> points;
-            points.reserve(hole->Points().size());
-            // Hole points pass through the mesh's inverse transform, so rotated meshes keep them in place.
-            for (const Vec2& p : hole->Points())
-                points.push_back(WorldToCollider(*first, ColliderToWorld(*hole, p)));
-            first->SetPath(first->GetPathCount(), std::move(points));
+            // Hole points pass through the mesh's inverse transform, so rotated meshes keep them in place. The
+            // result is kept while neither object moves and the hole keeps its points, as between requests.
+            const size_t slot = static_cast<size_t>(first->GetPathCount() - 1);
+            if (mergedHoles.size() <= slot)
+                mergedHoles.resize(slot + 1);
+            MergedHole& merged = mergedHoles[slot];
+            const uint64_t holeVersion = hole->GetObject().transform.ChainVersion(), meshVersion = first->GetObject().transform.ChainVersion();
+            if (merged.hole != hole || merged.holeVersion != holeVersion || merged.meshVersion != meshVersion || merged.holeOffset != hole->offset ||
+                merged.meshOffset != first->offset || merged.source != hole->Points()) {
+                merged = {hole, holeVersion, meshVersion, hole->offset, first->offset, hole->Points(), {}};
+                merged.local.reserve(hole->Points().size());
+                for (const Vec2& p : hole->Points())
+                    merged.local.push_back(WorldToCollider(*first, ColliderToWorld(*hole, p)));
+            }
+            first->SetPath(first->GetPathCount(), merged.local);
             if (offLayer >= 0)
                 hole->GetObject().layer = offLayer;
             hole->isTrigger = true;
@@ -220,12 +229,31 @@ void NavigationEngine_PolygonCollider::RebuildVertexArray(int i, Engine::Polygon
     BendGraph& g = bendGraphs[static_cast<size_t>(i)];
     g.prev.clear();
     g.next.clear();
+    // World points of paths that are unchanged since the last rebuild (the mesh and its holes, between evasion
+    // requests) are reused while the polygon has not moved.
+    if (worldPaths.size() <= static_cast<size_t>(i))
+        worldPaths.resize(static_cast<size_t>(i) + 1);
+    WorldPaths& cache = worldPaths[static_cast<size_t>(i)];
+    const uint64_t version = poly->GetObject().transform.ChainVersion();
+    if (cache.version != version || cache.offset != poly->offset) {
+        cache.paths.clear();
+        cache.version = version;
+        cache.offset = poly->offset;
+    }
+    cache.paths.resize(static_cast<size_t>(poly->GetPathCount()));
     for (int path = 0; path < poly->GetPathCount(); ++path) {
         const int first = static_cast<int>(out.size());
         const auto& points = poly->GetPath(path);
+        auto& cached = cache.paths[static_cast<size_t>(path)];
+        if (cached.first != points) {
+            cached.first = points;
+            cached.second.clear();
+            for (const Vec2& p : points)
+                cached.second.push_back(ColliderToWorld(*poly, p));
+        }
+        out.insert(out.end(), cached.second.begin(), cached.second.end());
         const int count = static_cast<int>(points.size());
         for (int k = 0; k < count; ++k) {
-            out.push_back(ColliderToWorld(*poly, points[static_cast<size_t>(k)]));
             g.prev.push_back(first + (k + count - 1) % count);
             g.next.push_back(first + (k + 1) % count);
         }

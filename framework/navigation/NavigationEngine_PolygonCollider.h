@@ -13,7 +13,9 @@
 #include "engine/math/Rect.h"
 #include "framework/navigation/NavigationEngine.h"
 
+#include <cstdint>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace Engine {
@@ -136,6 +138,21 @@ private:
     float lineTolerance = 1e-5f;
     Engine::PhysicsWorld2D* physics = nullptr;
     std::vector<BendGraph> bendGraphs;
+    /// Hole paths as merged into the first polygon by the last hole reset, in list order.
+    struct MergedHole {
+        const Engine::PolygonCollider2D* hole = nullptr;
+        uint64_t holeVersion = 0, meshVersion = 0;
+        Engine::Vec2 holeOffset, meshOffset;
+        std::vector<Engine::Vec2> source, local;
+    };
+    std::vector<MergedHole> mergedHoles;
+    /// Per polygon: each path's local points and their world points, for the pose `version` and `offset`.
+    struct WorldPaths {
+        uint64_t version = 0;
+        Engine::Vec2 offset;
+        std::vector<std::pair<std::vector<Engine::Vec2>, std::vector<Engine::Vec2>>> paths;
+    };
+    std::vector<WorldPaths> worldPaths;
     /// Per polygon: how many of its vertices the cached graph holds (the mesh without evasion shapes).
     std::vector<size_t> cachedVertexCounts;
     /// Bounds of the evasion shapes cut by the last request (world space); empty when none are cut.

@@ -57,10 +57,12 @@ void NavigationEngine_TriangleMesh::RebuildCache(int i, Engine::PolygonCollider2
         return;
     if (meshes.size() <= static_cast<size_t>(i)) {
         meshes.resize(static_cast<size_t>(i) + 1);
+        meshCells.resize(static_cast<size_t>(i) + 1);
         meshPathCounts.resize(static_cast<size_t>(i) + 1, 0);
     }
     const Engine::Shape2D& shape = poly->WorldShape();
     meshes[static_cast<size_t>(i)].Build(shape.paths);
+    meshCells[static_cast<size_t>(i)].Build(meshes[static_cast<size_t>(i)]);
     meshPathCounts[static_cast<size_t>(i)] = shape.paths.size();
     const Engine::Rect b = shape.Bounds();
     const double extent = std::max(b.width, b.height);
@@ -80,13 +82,18 @@ bool NavigationEngine_TriangleMesh::FindRoute(size_t p, const Engine::Vec2& o, c
     if (p >= meshes.size())
         return false;
     const Triangulation* m = &meshes[p];
+    cells = &meshCells[p];
     // Evasion shapes are cut into a copy of the first polygon's triangulation, which stays as it was.
     if (p == 0 && HasEvasionShapes()) {
         const auto& paths = poly->WorldShape().paths;
         const size_t first = std::min(meshPathCounts[0], paths.size());
         evaded = meshes[0];
-        evaded.AddPaths(std::vector<std::vector<Engine::Vec2>>(paths.begin() + static_cast<std::ptrdiff_t>(first), paths.end()));
+        changedTriangles.clear();
+        evaded.AddPaths(std::vector<std::vector<Engine::Vec2>>(paths.begin() + static_cast<std::ptrdiff_t>(first), paths.end()),
+                        &changedTriangles);
+        evadedCells.Patch(meshCells[0], evaded, changedTriangles, meshes[0].TriangleCount());
         m = &evaded;
+        cells = &evadedCells;
     }
     return Search(*m, {o.x, o.y}, {t.x, t.y}, route);
 }
@@ -159,11 +166,11 @@ void NavigationEngine_TriangleMesh::PushFinal(int parent, int root, const Point&
     Push(n);
 }
 
-void NavigationEngine_TriangleMesh::PushFan(const Triangulation& m, int parent, int root, double g, int tri, int from)
+void NavigationEngine_TriangleMesh::PushFan(const Triangulation& m, int parent, int root, double g, int poly, int from)
 {
-    if (tri < 0 || !m.triangles[static_cast<size_t>(tri)].walkable)
+    if (poly < 0)
         return;
-    const uint64_t key = (static_cast<uint64_t>(static_cast<uint32_t>(root)) << 32) | static_cast<uint32_t>(tri);
+    const uint64_t key = (static_cast<uint64_t>(static_cast<uint32_t>(root)) << 32) | static_cast<uint32_t>(poly);
     auto [it, fresh] = fanSeen.try_emplace(key, g);
     if (!fresh) {
         if (g >= it->second - 1e-9 * (1 + g))
@@ -171,19 +178,19 @@ void NavigationEngine_TriangleMesh::PushFan(const Triangulation& m, int parent, 
         it->second = g;
     }
     Node n{};
-    n.parent = parent, n.root = root, n.r = m.points[static_cast<size_t>(root)], n.tri = tri, n.from = from, n.fan = true;
+    n.parent = parent, n.root = root, n.r = m.points[static_cast<size_t>(root)], n.tri = poly, n.from = from, n.fan = true;
     n.g = g;
     n.f = g + Dist(n.r, target);
     Push(n);
 }
 
-void NavigationEngine_TriangleMesh::PushInterval(const Triangulation& m, int parent, int root, const Point& r, double g, int tri, int from,
+void NavigationEngine_TriangleMesh::PushInterval(const Triangulation& m, int parent, int root, const Point& r, double g, int poly, int from,
                                                  int left, int right, const Point& L, const Point& R)
 {
-    if (tri < 0 || !m.triangles[static_cast<size_t>(tri)].walkable)
+    if (poly < 0)
         return;
     Node n{};
-    n.parent = parent, n.root = root, n.r = r, n.tri = tri, n.from = from;
+    n.parent = parent, n.root = root, n.r = r, n.tri = poly, n.from = from;
     n.left = left, n.right = right, n.L = L, n.R = R;
     const Point &A = m.points[static_cast<size_t>(left)], &B = m.points[static_cast<size_t>(right)];
     n.leftIsVertex = Same(L, A);
@@ -211,37 +218,47 @@ void NavigationEngine_TriangleMesh::PushInterval(const Triangulation& m, int par
     Push(n);
 }
 
+int NavigationEngine_TriangleMesh::IndexIn(int poly, int v) const
+{
+    const int size = cells->Size(poly);
+    for (int i = 0; i < size; ++i)
+        if (cells->Vertex(poly, i) == v)
+            return i;
+    return -1;
+}
+
 void NavigationEngine_TriangleMesh::ExpandFan(const Triangulation& m, const Node& n, int index)
 {
-    const auto& Q = m.triangles[static_cast<size_t>(n.tri)];
-    const int kv = m.IndexOf(n.tri, n.root);
-    const int x = Q.v[Next(kv)], y = Q.v[Prev(kv)];
-    // The far edge in full; round the root through the other edges at it.
-    PushInterval(m, index, n.root, n.r, n.g, Q.n[kv], n.tri, y, x, m.points[static_cast<size_t>(y)], m.points[static_cast<size_t>(x)]);
-    for (int k : {Next(kv), Prev(kv)})
-        if (Q.n[k] != n.from)
-            PushFan(m, index, n.root, n.g, Q.n[k], n.tri);
+    const int size = cells->Size(n.tri), at = IndexIn(n.tri, n.root);
+    // Every edge away from the root in full; round the root through the two edges at it.
+    for (int i = 0; i < size; ++i) {
+        const int x = cells->Vertex(n.tri, i), y = cells->Vertex(n.tri, (i + 1) % size);
+        if (i == at || (i + 1) % size == at) {
+            if (cells->Neighbour(n.tri, i) != n.from)
+                PushFan(m, index, n.root, n.g, cells->Neighbour(n.tri, i), n.tri);
+        } else {
+            PushInterval(m, index, n.root, n.r, n.g, cells->Neighbour(n.tri, i), n.tri, y, x, m.points[static_cast<size_t>(y)],
+                         m.points[static_cast<size_t>(x)]);
+        }
+    }
 }
 
 void NavigationEngine_TriangleMesh::Expand(const Triangulation& m, const Node& n, int index)
 {
-    const auto& P = m.triangles[static_cast<size_t>(n.tri)];
-    const bool reachesTarget = targetStamp[static_cast<size_t>(n.tri)] == stamp;
-    if (n.fan || (n.root >= 0 && m.IndexOf(n.tri, n.root) >= 0)) {
+    const int poly = n.tri, size = cells->Size(poly);
+    const bool reachesTarget = targetStamp[static_cast<size_t>(poly)] == stamp;
+    if (n.fan || (n.root >= 0 && IndexIn(poly, n.root) >= 0)) {
         if (reachesTarget)
             return PushFinal(index, n.root, n.r, n.g);
         Node fan = n;
         fan.fan = true;
         return ExpandFan(m, fan, index);
     }
-    int k = -1;
-    for (int j = 0; j < 3; ++j)
-        if (P.v[Next(j)] == n.left && P.v[Prev(j)] == n.right)
-            k = j;
-    if (k < 0)
+    const int e = IndexIn(poly, n.left);
+    if (e < 0 || cells->Vertex(poly, (e + 1) % size) != n.right)
         return;
-    const int a = n.left, b = n.right, c = P.v[k];
-    const Point &pA = m.points[static_cast<size_t>(a)], &pB = m.points[static_cast<size_t>(b)], &pC = m.points[static_cast<size_t>(c)];
+    const int a = n.left, b = n.right;
+    const Point &pA = m.points[static_cast<size_t>(a)], &pB = m.points[static_cast<size_t>(b)];
     const Point& r = n.r;
     // Seen along the entry edge's own line nothing lies beyond it; the corners at its ends take over.
     if (Orient(pA, pB, r) == 0)
@@ -258,21 +275,25 @@ void NavigationEngine_TriangleMesh::Expand(const Triangulation& m, const Node& n
         }
         return;
     }
-    const int nBC = P.n[Next(k)], nCA = P.n[Prev(k)];
-    const double sR = Orient(r, n.R, pC), sL = Orient(r, n.L, pC);
-    const Point pR = sR > 0 ? Cut(r, n.R, pB, pC) : sR < 0 ? Cut(r, n.R, pC, pA) : pC;
-    const Point pL = sL > 0 ? Cut(r, n.L, pB, pC) : sL < 0 ? Cut(r, n.L, pC, pA) : pC;
+    // The far boundary runs from b round to a: far edge f goes from vertex (e + 1 + f) to (e + 2 + f).
+    const int far = size - 1;
+    auto vertexAt = [&](int f) { return cells->Vertex(poly, (e + 1 + f) % size); };
+    auto pointAt = [&](int f) -> const Point& { return m.points[static_cast<size_t>(vertexAt(f))]; };
+    auto neighbourAt = [&](int f) { return cells->Neighbour(poly, (e + 1 + f) % size); };
+    // The far edge a ray from the root leaves through: the first whose end lies strictly left of it.
+    auto exitOf = [&](const Point& through) {
+        for (int f = 0; f + 1 < far; ++f)
+            if (Orient(r, through, pointAt(f + 1)) > 0)
+                return f;
+        return far - 1;
+    };
+    const int jr = exitOf(n.R), jl = exitOf(n.L);
+    const Point pR = Cut(r, n.R, pointAt(jr), pointAt(jr + 1));
+    const Point pL = Cut(r, n.L, pointAt(jl), pointAt(jl + 1));
     // In sight of the root: the far edges between the two rays.
-    if (sL > 0) {
-        PushInterval(m, index, n.root, r, n.g, nBC, n.tri, c, b, pL, pR);
-    } else if (sR < 0) {
-        PushInterval(m, index, n.root, r, n.g, nCA, n.tri, a, c, pL, pR);
-    } else {
-        if (sR >= 0)
-            PushInterval(m, index, n.root, r, n.g, nBC, n.tri, c, b, pC, pR);
-        if (sL <= 0)
-            PushInterval(m, index, n.root, r, n.g, nCA, n.tri, a, c, pL, pC);
-    }
+    for (int f = jr; f <= jl; ++f)
+        PushInterval(m, index, n.root, r, n.g, neighbourAt(f), poly, vertexAt(f + 1), vertexAt(f), f == jl ? pL : pointAt(f + 1),
+                     f == jr ? pR : pointAt(f));
     // Out of sight beyond an end of the interval that is a corner: turning there, when the area's boundary at
     // the corner lies wholly on the side turned to (elsewhere the turn could be cut short).
     auto taut = [&](int corner, const Point& at, double side) {
@@ -284,17 +305,21 @@ void NavigationEngine_TriangleMesh::Expand(const Triangulation& m, const Node& n
     if (n.rightIsVertex && taut(b, pB, -1)) {
         const double g = n.g + Dist(r, pB);
         if (WorthTurning(b, g)) {
-            PushFan(m, index, b, g, nBC, n.tri);
-            if (sR < 0)
-                PushInterval(m, index, b, pB, g, nCA, n.tri, a, c, pR, pC);
+            PushFan(m, index, b, g, neighbourAt(0), poly);
+            for (int f = 1; f <= jr; ++f)
+                if (f < jr || !Same(pR, pointAt(f)))
+                    PushInterval(m, index, b, pB, g, neighbourAt(f), poly, vertexAt(f + 1), vertexAt(f), f == jr ? pR : pointAt(f + 1),
+                                 pointAt(f));
         }
     }
     if (n.leftIsVertex && taut(a, pA, 1)) {
         const double g = n.g + Dist(r, pA);
         if (WorthTurning(a, g)) {
-            PushFan(m, index, a, g, nCA, n.tri);
-            if (sL > 0)
-                PushInterval(m, index, a, pA, g, nBC, n.tri, c, b, pC, pL);
+            PushFan(m, index, a, g, neighbourAt(far - 1), poly);
+            for (int f = jl; f < far - 1; ++f)
+                if (f > jl || !Same(pL, pointAt(f + 1)))
+                    PushInterval(m, index, a, pA, g, neighbourAt(f), poly, vertexAt(f + 1), vertexAt(f), pointAt(f + 1),
+                                 f == jl ? pL : pointAt(f));
         }
     }
 }
@@ -315,9 +340,10 @@ bool NavigationEngine_TriangleMesh::Search(const Triangulation& m, const Point& 
     for (int v : touchedVertices)
         bestAtVertex[static_cast<size_t>(v)] = std::numeric_limits<double>::infinity();
     touchedVertices.clear();
-    if (targetStamp.size() < m.triangles.size())
-        targetStamp.resize(m.triangles.size(), 0);
+    if (targetStamp.size() < static_cast<size_t>(cells->Count()))
+        targetStamp.resize(static_cast<size_t>(cells->Count()), 0);
     ++stamp;
+    auto polygonOf = [&](int tri) { return cells->polygonOf[static_cast<size_t>(tri)]; };
     // The target's triangles: the one holding it, and its neighbours where it lies on their edge or corner.
     auto around = [&](int tri, const Point& p, auto&& visit) {
         visit(tri);
@@ -341,31 +367,31 @@ bool NavigationEngine_TriangleMesh::Search(const Triangulation& m, const Point& 
             }
         }
     };
-    around(goal, t, [&](int u) { targetStamp[static_cast<size_t>(u)] = stamp; });
+    around(goal, t, [&](int u) { targetStamp[static_cast<size_t>(polygonOf(u))] = stamp; });
 
-    // The first nodes: from a start on a corner, round that corner; else every edge of its triangle(s).
+    // The first nodes: from a start on a corner, round that corner; else every edge of its polygon(s).
     bool direct = false;
     const int startVertex = m.VertexAt(start, o);
     if (startVertex >= 0) {
-        around(start, o, [&](int u) { direct = direct || targetStamp[static_cast<size_t>(u)] == stamp; });
+        around(start, o, [&](int u) { direct = direct || targetStamp[static_cast<size_t>(polygonOf(u))] == stamp; });
         bestAtVertex[static_cast<size_t>(startVertex)] = 0;
         touchedVertices.push_back(startVertex);
-        PushFan(m, -1, startVertex, 0, start, -1);
+        PushFan(m, -1, startVertex, 0, polygonOf(start), -1);
     } else {
         std::vector<int> starts;
         around(start, o, [&](int u) {
-            if (std::find(starts.begin(), starts.end(), u) == starts.end())
-                starts.push_back(u);
+            if (std::find(starts.begin(), starts.end(), polygonOf(u)) == starts.end())
+                starts.push_back(polygonOf(u));
         });
         for (int s : starts) {
             direct = direct || targetStamp[static_cast<size_t>(s)] == stamp;
-            const auto& S = m.triangles[static_cast<size_t>(s)];
-            for (int k = 0; k < 3; ++k) {
-                const int x = S.v[Next(k)], y = S.v[Prev(k)];
+            const int size = cells->Size(s);
+            for (int i = 0; i < size; ++i) {
+                const int x = cells->Vertex(s, i), y = cells->Vertex(s, (i + 1) % size);
                 if (Orient(m.points[static_cast<size_t>(x)], m.points[static_cast<size_t>(y)], o) == 0 ||
-                    std::find(starts.begin(), starts.end(), S.n[k]) != starts.end())
+                    std::find(starts.begin(), starts.end(), cells->Neighbour(s, i)) != starts.end())
                     continue;
-                PushInterval(m, -1, -1, o, 0, S.n[k], s, y, x, m.points[static_cast<size_t>(y)], m.points[static_cast<size_t>(x)]);
+                PushInterval(m, -1, -1, o, 0, cells->Neighbour(s, i), s, y, x, m.points[static_cast<size_t>(y)], m.points[static_cast<size_t>(x)]);
             }
         }
     }
@@ -373,7 +399,7 @@ bool NavigationEngine_TriangleMesh::Search(const Triangulation& m, const Point& 
         route = {Engine::Vec2(static_cast<float>(o.x), static_cast<float>(o.y)), Engine::Vec2(static_cast<float>(t.x), static_cast<float>(t.y))};
         return true;
     }
-    const size_t budget = 16 * m.triangles.size() + 1024;
+    const size_t budget = 16 * static_cast<size_t>(cells->Count()) + 1024;
     while (!open.empty() && lastExpansions < budget) {
         std::pop_heap(open.begin(), open.end(), std::greater<>());
         const int index = open.back().second;

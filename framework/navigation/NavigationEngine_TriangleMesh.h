@@ -1,9 +1,10 @@
 #pragma once
 // Route search for large maps: each polygon (outline and holes) is cut into a constrained triangulation once,
 // and a route is the exact shortest any-angle path over its triangles, found by an A* search over intervals
-// of triangle edges seen from a root (the start or a corner the route turns at). Holes, ends, evasion shapes,
+// of cell edges (the triangles merged into convex cells) seen from a root (the start or a corner the route turns at). Holes, ends, evasion shapes,
 // the direct route and the fallbacks are the polygon engine's; only the search differs, so route lengths are
 // the visibility graph's while memory and build time grow linearly with the map.
+#include "framework/navigation/ConvexPolygons.h"
 #include "framework/navigation/NavigationEngine_PolygonCollider.h"
 #include "framework/navigation/Triangulation.h"
 
@@ -16,8 +17,9 @@ namespace Vask {
 class NavigationEngine_TriangleMesh : public NavigationEngine_PolygonCollider {
     ENGINE_TYPE(NavigationEngine_TriangleMesh)
 public:
-    /// Per polygon: its triangulation without evasion shapes.
+    /// Per polygon: its triangulation without evasion shapes, and the convex cells merged from it.
     std::vector<Triangulation> meshes;
+    std::vector<ConvexPolygons> meshCells;
     /// Search nodes expanded by the last route (instrumentation).
     size_t lastExpansions = 0;
 
@@ -36,7 +38,7 @@ private:
         Point L, R;
         int left, right;
         bool leftIsVertex, rightIsVertex;
-        /// Triangle the node expands into, and the one it came from.
+        /// Cell the node expands into, and the one it came from.
         int tri, from;
         /// The root is a vertex of `tri`, so all of it is in sight.
         bool fan;
@@ -50,9 +52,11 @@ private:
     int WalkableAt(const Triangulation& m, const Point& p) const;
     void Expand(const Triangulation& m, const Node& n, int index);
     void ExpandFan(const Triangulation& m, const Node& n, int index);
-    void PushInterval(const Triangulation& m, int parent, int root, const Point& r, double g, int tri, int from, int left,
+    void PushInterval(const Triangulation& m, int parent, int root, const Point& r, double g, int poly, int from, int left,
                       int right, const Point& L, const Point& R);
-    void PushFan(const Triangulation& m, int parent, int root, double g, int tri, int from);
+    void PushFan(const Triangulation& m, int parent, int root, double g, int poly, int from);
+    /// Position of vertex v in the cell's ring, or −1.
+    int IndexIn(int poly, int v) const;
     void PushFinal(int parent, int root, const Point& r, double g);
     /// Keeps the best cost of reaching each turning vertex; false when g cannot beat it.
     bool WorthTurning(int vertex, double g);
@@ -60,6 +64,10 @@ private:
 
     std::vector<size_t> meshPathCounts;
     Triangulation evaded;
+    ConvexPolygons evadedCells;
+    std::vector<int> changedTriangles;
+    /// The cells searched by the current request.
+    const ConvexPolygons* cells = nullptr;
     double tolerance = 1e-5;
     // Scratch of one search.
     Point target;

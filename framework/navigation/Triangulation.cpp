@@ -55,6 +55,8 @@ void Triangulation::Set(int t, int a, int b, int c, int na, int nb, int nc, uint
     tri.n[0] = na, tri.n[1] = nb, tri.n[2] = nc;
     tri.c[0] = ca, tri.c[1] = cb, tri.c[2] = cc;
     tri.walkable = false;
+    if (written)
+        written->push_back(t);
     vertexTriangle[static_cast<size_t>(a)] = vertexTriangle[static_cast<size_t>(b)] = vertexTriangle[static_cast<size_t>(c)] = t;
 }
 
@@ -524,11 +526,13 @@ void Triangulation::Build(const std::vector<std::vector<Engine::Vec2>>& paths)
     Classify();
 }
 
-void Triangulation::AddPaths(const std::vector<std::vector<Engine::Vec2>>& paths)
+void Triangulation::AddPaths(const std::vector<std::vector<Engine::Vec2>>& paths, std::vector<int>* changed)
 {
     if (triangles.empty())
         return Build(paths);
+    written = changed;
     InsertPaths(paths);
+    written = nullptr;
     Classify();
 }
 

@@ -36,8 +36,9 @@ public:
 
     /// Triangulates the paths (each closed, world space) from scratch and marks the walkable triangles.
     void Build(const std::vector<std::vector<Engine::Vec2>>& paths);
-    /// Cuts more closed paths into a built triangulation and marks the walkable triangles again.
-    void AddPaths(const std::vector<std::vector<Engine::Vec2>>& paths);
+    /// Cuts more closed paths into a built triangulation and marks the walkable triangles again; `changed`,
+    /// when given, receives every triangle index written (new or reshaped).
+    void AddPaths(const std::vector<std::vector<Engine::Vec2>>& paths, std::vector<int>* changed = nullptr);
     /// The triangle whose closed area holds p (a walkable one where p lies on a shared edge or vertex), or −1
     /// when p lies beyond the enclosing triangle.
     int Locate(const Point& p) const;
@@ -67,6 +68,7 @@ private:
     std::vector<int> legalize;       ///< scratch stack of triangles to check
     int lastTriangle = 0;
     mutable uint32_t walkTurn = 0;
+    std::vector<int>* written = nullptr;
 };
 
 } // namespace Vask

@@ -146,3 +146,32 @@ TEST_F(Meshes, SwitchedMeshIsPreparedBeforeItsFirstRoute)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Meshes, AHoleThatMovesOrChangesIsTakenAgainAtTheNextReset)
+{
+    // Between resets the merged hole is kept; moving its object, or giving it new points, must show at the
+    // next reset, with evasion on (which resets the holes on every request) and off.
+    struct Case {
+        const char* change;
+        std::vector<Vec2> route; // from (2, 5) to (9, 5) after the change
+    };
+    for (const char* evasion : {"0", "1"})
+        for (const Case& c : {Case{"move", {{6, 7}, {8, 7}, {9, 5}}}, Case{"reshape", {{4, 4}, {6, 4}, {9, 5}}}}) {
+            SCOPED_TRACE(std::string(c.change) + " evasion " + evasion);
+            // A block from (4, 2) to (6, 8) that the direct line crosses.
+            Load(NavTest::Polygon(NavTest::kSquare), std::string(R"("characterEvasion": )") + evasion + R"(, "polygonColliderHoles": [60])",
+                 R"({"id": 60, "name": "Block", "components": [)" + NavTest::Polygon(NavTest::kBlock, false) + "]}");
+            ExpectRoute(Route({2, 5, 0}, {9, 5, 0}), {{4, 2}, {6, 2}, {9, 5}}); // a tie, to the first corners listed
+            auto* block = Find("Block")->GetComponent<Engine::PolygonCollider2D>();
+            if (std::string(c.change) == "move")
+                Find("Block")->transform.SetPosition({2, -1, 0}); // now (6, 1) to (8, 7)
+            else
+                block->SetPath(0, {{4, 4}, {6, 4}, {6, 9}, {4, 9}});
+            Mesh().ResetHoles();
+            ExpectRoute(Route({2, 5, 0}, {9, 5, 0}), c.route);
+        }
+}
+
+} // namespace
