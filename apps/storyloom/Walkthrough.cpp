@@ -15,6 +15,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "framework/core/EventManager.h"
+#include "framework/actions/ActionListAssetManager.h"
+#include "framework/actions/ActionListManager.h"
 #include "framework/core/GameState.h"
 #include "framework/core/KickStarter.h"
 #include "framework/core/StateHandler.h"
@@ -27,6 +29,8 @@
 #include "framework/save/Options.h"
 #include "framework/save/SaveFileHandler.h"
 #include "framework/save/SaveSystem.h"
+#include "framework/scenes/SceneChanger.h"
+#include "framework/scenes/SceneInfo.h"
 #include "framework/variables/GVar.h"
 #include "framework/variables/GlobalVariables.h"
 #include "framework/variables/LocalVariables.h"
@@ -44,10 +48,13 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <random>
 #include <sstream>
+
+#include <unistd.h>
 
 namespace {
 
@@ -530,6 +537,96 @@ public:
     }
 };
 
+/// What a scene leaves behind when it is loaded again: live objects, running routines, running action lists and
+/// the process's resident memory.
+struct Footprint {
+    size_t objects = 0;
+    size_t routines = 0;
+    size_t lists = 0;
+    long residentKiB = 0;
+};
+
+long ResidentKiB()
+{
+    std::ifstream statm("/proc/self/statm");
+    long pages = 0, resident = 0;
+    if (!(statm >> pages >> resident))
+        return 0;
+    return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+Footprint Measure(Engine::World& world)
+{
+    Footprint f;
+    f.objects = world.AllObjects(true).size();
+    f.routines = world.RunningRoutineCount();
+    if (Vask::ActionListManager* lists = Vask::KickStarter::actionListManager())
+        f.lists += lists->activeLists.size();
+    if (Vask::ActionListAssetManager* assets = Vask::KickStarter::actionListAssetManager())
+        f.lists += assets->activeLists.size();
+    f.residentKiB = ResidentKiB();
+    return f;
+}
+
+std::string Describe(const Footprint& f)
+{
+    return std::to_string(f.objects) + " objects, " + std::to_string(f.routines) + " routines, " + std::to_string(f.lists) +
+           " action lists, " + std::to_string(f.residentKiB / 1024) + " MiB resident";
+}
+
+/// Scene loads watched for leaks: each scene's footprint a moment after it loads is kept from its first load, and a
+/// later load of the same scene that holds clearly more (beyond what random play may leave open: menus, popups,
+/// a list or two) is a leak; so is memory that keeps growing far past the first scene's.
+class LeakWatch {
+public:
+    explicit LeakWatch(Engine::World& world) : world(world)
+    {
+        callback = world.OnActiveSceneChanged([this](Engine::Scene*, Engine::Scene*) { ++changes; });
+    }
+    ~LeakWatch() { world.RemoveCallback(callback); }
+
+    /// Empty while nothing leaks; else what grew.
+    std::string Check(int frame)
+    {
+        if (changes != seenChanges) {
+            seenChanges = changes;
+            measureAt = frame + kSettleFrames;
+        }
+        if (measureAt < 0 || frame < measureAt || !world.GetActiveScene())
+            return {};
+        measureAt = -1;
+        ++loads;
+        const std::string scene = world.GetActiveScene()->name;
+        const Footprint now = Measure(world);
+        if (firstResidentKiB == 0)
+            firstResidentKiB = now.residentKiB;
+        auto [it, first] = baselines.emplace(scene, now);
+        const Footprint& base = it->second;
+        if (now.residentKiB > firstResidentKiB + kMemoryGrowthKiB)
+            return "memory grew from " + std::to_string(firstResidentKiB / 1024) + " MiB to " + std::to_string(now.residentKiB / 1024) +
+                   " MiB over " + std::to_string(loads) + " scene loads";
+        if (first)
+            return {};
+        if (now.objects > base.objects + base.objects / 4 + 40 || now.routines > base.routines + base.routines / 2 + 20 ||
+            now.lists > base.lists + 8)
+            return "load " + std::to_string(loads) + " of " + scene + " holds " + Describe(now) + ", its first load held " + Describe(base);
+        return {};
+    }
+
+    int loads = 0;
+
+private:
+    static constexpr int kSettleFrames = 90;
+    static constexpr long kMemoryGrowthKiB = 256 * 1024;
+    Engine::World& world;
+    int callback = 0;
+    int changes = 0;
+    int seenChanges = 0;
+    int measureAt = -1;
+    long firstResidentKiB = 0;
+    std::map<std::string, Footprint> baselines;
+};
+
 } // namespace
 
 int RunWalkthrough(const HarnessOptions& options, const std::string& scriptPath)
@@ -563,7 +660,11 @@ int RunExplore(const HarnessOptions& options, int frames, uint32_t seed)
     auto point = [&] { return std::to_string(uniform(0, width)) + " " + std::to_string(uniform(0, height)); };
     std::string error;
     int stuckSince = 0;
+    LeakWatch leaks(driver.world);
+    std::string startScene;
     while (driver.frame < frames) {
+        if (startScene.empty())
+            startScene = driver.Scene();
         std::string action;
         switch (pick(10)) {
         case 0: case 1: case 2: action = "tap " + point(); break;
@@ -599,7 +700,13 @@ int RunExplore(const HarnessOptions& options, int frames, uint32_t seed)
         }
         default: {
             Vask::SaveSystem* saves = Vask::KickStarter::saveSystem();
-            if (saves && pick(2) == 0) {
+            const int choice = pick(3);
+            if (choice == 2 && !startScene.empty()) {
+                // Back to where the run began, so that scenes load again and again and leaks show.
+                action = "# back to " + startScene;
+                if (Vask::SceneChanger* changer = Vask::KickStarter::sceneChanger())
+                    changer->ChangeScene(Vask::SceneInfo(startScene), true, true);
+            } else if (saves && choice == 0) {
                 action = "# save 1";
                 saves->SaveGame(1);
             } else if (saves && saves->DoesSaveExist(1)) {
@@ -623,6 +730,12 @@ int RunExplore(const HarnessOptions& options, int frames, uint32_t seed)
             std::fprintf(stderr, "frames before the failure: %s/\n", driver.WriteFrames().c_str());
             return 1;
         }
+        if (std::string leak = leaks.Check(driver.frame); !leak.empty()) {
+            std::fprintf(stderr, "explore (seed %u) failed at frame %d in %s: leak: %s\n", seed, driver.frame, driver.Scene().c_str(),
+                         leak.c_str());
+            std::fprintf(stderr, "frames before the failure: %s/\n", driver.WriteFrames().c_str());
+            return 1;
+        }
         // Stuck: paused or in a cutscene with no menu on screen to take a tap, for a minute of play.
         Vask::StateHandler* sh = Vask::KickStarter::stateHandler();
         bool waiting = sh && sh->gameState() != Vask::GameState::Normal;
@@ -639,7 +752,8 @@ int RunExplore(const HarnessOptions& options, int frames, uint32_t seed)
             return 1;
         }
     }
-    std::printf("explore (seed %u) passed: %d frames, last scene %s, %zu warnings logged\n", seed, driver.frame,
-                driver.Scene().c_str(), driver.Count(Engine::LogLevel::Warning));
+    std::printf("explore (seed %u) passed: %d frames, last scene %s, %zu warnings logged, %d scene loads checked for leaks (%s)\n",
+                seed, driver.frame, driver.Scene().c_str(), driver.Count(Engine::LogLevel::Warning), leaks.loads,
+                Describe(Measure(driver.world)).c_str());
     return 0;
 }

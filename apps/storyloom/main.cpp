@@ -344,7 +344,8 @@ int RunPlay(Options o)
         std::printf("Ran %d frames headless", r.framesRun);
         if (!o.screenshotDir.empty())
             std::printf(", wrote %d PNG frames to %s", r.framesWritten, o.screenshotDir.c_str());
-        std::printf("; active scene: %s\n", world.GetActiveScene() ? world.GetActiveScene()->name.c_str() : "(none)");
+        std::printf("; active scene: %s", world.GetActiveScene() ? world.GetActiveScene()->name.c_str() : "(none)");
+        std::printf(r.quitRequested ? "; the game quit\n" : "\n");
     } else {
         Engine::SdlAppSettings ss;
         ss.title = world.project.name;

@@ -41,6 +41,7 @@ Engine::Object* FindByConstantID(Engine::Object* root, int id)
 void UISlot::LinkUIElements(Engine::Object* canvas, bool linkUIGraphic)
 {
     Engine::Object* control = FindByConstantID(canvas, uiButtonID);
+    uiObject = Engine::Ref<Engine::Object>(control);
     uiButton = Engine::Ref<Engine::UI::Button>(control ? control->GetComponent<Engine::UI::Button>() : nullptr);
     uiText = Engine::Ref<Engine::UI::Text>(control ? control->GetComponentInChildren<Engine::UI::Text>(true) : nullptr);
     uiImage = Engine::Ref<Engine::UI::Image>(nullptr);
@@ -57,6 +58,9 @@ void UISlot::LinkUIElements(Engine::Object* canvas, bool linkUIGraphic)
 
 Engine::Object* UISlot::GetObject() const
 {
+    // A panel whose text sits in a child (a speech bubble) hides as a whole.
+    if (Engine::Object* o = uiObject.Get())
+        return o;
     if (auto* b = uiButton.Get())
         return &b->GetObject();
     if (auto* t = uiText.Get())

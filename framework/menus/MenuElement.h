@@ -52,6 +52,8 @@ enum class UIHideStyle { DisableObject = 0, ClearContent = 1 };
 class UISlot {
 public:
     Engine::Ref<Engine::UI::Button> uiButton;
+    /// The control's own object (the one carrying the ConstantID), which showing and hiding switch.
+    Engine::Ref<Engine::Object> uiObject;
     /// ConstantID of the control's object in the canvas.
     int uiButtonID = 0;
     std::shared_ptr<Engine::Sprite> sprite;

@@ -135,8 +135,8 @@ TEST_F(PlantedMistakes, EachIsCaughtWithItsFileAndField)
         {"resources/managers/Speech.asset.json", "\"translationText\": [\n        \"양말 밑에 열쇠가 있네!\"\n      ]", "\"translationText\": []",
          "managers/Speech.asset.json: lines[0].translationText[0]: line 101 has no Korean text"},
         {"resources/Localisation/UI.tsv", "UI_HEALTH|Lives|목숨", "UI_HEALTH|Lives|", "Localisation/UI.tsv: line 3: \"UI_HEALTH\" has no KO text"},
-        {"resources/managers/Speech.asset.json", "\"lineID\": 101,", "\"lineID\": 101, \"customAudioClip\": \"sounds/click\",",
-         "managers/Speech.asset.json: lines[0]: line 101 has no Korean voice file"},
+        {"resources/managers/Speech.asset.json", "\"English\",\n    \"Korean\"", "\"English\",\n    \"Korea\"",
+         "managers/Speech.asset.json: lines[0]: line 101 has no Korea voice file (speech/Korea/Hana101)"},
         // A picture that is not there, named with the file and field that want it.
         {"scenes/Ranch.scene.json", "\"art/ranch_bg\"", "\"art/ranch_bgX\"",
          "scenes/Ranch.scene.json: objects[2].components[0](SpriteRenderer).sprite: no sprite or texture \"art/ranch_bgX\""},

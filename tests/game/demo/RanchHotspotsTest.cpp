@@ -1,4 +1,6 @@
 // The Ranch's hotspots played through the shipped demo: a tap walks Hana there, turns her and runs the list.
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Transform.h"
 #include "engine/input/InputScript.h"
 #include "engine/ui/RectTransform.h"
@@ -35,8 +37,10 @@ TEST(RanchHotspots, TappingTheDrawerWalksHanaThereTurnsHerAndRunsItsList)
         const char* language;
         const char* line;
         const char* label;
+        const char* voice;
     };
-    for (const Case& c : {Case{"EN", "A key, under the socks!", "Drawer"}, Case{"KO", "양말 밑에 열쇠가 있네!", "서랍"}}) {
+    for (const Case& c : {Case{"EN", "A key, under the socks!", "Drawer", "speech/Hana101"},
+                          Case{"KO", "양말 밑에 열쇠가 있네!", "서랍", "speech/Korean/Hana101"}}) {
         SCOPED_TRACE(c.language);
         Ranch s(c.language);
         Vask::Hotspot* drawer = s.Spot("Drawer");
@@ -56,6 +60,13 @@ TEST(RanchHotspots, TappingTheDrawerWalksHanaThereTurnsHerAndRunsItsList)
         EXPECT_LT(std::hypot(at.x - marker.x, at.y - marker.y), 1.15f) << at.x << "," << at.y;
         EXPECT_EQ(Vask::KickStarter::player()->spriteDirection, "U");
         EXPECT_EQ(s.lines.back().second, c.line);
+        // Her voice plays the shipped clip of that line in the session's language.
+        Engine::AudioSource* voice = Vask::KickStarter::player()->GetObject().GetComponent<Engine::AudioSource>();
+        ASSERT_NE(voice, nullptr);
+        ASSERT_NE(voice->GetClip(), nullptr);
+        EXPECT_NE(voice->GetClip()->Name().find(c.voice), std::string::npos) << voice->GetClip()->Name();
+        EXPECT_TRUE(voice->IsPlaying());
+        EXPECT_GT(voice->GetClip()->Length(), 0.5f);
 
         ASSERT_TRUE(s.RunUntil([&] { return BoolVariable(kKeyTaken); }, 900));
         EXPECT_TRUE(Vask::KickStarter::runtimeInventory()->IsCarryingItem(0)) << "Hana has the key";

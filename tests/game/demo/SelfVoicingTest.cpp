@@ -39,9 +39,9 @@ TEST(SelfVoicingDemo, AWalkThroughTheRanchIsReadInEitherLanguage)
         std::vector<std::string> walk;
     };
     const Case cases[] = {
-        {"EN", "en", "New game",
-         {"Drawer", "A key, under the socks!", "Mom", "Hello, sweetie. What is it?", "Where is Dad?", "He is working far away. He will come home soon."}},
-        {"KO", "ko", "새 게임", {"서랍", "양말 밑에 열쇠가 있네!", "엄마", "응, 우리 딸. 무슨 일이니?", "아빠는 어디 계세요?", "멀리서 일하고 계셔. 곧 돌아오실 거야."}},
+        // The spoken lines play their own voice clips, so what is read is the hotspots and the option chosen.
+        {"EN", "en", "New game", {"Drawer", "Mom", "Where is Dad?"}},
+        {"KO", "ko", "새 게임", {"서랍", "엄마", "아빠는 어디 계세요?"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.language);
