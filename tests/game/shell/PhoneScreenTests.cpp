@@ -187,3 +187,16 @@ TEST(PhoneScreens, EveryDeviceProfileIsAScreenWithASafeAreaAndFingerSizedTargets
     EXPECT_FALSE(Application::IsMobilePlatform()) << "the phone of the run before is forgotten";
     EXPECT_FALSE(plain.input->touchOnly);
 }
+
+TEST(PhoneScreens, OnAnUprightPhoneTheTitleAndIntroMenuAreFingerSizedAndInsideTheSafeArea)
+{
+    Session s("Intro", {}, {}, {}, "KO", "phone-portrait");
+    s.Step(30);
+    ASSERT_TRUE(MenuOn("TitleUI"));
+    ExpectFingerSized(s.world, {"TapArea"});
+    // Two taps on the title open the intro menu.
+    Press(s, TapPoint(s.world, "TapArea", false), false);
+    Press(s, TapPoint(s.world, "TapArea", false), false);
+    ASSERT_TRUE(MenuOn("IntroMenuUI"));
+    ExpectFingerSized(s.world, {"NewGame", "Continue", "Settings", "Language"});
+}
