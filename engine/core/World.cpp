@@ -189,6 +189,7 @@ void World::DisableTree(Object& o, bool destroying)
 
 void World::NotifyActiveChanged(Object& o, bool wasActive)
 {
+    ++structureVersion;
     bool now = o.ActiveInHierarchy();
     if (now == wasActive || buildDepth > 0)
         return;

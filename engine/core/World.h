@@ -170,8 +170,8 @@ public:
                 out.push_back(t);
         return out;
     }
-    /// Grows whenever a component is added or destroyed, an object is destroyed or re-parented: caches of
-    /// what components exist where compare it.
+    /// Grows whenever a component is added or destroyed, an object is destroyed, re-parented or turned on or
+    /// off: caches of what components exist where compare it.
     uint64_t StructureVersion() const { return structureVersion; }
     Object* FindWithTag(std::string_view tag) const;
     std::vector<Object*> FindObjectsWithTag(std::string_view tag) const;
@@ -373,6 +373,30 @@ private:
     std::vector<std::shared_ptr<RoutineState>> physicsWaiters;
     std::vector<ScheduledCall> scheduledCalls;
     uint64_t waitSequence = 0;
+};
+
+/// The component GetComponentInChildren<T> finds below one object, looked up again only after the world's
+/// structure changed (per-frame code that asks every frame pays a number comparison).
+template <class T>
+class ChildComponentCache {
+public:
+    T* Get(const Object& root, bool includeInactive = false)
+    {
+        const uint64_t version = root.GetWorld().StructureVersion();
+        if (&root != lastRoot || version != lastVersion || includeInactive != lastInactive) {
+            found = root.GetComponentInChildren<T>(includeInactive);
+            lastRoot = &root;
+            lastVersion = version;
+            lastInactive = includeInactive;
+        }
+        return found;
+    }
+
+private:
+    T* found = nullptr;
+    const Object* lastRoot = nullptr;
+    uint64_t lastVersion = 0;
+    bool lastInactive = false;
 };
 
 } // namespace Engine

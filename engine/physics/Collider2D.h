@@ -82,6 +82,7 @@ private:
     uint64_t indexedEdits = 0;
     Vec2 indexedOffset;
     Rect indexedBounds;
+    bool pairable = false;           ///< usable with a shape, as of the start of the current trigger pass
 };
 
 } // namespace Engine

@@ -57,19 +57,31 @@ private:
     {
         if (root < 0)
             return;
-        stack.clear();
-        stack.push_back(root);
-        while (!stack.empty()) {
-            const int top = stack.back();
-            stack.pop_back();
-            const Node& n = nodes[static_cast<size_t>(top)];
+        // Depth-first with a stack that grows only for a tall tree; most walks stay in the local array.
+        int local[64];
+        int* top = local;
+        size_t size = 0, capacity = 64;
+        auto push = [&](int id) {
+            if (size == capacity) {
+                if (top == local)
+                    stack.assign(local, local + size);
+                capacity *= 2;
+                stack.resize(capacity);
+                top = stack.data();
+            }
+            top[size++] = id;
+        };
+        push(root);
+        while (size > 0) {
+            const int id = top[--size];
+            const Node& n = nodes[static_cast<size_t>(id)];
             if (!touches(n))
                 continue;
             if (n.IsLeaf()) {
-                f(top);
+                f(id);
             } else {
-                stack.push_back(n.child1);
-                stack.push_back(n.child2);
+                push(n.child1);
+                push(n.child2);
             }
         }
     }

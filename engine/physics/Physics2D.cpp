@@ -658,7 +658,7 @@ void PhysicsWorld2D::FindTriggers(ContactList& touching)
             return;
         if (&a->GetObject() == &b->GetObject())
             return;
-        if (!BoundsTouch(a->Bounds(), b->Bounds()))
+        if (!BoundsTouch(reuse ? a->indexedBounds : a->Bounds(), reuse ? b->indexedBounds : b->Bounds()))
             return;
         Rigidbody2D* body = a->AttachedRigidbody();
         if (body && body == b->AttachedRigidbody())
@@ -690,11 +690,13 @@ void PhysicsWorld2D::FindTriggers(ContactList& touching)
     // Every reported pair holds a trigger, so only the triggers search the index; a pair of two triggers is
     // tested once, from its later member. Nothing here calls out, so the lists hold still.
     SyncIndex();
+    for (Collider2D* c : colliders)
+        c->pairable = live(c);
     for (Collider2D* t : colliders) {
-        if (!t->isTrigger || !live(t))
+        if (!t->isTrigger || !t->pairable)
             continue;
-        ForEachNear(t->Bounds(), [&](Collider2D* other) {
-            if (other == t || (other->isTrigger && other->registration > t->registration) || !live(other))
+        ForEachNear(t->indexedBounds, [&](Collider2D* other) {
+            if (other == t || (other->isTrigger && other->registration > t->registration) || !other->pairable)
                 return;
             if (other->registration < t->registration)
                 test(other, t, true);
@@ -736,11 +738,20 @@ void PhysicsWorld2D::DeliverEvents(ContactList& current)
     current.Seal();
     std::vector<Event> events;
     events.reserve(previous.items.size() + current.items.size());
-    for (auto& [key, c] : previous.items)
-        if (!current.Find(key))
-            events.push_back({Phase::Exit, c});
-    for (auto& [key, c] : current.items) {
-        const Contact* before = previous.Find(key);
+    // Both lists are sorted by pair: walk them side by side.
+    auto& was = previous.items;
+    auto& now = current.items;
+    for (size_t i = 0, j = 0; i < was.size(); ++i) {
+        while (j < now.size() && now[j].first < was[i].first)
+            ++j;
+        if (j == now.size() || was[i].first < now[j].first)
+            events.push_back({Phase::Exit, was[i].second});
+    }
+    for (size_t j = 0, i = 0; j < now.size(); ++j) {
+        while (i < was.size() && was[i].first < now[j].first)
+            ++i;
+        const Contact* before = i < was.size() && !(now[j].first < was[i].first) ? &was[i].second : nullptr;
+        const Contact& c = now[j].second;
         // A pair that turned from trigger to solid contact (or back) ends one kind and starts the other.
         if (before && before->trigger != c.trigger) {
             events.push_back({Phase::Exit, *before});
@@ -767,8 +778,8 @@ void PhysicsWorld2D::DeliverEvents(ContactList& current)
         return col;
     };
     for (Event& ev : events) {
-        Collider2D* a = ev.contact.a.Get();
-        Collider2D* b = ev.contact.b.Get();
+        Collider2D* a = ev.contact.a->IsDestroyed() ? nullptr : ev.contact.a;
+        Collider2D* b = ev.contact.b->IsDestroyed() ? nullptr : ev.contact.b;
         if (!a || !b)
             continue; // a destroyed side already sent its exits
         for (int side = 0; side < 2; ++side) {
@@ -795,7 +806,7 @@ void PhysicsWorld2D::DeliverEvents(ContactList& current)
                 });
             }
             // A callback may have destroyed either side.
-            if (!ev.contact.a.Get() || !ev.contact.b.Get())
+            if (ev.contact.a->IsDestroyed() || ev.contact.b->IsDestroyed())
                 break;
         }
     }
@@ -813,7 +824,7 @@ void PhysicsWorld2D::ColliderDestroyed(Collider2D* gone)
     for (auto it = ignoredPairs.begin(); it != ignoredPairs.end();)
         it = (it->a == s || it->b == s) ? ignoredPairs.erase(it) : std::next(it);
     for (Contact& c : ended) {
-        Collider2D* other = c.a.Get() == gone ? c.b.Get() : c.a.Get();
+        Collider2D* other = c.a == gone ? c.b : c.a;
         if (!other || other == gone || other->IsDestroyed())
             continue;
         if (c.trigger) {

@@ -95,7 +95,10 @@ private:
         bool operator<(const PairKey& o) const { return a != o.a ? a < o.a : b < o.b; }
     };
     struct Contact {
-        Ref<Collider2D> a, b;
+        /// Raw pointers: a destroyed collider ends its contacts at once (ColliderDestroyed), and one destroyed
+        /// during a step keeps its storage until the end of the frame, so IsDestroyed() can still be read.
+        Collider2D* a = nullptr;
+        Collider2D* b = nullptr;
         bool trigger = false;
         Vec2 point, normal; ///< normal from b towards a
         Vec2 relativeVelocity; ///< velocity of b relative to a

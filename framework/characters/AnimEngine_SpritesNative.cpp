@@ -64,14 +64,14 @@ Engine::Object* AnimEngine_SpritesNative::GetSpriteChild(Char& c)
 {
     if (spriteChild && !spriteChild->IsDestroyed())
         return spriteChild;
-    if (Engine::Animator* a = c.GetObject().GetComponentInChildren<Engine::Animator>(true))
+    if (Engine::Animator* a = animatorOfCharacter.Get(c.GetObject(), true))
         return &a->GetObject();
     return &c.GetObject();
 }
 
 Engine::Animator* AnimEngine_SpritesNative::GetAnimator(Char& c)
 {
-    return GetSpriteChild(c)->GetComponentInChildren<Engine::Animator>(true);
+    return animatorOfSpriteChild.Get(*GetSpriteChild(c), true);
 }
 
 // ---- Facing ----
@@ -171,7 +171,7 @@ void AnimEngine_SpritesNative::SetSpriteDirection(Char& c, CharDirection directi
 
 FollowSortingMap* AnimEngine_SpritesNative::GetFollower(Char& c)
 {
-    return c.GetObject().GetComponentInChildren<FollowSortingMap>();
+    return follower.Get(c.GetObject());
 }
 
 void AnimEngine_SpritesNative::UpdateScale(Char& c)

@@ -1,5 +1,6 @@
 #pragma once
 // Plays a sprite character's clips by name: a stem, "_" and the facing's direction suffix.
+#include "engine/core/World.h"
 #include "engine/math/Vector.h"
 #include "framework/characters/AnimEngine.h"
 #include "framework/characters/SpriteDirectionData.h"
@@ -86,6 +87,9 @@ public:
 protected:
     bool declared = false;
     bool scaleRecorded = false;
+    // Every frame asks for these; the hierarchy rarely changes.
+    Engine::ChildComponentCache<Engine::Animator> animatorOfCharacter, animatorOfSpriteChild;
+    Engine::ChildComponentCache<FollowSortingMap> follower;
     void EnsureDeclared(Char& c);
 };
 
