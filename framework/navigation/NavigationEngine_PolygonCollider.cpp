@@ -801,7 +801,29 @@ void NavigationEngine_PolygonCollider::AddCharHoles(const std::vector<Engine::Po
         }
         const int mask = NavLayerMask();
         Engine::PhysicsWorld2D* world = QueryWorld();
-        auto onArea = [&](const Vec2& p) { return world && world->OverlapPoint(p, mask); };
+        // Each character's shape joins the polygon before the next character is looked at, so later queries see
+        // it. A shape changes the answers only inside its bounds, so it waits outside the collider (whose shape
+        // would otherwise be rebuilt for every character) until a query comes near it, and at the latest until
+        // the end.
+        std::vector<std::vector<Vec2>> waiting;
+        size_t waitingFrom = evasionBounds.size();
+        const float pad = 4 * std::max(lineTolerance, Engine::kEdgeTolerance);
+        auto settle = [&](float minX, float minY, float maxX, float maxY) {
+            for (size_t b = waitingFrom; b < evasionBounds.size(); ++b) {
+                const Engine::Rect& r = evasionBounds[b];
+                if (maxX >= r.x - pad && minX <= r.XMax() + pad && maxY >= r.y - pad && minY <= r.YMax() + pad) {
+                    for (auto& path : waiting)
+                        first->SetPath(first->GetPathCount(), std::move(path));
+                    waiting.clear();
+                    waitingFrom = evasionBounds.size();
+                    return;
+                }
+            }
+        };
+        auto onArea = [&](const Vec2& p) {
+            settle(p.x, p.y, p.x, p.y);
+            return world && world->OverlapPoint(p, mask);
+        };
         for (Char* c : state->Characters()) {
             if (!c || c == charToExclude)
                 continue;
@@ -822,6 +844,10 @@ void NavigationEngine_PolygonCollider::AddCharHoles(const std::vector<Engine::Po
             for (const Vec2& d : dirs) {
                 Vec2 corner(centre.x + r * d.x, centre.y + navigationMesh->characterEvasionYScale * r * d.y);
                 if (!onArea(corner)) {
+                    // The boundary search samples circles along the line, up to a fiftieth of its length wide.
+                    const float reach = Distance(corner, centre) * 0.02f;
+                    settle(std::min(corner.x, centre.x) - reach, std::min(corner.y, centre.y) - reach, std::max(corner.x, centre.x) + reach,
+                           std::max(corner.y, centre.y) + reach);
                     std::optional<Vec2> edge = GetLineIntersect(corner, centre);
                     if (!edge)
                         continue;
@@ -835,10 +861,12 @@ void NavigationEngine_PolygonCollider::AddCharHoles(const std::vector<Engine::Po
             }
             // One corner or none would carve nothing.
             if (corners.size() > 1) {
-                first->SetPath(first->GetPathCount(), std::move(corners));
+                waiting.push_back(std::move(corners));
                 evasionBounds.push_back(Engine::Rect::MinMax(minX, minY, maxX, maxY));
             }
         }
+        for (auto& path : waiting)
+            first->SetPath(first->GetPathCount(), std::move(path));
     }
     RebuildVertexArray(0, first);
 }

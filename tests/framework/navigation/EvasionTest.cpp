@@ -70,6 +70,31 @@ TEST_F(Evasion, CornerOffTheAreaMovesToTheBoundary)
     EXPECT_NEAR(EvasionPath()[2].y, 9.3f, 1e-5f);
 }
 
+TEST_F(Evasion, ALaterCharactersCornerInsideAnEarlierShapeMovesToItsBoundary)
+{
+    // A's diamond reaches east to (5, 5); B's west corner (4.53, 5) falls inside it, so B's shape takes the
+    // boundary point found from there towards B's centre instead.
+    auto guard = [](int id, const char* name, const char* position) {
+        return R"({"id": )" + std::to_string(id) + R"(, "name": ")" + name + R"(", "position": )" + position +
+               R"(, "components": [{"$type": "CircleCollider2D", "radius": 1}, {"$type": "Char"}]})";
+    };
+    Load(NavTest::Polygon(NavTest::kSquare), R"("characterEvasion": 1)", guard(70, "A", "[4, 5, 0]") + "," + guard(71, "B", "[5.53, 5, 0]"));
+    Route({1, 1, 0}, {9, 9, 0});
+    const Engine::PolygonCollider2D& floor = *Mesh().PolygonColliders()[0];
+    ASSERT_EQ(floor.GetPathCount(), 3);
+    const std::vector<Vec2>& a = floor.GetPath(1);
+    const std::vector<Vec2>& b = floor.GetPath(2);
+    ASSERT_EQ(a.size(), 4u);
+    ASSERT_EQ(b.size(), 4u);
+    EXPECT_NEAR(a[1].x, 5, 1e-5f); // A's east corner as drawn
+    EXPECT_NEAR(b[0].x, 5.53f, 1e-5f);
+    EXPECT_NEAR(b[1].x, 6.53f, 1e-5f);
+    // West: the second boundary-search sample (every 0.04) whose circle touches the area, just past A's corner.
+    EXPECT_NEAR(b[3].y, 5, 1e-5f);
+    EXPECT_GT(b[3].x, 4.97f);
+    EXPECT_LT(b[3].x, 5.1f);
+}
+
 TEST_F(Evasion, ScaledMeshWarnsEachRequestAndCutsNothing)
 {
     Load(NavTest::Polygon("[0,0],[5,0],[5,5],[0,5]"), R"("characterEvasion": 1)", Guard("[5, 5, 0]"), R"("scale": [2, 2, 1], )");
