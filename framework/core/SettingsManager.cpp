@@ -45,6 +45,8 @@ void SettingsManager::VisitFields(Engine::FieldVisitor& v)
     v.Field("placeDistantHotspotsOnSeparateLayer", placeDistantHotspotsOnSeparateLayer);
     v.Field("hotspotIconDisplay", hotspotIconDisplay);
     v.Field("hotspotDrawing", hotspotDrawing);
+    v.Field("hotspotIcon", hotspotIcon);
+    v.Field("hotspotIconTexture", hotspotIconTexture);
     v.Field("scaleHighlightWithMouseProximity", scaleHighlightWithMouseProximity);
     v.Field("allowGameplayDuringConversations", allowGameplayDuringConversations);
     v.Field("useFPCamDuringConversations", useFPCamDuringConversations);

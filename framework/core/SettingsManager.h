@@ -3,6 +3,7 @@
 #include "engine/core/Asset.h"
 #include "framework/audio/SoundType.h"
 #include "framework/input/ActiveInput.h"
+#include "framework/input/CursorIcon.h"
 #include "framework/interaction/InteractionTypes.h"
 #include "framework/scenes/CameraPerspective.h"
 
@@ -76,6 +77,10 @@ public:
     bool placeDistantHotspotsOnSeparateLayer = false;
     HotspotIconDisplay hotspotIconDisplay = HotspotIconDisplay::Never;
     ScreenWorld hotspotDrawing = ScreenWorld::ScreenSpace;
+    /// What a hotspot icon shows: hotspotIconTexture, or the cursor icon of the hotspot's first use record.
+    HotspotIcon hotspotIcon = HotspotIcon::Texture;
+    /// The picture of Texture icons; its size is a fraction of the screen width, as for cursor icons.
+    CursorIconBase hotspotIconTexture;
     bool scaleHighlightWithMouseProximity = false;
     bool allowGameplayDuringConversations = false;
     bool useFPCamDuringConversations = false;

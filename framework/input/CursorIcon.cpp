@@ -121,13 +121,13 @@ void CursorIconBase::ClearCache()
     sprite.reset();
 }
 
-Engine::Sprite* CursorIconBase::GetSprite()
+std::shared_ptr<Engine::Sprite> CursorIconBase::GetSharedSprite()
 {
     if (!sprite && texture)
         sprite = Engine::Sprite::Create(texture, Engine::Rect{0, 0, static_cast<float>(texture->Width()),
                                                                 static_cast<float>(texture->Height())},
                                         Engine::Vec2{0.5f, 0.5f});
-    return sprite.get();
+    return sprite;
 }
 
 void CursorIconBase::Copy(const CursorIconBase& icon)

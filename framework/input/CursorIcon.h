@@ -62,7 +62,8 @@ public:
     /// Forgets the frame textures and sprites (after the texture was replaced).
     void ClearCache();
     /// A sprite of the whole texture, pivot at its centre, made once.
-    Engine::Sprite* GetSprite();
+    Engine::Sprite* GetSprite() { return GetSharedSprite().get(); }
+    std::shared_ptr<Engine::Sprite> GetSharedSprite();
     /// Copies every setting of another icon.
     void Copy(const CursorIconBase& icon);
 

@@ -16,7 +16,14 @@
 #include "framework/core/StateHandler.h"
 #include "framework/core/VaskDebug.h"
 #include "engine/core/Time.h"
+#include "engine/physics/Physics2D.h"
+#include "engine/render/Gui.h"
 #include "engine/render/Screen.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
+#include "framework/input/CursorIcon.h"
+#include "framework/input/CursorManager.h"
+#include "framework/input/InputQueries.h"
 #include "framework/input/PlayerInput.h"
 #include "framework/interaction/DetectHotspots.h"
 #include "framework/interaction/Highlight.h"
@@ -456,13 +463,138 @@ bool Hotspot::UpdateUnhandledVisibility()
     return handles;
 }
 
+float Hotspot::IconTargetAlpha(bool& followsHighlight) const
+{
+    followsHighlight = false;
+    SettingsManager* settings = KickStarter::settingsManager();
+    if (!settings || !IsOn() || tooFarAway)
+        return 0.0f;
+    if (settings->hideIconUnderInteractionMenu && InputQueries::IsInteractionMenuOn())
+        return 0.0f;
+    if (settings->occludeIcons && IsIconOccluded())
+        return 0.0f;
+    const Highlight* h = highlight.Get();
+    // The highlight's own brightening (1 above the remembered colours) is the icon's full opacity.
+    const float highlightAlpha = h ? std::clamp(h->GetHighlightAlpha(), 0.0f, 1.0f) : 0.0f;
+    float target = 0.0f;
+    switch (settings->hotspotIconDisplay) {
+    case HotspotIconDisplay::Never:
+        return 0.0f;
+    case HotspotIconDisplay::Always:
+        target = 1.0f;
+        break;
+    case HotspotIconDisplay::OnlyWhenHighlighting:
+        if (h) {
+            followsHighlight = true;
+            target = highlightAlpha;
+        } else {
+            PlayerInteraction* interaction = KickStarter::playerInteraction();
+            target = interaction && interaction->GetActiveHotspot() == this ? 1.0f : 0.0f;
+        }
+        break;
+    case HotspotIconDisplay::OnlyWhenFlashing:
+        followsHighlight = h != nullptr;
+        if (h && (h->highlightState == HighlightState::Flash || h->highlightState == HighlightState::Pulse))
+            target = highlightAlpha;
+        break;
+    case HotspotIconDisplay::ViaScriptOnly:
+        break;
+    }
+    // A script's request shows the icon whatever the display rule (only Never keeps it hidden).
+    if (manualShowIcon) {
+        followsHighlight = false;
+        target = 1.0f;
+    }
+    return target;
+}
+
 void Hotspot::UpdateIcon()
 {
-    const float dt = Engine::Time::DeltaTime();
-    const bool show = manualShowIcon || (highlight.Get() && highlight.Get()->GetHighlightAlpha() > 0.0f);
-    const float target = show && IsOn() ? 1.0f : 0.0f;
-    const float step = manualShowIconSpeed * dt;
+    bool followsHighlight = false;
+    const float target = IconTargetAlpha(followsHighlight);
+    if (followsHighlight) {
+        iconAlpha = target;
+        return;
+    }
+    const float step = manualShowIconSpeed * Engine::Time::DeltaTime();
     iconAlpha = iconAlpha < target ? std::min(target, iconAlpha + step) : std::max(target, iconAlpha - step);
+}
+
+CursorIconBase* Hotspot::GetMainIcon() const
+{
+    SettingsManager* settings = KickStarter::settingsManager();
+    if (!settings)
+        return nullptr;
+    if (settings->hotspotIcon == HotspotIcon::UseIcon) {
+        CursorManager* cursors = KickStarter::cursorManager();
+        const Button* use = provideUseInteraction ? const_cast<Hotspot*>(this)->GetFirstUseButton() : nullptr;
+        CursorIcon* icon = cursors && use ? cursors->GetCursorIconFromID(use->iconID) : nullptr;
+        if (icon && icon->texture)
+            return icon;
+    }
+    // A hotspot without a use icon falls back to the plain texture.
+    return settings->hotspotIconTexture.texture ? &settings->hotspotIconTexture : nullptr;
+}
+
+bool Hotspot::IsIconOccluded() const
+{
+    SettingsManager* settings = KickStarter::settingsManager();
+    if (!settings)
+        return false;
+    const Engine::Vec3 at = GetIconPosition();
+    const int mask = Engine::LayerMask::GetMask({settings->hotspotLayer});
+    for (Engine::Collider2D* collider : Engine::Physics2D::OverlapPointAll({at.x, at.y}, mask)) {
+        const Hotspot* other = collider->GetObject().GetComponent<Hotspot>();
+        if (other && other->IsOn())
+            return other != this;
+    }
+    return false;
+}
+
+void Hotspot::DrawHotspotIcon(bool inWorldSpace)
+{
+    CursorIconBase* icon = iconAlpha > 0.0f ? GetMainIcon() : nullptr;
+    if (icon)
+        mainIcon = icon;
+    if (!inWorldSpace) {
+        if (!icon)
+            return;
+        const Engine::Color before = Engine::Gui::GetColor();
+        Engine::Gui::SetColor({before.r, before.g, before.b, before.a * iconAlpha});
+        icon->Draw(GetIconScreenPosition(), true);
+        Engine::Gui::SetColor(before);
+        return;
+    }
+    Engine::SpriteRenderer* renderer = iconRenderer.Get();
+    if (!icon) {
+        if (renderer)
+            renderer->SetEnabled(false);
+        return;
+    }
+    if (!renderer) {
+        Engine::Object* child = GetWorld().CreateObject(GetObject().name + " icon", GetObject().GetScene());
+        child->SetParent(&GetObject(), false);
+        renderer = child->AddComponent<Engine::SpriteRenderer>();
+        iconRenderer = renderer;
+    }
+    renderer->SetEnabled(true);
+    renderer->sprite = icon->GetSharedSprite();
+    if (!iconSortingLayer.empty())
+        renderer->sortingLayerName = iconSortingLayer;
+    renderer->sortingOrder = iconSortingOrder;
+    renderer->color.a = iconAlpha;
+    // The sprite covers as much of the world as the screen-space icon covers of the screen.
+    Engine::Transform& t = renderer->GetObject().transform;
+    const Engine::Vec3 at = GetIconPosition();
+    t.SetPosition(at);
+    const Engine::Vec2 centre = WorldToScreen(at);
+    const float side = icon->size * static_cast<float>(Engine::Screen::Width());
+    const float worldSide = (ScreenToWorld({centre.x + side, centre.y}) - ScreenToWorld(centre)).Magnitude();
+    const Engine::Sprite* sprite = renderer->sprite.get();
+    const float native = sprite ? sprite->WorldSize().x : 0.0f;
+    const Engine::Vec3 parentScale = GetObject().transform.GetLossyScale();
+    if (native > 0.0f && parentScale.x != 0.0f && parentScale.y != 0.0f)
+        t.SetLocalScale({worldSide / native / parentScale.x, worldSide / native / parentScale.y, 1.0f});
 }
 
 void Hotspot::SetIconVisibility(bool show, float speed)

@@ -23,6 +23,7 @@ class SpriteRenderer;
 namespace Vask {
 
 class ActionListAsset;
+class CursorIconBase;
 class DetectHotspots;
 class Highlight;
 class Interaction;
@@ -106,6 +107,10 @@ public:
     bool isOn = true;
     /// 0..1.
     float iconAlpha = 0.0f;
+    /// The picture the icon showed last (the settings' texture or a cursor icon); null before it first showed.
+    CursorIconBase* mainIcon = nullptr;
+    /// The world-space icon: a child object made the first time it shows.
+    Engine::Ref<Engine::SpriteRenderer> iconRenderer;
     bool manualShowIcon = false;
     float manualShowIconSpeed = 5.0f;
     bool tooFarAway = false;
@@ -183,8 +188,14 @@ public:
     // ---- Per-frame updates called by the state handler ----
     /// Hides a hotspot that has nothing for the selected item; false while hidden.
     virtual bool UpdateUnhandledVisibility();
+    /// Moves iconAlpha towards what the settings' icon display asks for now.
     virtual void UpdateIcon();
-    virtual void DrawHotspotIcon(bool inWorldSpace) {}
+    /// Screen space: draws the icon in the GUI pass. World space: places and tints the icon's sprite.
+    virtual void DrawHotspotIcon(bool inWorldSpace);
+    /// The picture the icon shows (null when the settings give none).
+    CursorIconBase* GetMainIcon() const;
+    /// A tap on the icon's centre would reach another hotspot first.
+    bool IsIconOccluded() const;
     virtual void UpdateProximity(DetectHotspots* detector);
     virtual void SetProximity(bool isGameplay);
     /// Fades the icon in or out at speed (alpha per second).
@@ -210,6 +221,8 @@ private:
     bool hiddenForItem = false;
     void SetLayer(bool on);
     void UpgradeLegacyUseButton();
+    /// The opacity the icon display asks for; sets followsHighlight when it tracks the highlight directly.
+    float IconTargetAlpha(bool& followsHighlight) const;
 };
 
 } // namespace Vask

@@ -3,6 +3,9 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Transform.h"
 #include "engine/input/InputScript.h"
+#include "engine/render/Gui.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Screen.h"
 #include "engine/ui/RectTransform.h"
 #include "framework/characters/Player.h"
 #include "framework/core/EventManager.h"
@@ -30,6 +33,31 @@ namespace {
 
 constexpr int kKeyTaken = 12;
 constexpr int kApplesPicked = 18;
+
+TEST(RanchHotspots, WhileHanaWalksToTheDrawerItsUseIconShowsOverIt)
+{
+    Ranch s("EN");
+    Vask::Hotspot* drawer = s.Spot("Drawer");
+    ASSERT_NE(drawer, nullptr);
+    Renderer* renderer = s.world.GetSystem<Renderer>();
+    ASSERT_NE(renderer, nullptr);
+    // The use icon drawn centred on the drawer this frame (the pointer's own icon sits where the finger is).
+    auto iconOverDrawer = [&] {
+        const Vec2 centre = Screen::ScreenToGui(Vask::WorldToScreen(drawer->GetIconPosition()));
+        for (const GuiDrawRecord& r : renderer->GuiDraws())
+            if (r.textureName == "art/cursor_use" && std::fabs(r.position.x + r.position.width / 2 - centre.x) < 1.0f &&
+                std::fabs(r.position.y + r.position.height / 2 - centre.y) < 1.0f)
+                return r.color.a;
+        return 0.0f;
+    };
+    s.RunUntil([] { return false; }, 5);
+    EXPECT_EQ(iconOverDrawer(), 0.0f) << "no icon before the drawer is chosen";
+    s.TapHotspot("Drawer");
+    ASSERT_TRUE(s.RunUntil([&] { return Vask::KickStarter::playerInteraction()->GetHotspotMovingTo() == drawer; }, 10));
+    EXPECT_TRUE(s.RunUntil([&] { return iconOverDrawer() > 0.99f; }, 60)) << "it rises with the drawer's highlight";
+    ASSERT_TRUE(s.RunUntil([&] { return s.Spoke(101); }, 900));
+    EXPECT_TRUE(s.RunUntil([&] { return iconOverDrawer() == 0.0f; }, 60)) << "and fades once the drawer is let go";
+}
 
 TEST(RanchHotspots, TappingTheDrawerWalksHanaThereTurnsHerAndRunsItsList)
 {
