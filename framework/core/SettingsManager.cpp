@@ -151,6 +151,13 @@ const SettingsManager& SettingsManager::InUse()
 
 float SettingsManager::GetDestinationThreshold(float offset) const { return offset + 1.0f - destinationAccuracy; }
 
+SelectInteractions SettingsManager::SelectInteractionMethod() const
+{
+    if (interactionMethod == Vask_InteractionMethod::ChooseHotspotThenInteraction && inputMethod != InputMethod::TouchScreen)
+        return selectInteractions;
+    return SelectInteractions::ClickingMenu;
+}
+
 bool SettingsManager::ApplyMixerVolume(SoundType type, float volume) const
 {
     if (volumeControl != VolumeControl::AudioMixerGroups || !audioMixer)

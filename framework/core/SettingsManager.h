@@ -215,6 +215,9 @@ public:
     static const SettingsManager& InUse();
     /// offset + 1 − destinationAccuracy: how near counts as arrived for a click (world units).
     float GetDestinationThreshold(float offset = 0.1f) const;
+    /// How the interaction is chosen after the hotspot: selectInteractions, but always a menu on touch screens
+    /// and in the other interaction methods.
+    SelectInteractions SelectInteractionMethod() const;
     /// In mixer-group mode, sets the type's mixer parameter to the linear volume in dB; false otherwise.
     bool ApplyMixerVolume(SoundType type, float volume) const;
     /// ApplyMixerVolume for music, effects and speech from the current options.

@@ -20,6 +20,7 @@
 #include "framework/core/StateHandler.h"
 #include "framework/core/VaskDebug.h"
 #include "framework/input/CursorManager.h"
+#include "framework/input/InputQueries.h"
 #include "framework/input/PlayerCursor.h"
 #include "framework/input/PlayerInput.h"
 #include "framework/interaction/InteractionSupport.h"
@@ -27,6 +28,7 @@
 #include "framework/inventory/InventoryManager.h"
 #include "framework/inventory/RuntimeInventory.h"
 #include "framework/languages/RuntimeLanguages.h"
+#include "framework/menus/Menu.h"
 #include "framework/menus/PlayerMenus.h"
 #include "framework/navigation/NavigationEngine.h"
 #include "framework/navigation/NavigationManager.h"
@@ -200,18 +202,10 @@ void PlayerInteraction::UpdateInteraction()
         ContextSensitiveClick(newHotspot);
         break;
     case Vask_InteractionMethod::ChooseHotspotThenInteraction:
+        ChooseHotspotThenInteractionClick(newHotspot);
+        break;
     case Vask_InteractionMethod::ChooseInteractionThenHotspot:
-        // The menu-driven styles select here; their menus and cursors choose the record.
-        if (newHotspot != hotspot.Get())
-            SelectHotspot(newHotspot);
-        if (newHotspot && input->GetMouseState() == MouseState::SingleClick) {
-            if (PlayerCursor* cursor = KickStarter::playerCursor(); cursor && cursor->GetSelectedCursorID() >= 0)
-                ClickButton(InteractionType::Use, cursor->GetSelectedCursorID(), -1, newHotspot);
-            else if (SelectedItem())
-                UseInventoryOnHotspot(newHotspot, SelectedItem()->id, true);
-            else if (newHotspot->HasContextUse() || newHotspot->GetFirstUseButton())
-                ClickButton(InteractionType::Use, -1, -1, newHotspot);
-        }
+        HandleInteraction(newHotspot);
         break;
     case Vask_InteractionMethod::CustomScript:
         break;
@@ -242,6 +236,128 @@ void PlayerInteraction::UpdateInventory()
             inventory->highlightItem.reset();
         }
     }
+}
+
+namespace {
+bool IsInteractionMenuOpen()
+{
+    PlayerMenus* menus = KickStarter::playerMenus();
+    if (!menus)
+        return false;
+    for (const std::shared_ptr<Menu>& m : menus->GetMenus())
+        if (m && m->appearType == AppearType::OnInteraction && m->IsEnabled() && !m->IsFadingOut())
+            return true;
+    return false;
+}
+} // namespace
+
+void PlayerInteraction::ChooseHotspotThenInteractionClick(Hotspot* newHotspot)
+{
+    PlayerInput* input = KickStarter::playerInput();
+    PlayerMenus* menus = KickStarter::playerMenus();
+    SettingsManager* settings = KickStarter::settingsManager();
+    const MouseState click = input->GetMouseState();
+
+    // 1. An open (or opening) interaction menu keeps its hotspot; a tap outside the menu closes it and is used up
+    if (IsInteractionMenuOpen()) {
+        if (click != MouseState::SingleClick || (menus && menus->isMouseOverInteractionMenu))
+            return;
+        if (menus)
+            menus->SetInteractionMenus(false, nullptr, nullptr);
+        DeselectHotspot(false);
+        input->ResetMouseClick();
+        return;
+    }
+
+    // 2. The hotspot under the pointer is the selected one
+    if (newHotspot != hotspot.Get()) {
+        SelectHotspot(newHotspot);
+        RestoreHotspotInteraction();
+    }
+    if (!newHotspot || click != MouseState::SingleClick)
+        return;
+
+    // 3. A selected item is used on (or given to) the hotspot at once
+    if (SelectedItem()) {
+        UseSelectedItemOn(*newHotspot);
+        return;
+    }
+    if (newHotspot->IsSingleInteraction()) {
+        ClickButton(InteractionType::Use, -1, -1, newHotspot);
+        return;
+    }
+
+    // 4. The interaction: chosen from the menu that opens on the hotspot, or the one cycled to
+    if (settings->SelectInteractionMethod() == SelectInteractions::ClickingMenu) {
+        input->ResetMouseClick();
+        if (menus)
+            menus->SetInteractionMenus(true, newHotspot, nullptr);
+        return;
+    }
+    if (const int invID = GetActiveInvButtonID(); invID >= 0)
+        UseInventoryOnHotspot(newHotspot, invID, true);
+    else
+        ClickButton(InteractionType::Use, GetActiveUseButtonIconID(), -1, newHotspot);
+}
+
+void PlayerInteraction::HandleInteraction(Hotspot* newHotspot)
+{
+    PlayerInput* input = KickStarter::playerInput();
+    if (newHotspot != hotspot.Get())
+        SelectHotspot(newHotspot);
+    if (!newHotspot || input->GetMouseState() != MouseState::SingleClick)
+        return;
+
+    // An item is used on the hotspot; otherwise the interaction chosen beforehand (the cursor) runs on it
+    if (SelectedItem()) {
+        UseSelectedItemOn(*newHotspot);
+        return;
+    }
+    PlayerCursor* cursor = KickStarter::playerCursor();
+    const int cursorID = cursor ? cursor->GetSelectedCursorID() : -1;
+    if (cursorID >= 0) {
+        RunIcon(*newHotspot, cursorID);
+        return;
+    }
+    // With no interaction chosen a tap walks the player to the hotspot.
+    input->ResetMouseClick();
+    ClickHotspotToWalk(newHotspot->GetWalkToPosition());
+}
+
+void PlayerInteraction::UseSelectedItemOn(Hotspot& h)
+{
+    InvItem* item = SelectedItem();
+    if (!item)
+        return;
+    const int itemID = item->id;
+    const bool clearAfter = ItemSettings().inventoryDisableLeft;
+    UseInventoryOnHotspot(&h, itemID, true);
+    if (clearAfter)
+        ClearSelectedItem();
+}
+
+void PlayerInteraction::RunIcon(Hotspot& h, int iconID)
+{
+    CursorManager* cursors = KickStarter::cursorManager();
+    if (cursors && iconID == cursors->lookCursor_ID && !h.HasEnabledUseInteraction(iconID) && h.HasContextLook())
+        ClickButton(InteractionType::Examine, -1, -1, &h);
+    else
+        ClickButton(InteractionType::Use, iconID, -1, &h);
+}
+
+void PlayerInteraction::ClickHotspotToWalk(const Engine::Vec3& target)
+{
+    Player* player = KickStarter::player();
+    if (!player)
+        return;
+    std::vector<Engine::Vec3> path;
+    NavigationManager* nav = KickStarter::navigationManager();
+    if (nav && nav->navigationEngine)
+        path = nav->navigationEngine->GetPointsArray(player->GetTransform().GetPosition(), target, player);
+    if (path.empty())
+        player->MoveToPoint(target, false);
+    else
+        player->MoveAlongPoints(path, false, true);
 }
 
 bool PlayerInteraction::CanDoDoubleTap() const
@@ -304,11 +420,7 @@ void PlayerInteraction::ContextSensitiveClick_Process(bool doubleTap, Hotspot* n
             ClearSelectedItem();
             return;
         }
-        const int itemID = item->id;
-        const bool clearAfter = ItemSettings().inventoryDisableLeft;
-        UseInventoryOnHotspot(h, itemID, true);
-        if (clearAfter)
-            ClearSelectedItem();
+        UseSelectedItemOn(*h);
         return;
     }
     CursorManager* cursors = KickStarter::cursorManager();
@@ -819,10 +931,11 @@ void PlayerInteraction::RestoreInventoryInteraction()
         interactionIndex = item->lastInteractionIndex;
 }
 
-void PlayerInteraction::ClickInteractionIcon(Menu* /*menu*/, int iconID)
+void PlayerInteraction::ClickInteractionIcon(Menu* menu, int iconID)
 {
-    if (Hotspot* h = GetLastOrActiveHotspot())
-        ClickButton(InteractionType::Use, iconID, -1, h);
+    Hotspot* h = menu && menu->GetTargetHotspot() ? menu->GetTargetHotspot() : GetLastOrActiveHotspot();
+    if (h)
+        RunIcon(*h, iconID);
 }
 
 } // namespace Vask

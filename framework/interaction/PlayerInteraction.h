@@ -84,8 +84,11 @@ public:
     int GetActiveInvButtonID() const;
     void RestoreHotspotInteraction();
     void RestoreInventoryInteraction();
-    /// A click on an interaction menu's icon: runs that use record of the menu's hotspot.
+    /// A click on an interaction menu's icon: runs that interaction of the menu's hotspot (the examine record for
+    /// the look icon when no use record answers it).
     void ClickInteractionIcon(Menu* menu, int iconID);
+    /// Walks the player to a point, pathfinding when it can (a tap on a hotspot before choosing an interaction).
+    void ClickHotspotToWalk(const Engine::Vec3& target);
 
 private:
     Engine::Ref<Hotspot> hotspotMovingTo;
@@ -98,6 +101,14 @@ private:
     Engine::RoutineHandle useObjectRoutine;
 
     void ContextSensitiveClick(Hotspot* newHotspot);
+    /// Choose the hotspot, then the interaction: a tap opens the interaction menus on it.
+    void ChooseHotspotThenInteractionClick(Hotspot* newHotspot);
+    /// Choose the interaction (the cursor), then the hotspot it runs on.
+    void HandleInteraction(Hotspot* newHotspot);
+    /// Uses the selected item on h (clearing it afterwards when the settings say).
+    void UseSelectedItemOn(Hotspot& h);
+    /// Runs the interaction an icon stands for on h.
+    void RunIcon(Hotspot& h, int iconID);
     void ContextSensitiveClick_Process(bool doubleTap, Hotspot* newHotspot);
     bool CanDoDoubleTap() const;
     bool IsInvokingDefaultInteraction(bool doubleTap) const;

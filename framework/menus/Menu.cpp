@@ -20,7 +20,10 @@
 #include "framework/core/VaskDebug.h"
 #include "framework/dialogue/Dialog.h"
 #include "framework/dialogue/Speech.h"
+#include "framework/input/InputQueries.h"
 #include "framework/input/PlayerInput.h"
+#include "framework/interaction/Hotspot.h"
+#include "framework/interaction/PlayerInteraction.h"
 #include "framework/inventory/RuntimeDocuments.h"
 #include "framework/save/ConstantID.h"
 
@@ -497,10 +500,27 @@ void Menu::UpdatePosition(const Engine::Vec2& pointerScreen, bool force)
         Engine::Vec3 at = p->GetSpeechScreenPosition(fitWithinScreen);
         return Engine::Vec2{at.x, at.y};
     };
+    // On the menu's own hotspot, else the selected one (or the last one while an interaction menu is on); the
+    // menu holds still while the pointer is over a menu, so its icons can be reached.
+    auto onHotspot = [&]() -> std::optional<Engine::Vec2> {
+        PlayerMenus* menus = KickStarter::playerMenus();
+        PlayerInteraction* interaction = KickStarter::playerInteraction();
+        if ((menus && menus->isMouseOverMenu && centreSet) || !interaction)
+            return std::nullopt;
+        Hotspot* h = forHotspot;
+        if (!h)
+            h = InputQueries::IsInteractionMenuOn() ? interaction->GetLastOrActiveHotspot() : interaction->GetActiveHotspot();
+        if (!h)
+            return std::nullopt;
+        const Engine::Vec2 at = h->GetIconScreenPosition();
+        centreSet = true;
+        return Engine::Vec2{at.x / ScreenW(), 1.0f - at.y / ScreenH()};
+    };
     const Engine::Vec2 pointer{pointerScreen.x / ScreenW(), 1.0f - pointerScreen.y / ScreenH()};
     if (IsNativeUI()) {
         switch (uiPositionType) {
         case UIPositionType::FollowCursor: centre = pointer; break;
+        case UIPositionType::OnHotspot: centre = onHotspot(); break;
         case UIPositionType::AboveSpeakingCharacter: centre = aboveSpeaker(); break;
         case UIPositionType::AbovePlayer: centre = abovePlayer(); break;
         default: break;
@@ -529,7 +549,7 @@ void Menu::UpdatePosition(const Engine::Vec2& pointerScreen, bool force)
             centre = pointer;
         break;
     case Vask_PositionType::OnHotspot:
-        centre = pointer;
+        centre = onHotspot();
         follows = true;
         break;
     case Vask_PositionType::AboveSpeakingCharacter:

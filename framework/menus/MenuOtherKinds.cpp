@@ -7,6 +7,9 @@
 #include "framework/core/KickStarter.h"
 #include "framework/dialogue/Conversation.h"
 #include "framework/input/CursorManager.h"
+#include "framework/input/PlayerCursor.h"
+#include "framework/interaction/Hotspot.h"
+#include "framework/interaction/PlayerInteraction.h"
 #include "framework/input/PlayerInput.h"
 #include "framework/input/PlayerQTE.h"
 #include "framework/inventory/InvItem.h"
@@ -131,6 +134,12 @@ std::vector<InvItem*> MenuInventoryBox::AllItems() const
         break;
     case Vask_InventoryBoxType::Container:
     case Vask_InventoryBoxType::CollectedDocuments: break; // no containers or documents in this game
+    case Vask_InventoryBoxType::HotspotBased:
+        if (hotspot)
+            for (auto& item : inventory->_localItems)
+                if (item && hotspot->HasInventoryInteraction(item.get()))
+                    all.push_back(item.get());
+        break;
     default:
         for (auto& item : inventory->_localItems)
             if (item && (limitToCategories.empty() ||
@@ -164,6 +173,14 @@ void MenuInventoryBox::ProcessClick(Menu* menu, int slot, MouseState mouseState)
 {
     if (!menu || !menu->IsClickable())
         return;
+    InvItem* clicked = slot >= 0 && slot < static_cast<int>(items.size()) ? items[static_cast<size_t>(slot)] : nullptr;
+    // In an interaction menu the item is used on the menu's hotspot.
+    if (inventoryBoxType == Vask_InventoryBoxType::HotspotBased && menu->GetTargetHotspot()) {
+        if (PlayerInteraction* interaction = KickStarter::playerInteraction(); interaction && clicked)
+            interaction->UseInventoryOnHotspot(menu->GetTargetHotspot(), clicked->id, true);
+        MenuElement::ProcessClick(menu, slot, mouseState);
+        return;
+    }
     // The game's own inventory screen handles its box; others go to the inventory's default handling.
     if (inventoryBoxType != Vask_InventoryBoxType::CustomScript)
         if (RuntimeInventory* inventory = KickStarter::runtimeInventory())
@@ -238,6 +255,44 @@ std::string MenuInteraction::GetLabel(int, int languageNumber) const
         return {};
     CursorManager* cursors = KickStarter::cursorManager();
     return cursors ? cursors->GetLabelFromID(iconID, languageNumber) : std::string();
+}
+
+bool MenuInteraction::IsOfferedBy(Hotspot& h) const
+{
+    if (h.provideUseInteraction && h.HasEnabledUseInteraction(iconID))
+        return true;
+    CursorManager* cursors = KickStarter::cursorManager();
+    return cursors && iconID == cursors->lookCursor_ID && h.HasContextLook();
+}
+
+void MenuInteraction::SetHotspot(Hotspot* hotspot, InvItem*)
+{
+    if (hotspot)
+        SetVisible(IsOfferedBy(*hotspot));
+}
+
+void MenuInteraction::ProcessClick(Menu* menu, int slot, MouseState mouseState)
+{
+    if (!menu || !menu->IsClickable())
+        return;
+    if (menu->GetTargetHotspot()) {
+        if (PlayerInteraction* interaction = KickStarter::playerInteraction())
+            interaction->ClickInteractionIcon(menu, iconID);
+    } else if (PlayerCursor* cursor = KickStarter::playerCursor()) {
+        cursor->SetSelectedCursorID(iconID);
+    }
+    MenuElement::ProcessClick(menu, slot, mouseState);
+}
+
+void MenuInteraction::Display(int slot, float zoom, bool isActive)
+{
+    MenuElement::Display(slot, zoom, isActive);
+    if (displayType == Vask_DisplayType::TextOnly)
+        return;
+    CursorManager* cursors = KickStarter::cursorManager();
+    CursorIcon* icon = cursors ? cursors->GetCursorIconFromID(iconID) : nullptr;
+    if (icon && icon->texture)
+        Engine::Gui::DrawTexture(Zoomed(GetSlotRectRelative(slot), zoom), icon->texture.get(), Engine::ScaleMode::ScaleToFit);
 }
 
 // ---- Drag handle ----

@@ -93,6 +93,11 @@ public:
     void Shift(ShiftType shiftType, int amount) override;
     /// Every item the box could show, before `offset`.
     std::vector<InvItem*> AllItems() const;
+    /// HotspotBased boxes list the carried items this hotspot has records for.
+    void SetHotspot(Hotspot* h, InvItem* item) override { hotspot = h; }
+
+private:
+    Hotspot* hotspot = nullptr;
 
 protected:
     bool UsesSlotList() const override { return true; }
@@ -141,6 +146,14 @@ public:
     void VisitFields(Engine::FieldVisitor& v) override;
     MenuElement* DuplicateSelf(bool fromEditor, bool ignoreNativeUI) const override { return Clone(*this); }
     std::string GetLabel(int slot, int languageNumber) const override;
+    /// Shown only when the menu's hotspot offers this interaction.
+    void SetHotspot(Hotspot* hotspot, InvItem* item) override;
+    /// In a menu for a hotspot, runs this interaction on it; elsewhere chooses it as the cursor, to be run on the
+    /// hotspot tapped next.
+    void ProcessClick(Menu* menu, int slot, MouseState mouseState) override;
+    void Display(int slot, float zoom, bool isActive) override;
+    /// Whether h has an enabled record for this icon (the examine record for the look icon).
+    bool IsOfferedBy(Hotspot& h) const;
 };
 
 /// A handle that drags its whole menu or one element inside `dragRect`.
