@@ -200,3 +200,56 @@ TEST_F(TriangleMesh, EvasionRoutesAreAsShortAsThePolygonEnginesAndTheCachedMeshS
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(TriangleMesh, HandMadeRoomsGiveThePolygonEnginesRoutes)
+{
+    // The cases the line tests are hardest on: thin walls and a hairline, a line along an edge and through a
+    // corner, a target in a hole and one outside, a start outside, equal detours, and an island no route
+    // reaches. The route's end, status and length match the polygon engine's (the corners
+    // too, wherever no other route is as long).
+    auto hole = [](int id, const std::string& points) {
+        return R"({"id": )" + std::to_string(id) + R"(, "name": "Hole", "components": [)" + NavTest::Polygon(points, false) + "]}";
+    };
+    struct Case {
+        std::string outline, holes;
+        std::vector<int> holeIds;
+        Vec3 from, to;
+    };
+    const std::string square = NavTest::kSquare, lRoom = "[0,0],[10,0],[10,4],[4,4],[4,10],[0,10]";
+    const std::vector<Case> cases{
+        {square, hole(60, "[4.3,2],[4.6,2],[4.6,8],[4.3,8]"), {60}, {2, 5.5f, 0}, {8, 5.5f, 0}},
+        {square, hole(60, "[4.3,2],[4.301,2],[4.301,8],[4.3,8]"), {60}, {2, 5.5f, 0}, {8, 5.5f, 0}},
+        {lRoom, "", {}, {3.97f, 9.9f, 0}, {4.07f, 0.1f, 0}},
+        {lRoom, "", {}, {1, 9, 0}, {9, 1, 0}},
+        {lRoom, "", {}, {0, 10, 0}, {4, 10, 0}},
+        {square, hole(60, NavTest::kBlock), {60}, {2, 6, 0}, {5, 5, 0}},
+        {square, hole(60, NavTest::kBlock), {60}, {2, 6, 0}, {12, 6.3f, 0}},
+        {square, hole(60, NavTest::kBlock), {60}, {-2, 6, 0}, {8, 6, 0}},
+        {square, hole(60, NavTest::kBlock), {60}, {2, 5, 0}, {8, 5, 0}},
+        {square, hole(60, "[2,2],[8,2],[8,8],[2,8]") + "," + hole(61, "[4,4],[6,4],[6,6],[4,6]"), {60, 61}, {1, 1, 0}, {5, 5, 0}},
+    };
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE("case " + std::to_string(i));
+        std::string ids;
+        for (int id : c.holeIds)
+            ids += (ids.empty() ? "" : ",") + std::to_string(id);
+        std::vector<Vec3> routes[2];
+        Vask::NavRouteStatus status[2];
+        for (int triangles : {1, 0}) {
+            settingsFields = triangles ? R"(, "navigationMethod": "Custom", "customNavigationClass": "NavigationEngine_TriangleMesh")" : "";
+            Load(NavTest::Polygon(c.outline), R"("characterEvasion": 0, "polygonColliderHoles": [)" + ids + "]", c.holes);
+            routes[triangles] = Route(c.from, c.to);
+            status[triangles] = Engine().lastStatus;
+        }
+        ASSERT_FALSE(routes[1].empty());
+        EXPECT_EQ(status[1], status[0]);
+        EXPECT_NEAR(Length({c.from.x, c.from.y}, routes[1]), Length({c.from.x, c.from.y}, routes[0]), 1e-4);
+        EXPECT_FLOAT_EQ(routes[1].back().x, routes[0].back().x);
+        EXPECT_FLOAT_EQ(routes[1].back().y, routes[0].back().y);
+    }
+}
+
+} // namespace
