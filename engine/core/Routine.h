@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
 
 namespace Engine {
 
@@ -133,37 +134,56 @@ struct WaitRealSeconds : Detail::WaitBase {
     WaitRealSeconds(float s) : seconds(s) {}
     void await_suspend(Routine::Handle h) { Detail::Suspend(*h.promise().state, WaitKind::RealSeconds, seconds, {}); }
 };
-struct WaitUntil : Detail::WaitBase {
+/// A predicate a routine may wait on. g++ 12 destroys the temporaries of a co_await expression twice, so a
+/// callable written inside the co_await may hold only what needs no destructor (references, pointers, numbers,
+/// `this`); one that captures strings, containers or smart pointers is named first and passed by name.
+template <class F>
+concept WaitPredicate = std::is_invocable_r_v<bool, F&> &&
+                        (std::is_lvalue_reference_v<F> || std::is_trivially_destructible_v<std::remove_cvref_t<F>>);
+
+namespace Detail {
+/// Holds a wait's predicate until the routine suspends, then hands it to the scheduler once.
+struct PredicateWait : WaitBase {
     std::function<bool()> predicate;
-    WaitUntil(std::function<bool()> p) : predicate(std::move(p)) {}
-    bool await_ready() const { return predicate && predicate(); }
-    void await_suspend(Routine::Handle h) { Detail::Suspend(*h.promise().state, WaitKind::Until, 0, predicate); }
+    template <WaitPredicate F>
+    explicit PredicateWait(F&& f) : predicate(std::forward<F>(f)) {}
+    PredicateWait(const PredicateWait&) = delete;
+    PredicateWait& operator=(const PredicateWait&) = delete;
+    bool Holds() const { return predicate && predicate(); }
 };
-struct WaitWhile : Detail::WaitBase {
-    std::function<bool()> predicate;
-    WaitWhile(std::function<bool()> p) : predicate(std::move(p)) {}
-    bool await_ready() const { return !predicate || !predicate(); }
-    void await_suspend(Routine::Handle h) { Detail::Suspend(*h.promise().state, WaitKind::While, 0, predicate); }
+} // namespace Detail
+
+struct WaitUntil : Detail::PredicateWait {
+    using PredicateWait::PredicateWait;
+    bool await_ready() const { return Holds(); }
+    void await_suspend(Routine::Handle h) { Detail::Suspend(*h.promise().state, WaitKind::Until, 0, std::move(predicate)); }
+};
+struct WaitWhile : Detail::PredicateWait {
+    using PredicateWait::PredicateWait;
+    bool await_ready() const { return !Holds(); }
+    void await_suspend(Routine::Handle h) { Detail::Suspend(*h.promise().state, WaitKind::While, 0, std::move(predicate)); }
 };
 struct WaitForPhysicsStep : Detail::WaitBase {
     void await_suspend(Routine::Handle h) { Detail::Suspend(*h.promise().state, WaitKind::PhysicsStep, 0, {}); }
 };
 /// Tested after each physics step; resumes once the predicate no longer holds.
-struct WaitWhilePhysics : Detail::WaitBase {
-    std::function<bool()> predicate;
-    WaitWhilePhysics(std::function<bool()> p) : predicate(std::move(p)) {}
-    bool await_ready() const { return !predicate || !predicate(); }
-    void await_suspend(Routine::Handle h) { Detail::Suspend(*h.promise().state, WaitKind::PhysicsWhile, 0, predicate); }
+struct WaitWhilePhysics : Detail::PredicateWait {
+    using PredicateWait::PredicateWait;
+    bool await_ready() const { return !Holds(); }
+    void await_suspend(Routine::Handle h) { Detail::Suspend(*h.promise().state, WaitKind::PhysicsWhile, 0, std::move(predicate)); }
 };
-/// Waits (polled in phase 6) until another routine has ended.
+/// Waits (polled in phase 6) until another routine has ended. The handle is passed by name: a handle made
+/// inside the co_await would be one of the temporaries g++ 12 destroys twice.
 struct WaitForRoutine : Detail::WaitBase {
     RoutineHandle other;
-    WaitForRoutine(RoutineHandle o) : other(std::move(o)) {}
+    explicit WaitForRoutine(const RoutineHandle& o) : other(o) {}
+    WaitForRoutine(RoutineHandle&&) = delete;
+    WaitForRoutine(const WaitForRoutine&) = delete;
+    WaitForRoutine& operator=(const WaitForRoutine&) = delete;
     bool await_ready() const { return !other.IsRunning(); }
     void await_suspend(Routine::Handle h)
     {
-        RoutineHandle o = other;
-        Detail::Suspend(*h.promise().state, WaitKind::Until, 0, [o] { return !o.IsRunning(); });
+        Detail::Suspend(*h.promise().state, WaitKind::Until, 0, [o = other] { return !o.IsRunning(); });
     }
 };
 

@@ -180,8 +180,6 @@ bool PlayerInput::InputGetButtonDown(const std::string& name, bool showError) co
 {
     if (name.empty())
         return false;
-    if (InputGetButtonDownDelegate)
-        return InputGetButtonDownDelegate(name);
     return IsDefined(name, showError) && Engine::Input::GetButtonDown(name);
 }
 
@@ -189,8 +187,6 @@ bool PlayerInput::InputGetButtonUp(const std::string& name, bool showError) cons
 {
     if (name.empty())
         return false;
-    if (InputGetButtonUpDelegate)
-        return InputGetButtonUpDelegate(name);
     return IsDefined(name, showError) && Engine::Input::GetButtonUp(name);
 }
 
@@ -198,8 +194,6 @@ bool PlayerInput::InputGetButton(const std::string& name, bool showError) const
 {
     if (name.empty())
         return false;
-    if (InputGetButtonDelegate)
-        return InputGetButtonDelegate(name);
     return IsDefined(name, showError) && Engine::Input::GetButton(name);
 }
 
@@ -207,8 +201,6 @@ float PlayerInput::InputGetAxis(const std::string& name, bool showError) const
 {
     if (name.empty())
         return 0.0f;
-    if (InputGetAxisDelegate)
-        return InputGetAxisDelegate(name);
     return IsDefined(name, showError) ? Engine::Input::GetAxis(name) : 0.0f;
 }
 
@@ -216,42 +208,38 @@ float PlayerInput::InputGetAxisRaw(const std::string& name, bool showError) cons
 {
     if (name.empty())
         return 0.0f;
-    if (InputGetAxisDelegate)
-        return InputGetAxisDelegate(name);
     return IsDefined(name, showError) ? Engine::Input::GetAxisRaw(name) : 0.0f;
 }
 
 bool PlayerInput::InputGetMouseButton(int button) const
 {
-    return InputGetMouseButtonDelegate ? InputGetMouseButtonDelegate(button) : Engine::Input::GetMouseButton(button);
+    return Engine::Input::GetMouseButton(button);
 }
 
 bool PlayerInput::InputGetMouseButtonDown(int button) const
 {
-    return InputGetMouseButtonDownDelegate ? InputGetMouseButtonDownDelegate(button) : Engine::Input::GetMouseButtonDown(button);
+    return Engine::Input::GetMouseButtonDown(button);
 }
 
 Engine::Vec2 PlayerInput::InputMousePosition(bool locked) const
 {
-    if (InputMousePositionDelegate)
-        return InputMousePositionDelegate(locked);
     return locked ? ScreenCentre() : Engine::Input::MousePosition();
 }
 
 Engine::Vec2 PlayerInput::InputTouchPosition() const
 {
-    return InputTouchPositionDelegate ? InputTouchPositionDelegate() : Engine::Input::GetTouch(0).position;
+    return Engine::Input::GetTouch(0).position;
 }
 
 Engine::TouchPhase PlayerInput::InputTouchPhase(int index) const
 {
-    return InputGetTouchPhaseDelegate ? InputGetTouchPhaseDelegate(index) : Engine::Input::GetTouch(index).phase;
+    return Engine::Input::GetTouch(index).phase;
 }
 
-Engine::Vec2 PlayerInput::InputGetFreeAim(bool locked) const
+Engine::Vec2 PlayerInput::InputGetFreeAim(bool) const
 {
-    // Free aim belongs to first-person games; without a replacement there is none.
-    return InputGetFreeAimDelegate ? InputGetFreeAimDelegate(locked) : Engine::Vec2{0, 0};
+    // Free aim belongs to first-person games, which this framework does not run.
+    return Engine::Vec2{0, 0};
 }
 
 bool PlayerInput::InputAnyKey() const { return Engine::Input::AnyKey(); }

@@ -9,7 +9,6 @@
 #include "engine/math/Vector.h"
 #include "framework/input/InputTypes.h"
 
-#include <functional>
 #include <optional>
 #include <set>
 #include <string>
@@ -86,17 +85,6 @@ public:
     bool resetMouseDelta = false;
     bool canDragMoveable = false;
 
-    // Replacements for the engine's queries; each, when set, answers instead of the engine.
-    std::function<bool(const std::string&)> InputGetButtonDownDelegate;
-    std::function<bool(const std::string&)> InputGetButtonUpDelegate;
-    std::function<bool(const std::string&)> InputGetButtonDelegate;
-    std::function<float(const std::string&)> InputGetAxisDelegate;
-    std::function<bool(int)> InputGetMouseButtonDelegate;
-    std::function<bool(int)> InputGetMouseButtonDownDelegate;
-    std::function<Engine::Vec2(bool cursorIsLocked)> InputMousePositionDelegate;
-    std::function<Engine::Vec2()> InputTouchPositionDelegate;
-    std::function<Engine::TouchPhase(int)> InputGetTouchPhaseDelegate;
-    std::function<Engine::Vec2(bool cursorIsLocked)> InputGetFreeAimDelegate;
 
     // ---- Called by the state handler ----
     /// Initialises the cursor lock and the controller cursor.
@@ -159,7 +147,7 @@ public:
     void SetJumpLock(bool state) { isJumpLocked = state; }
     void SetFreeAimLock(bool state) { freeAimLock = state; }
 
-    // ---- Engine input, through the delegates; empty names answer false / 0 ----
+    // ---- Engine input; empty names answer false / 0 ----
     /// Unknown names (unless assumed defined) answer false, with a warning when showError is set.
     bool InputGetButtonDown(const std::string& name, bool showError = false) const;
     bool InputGetButtonUp(const std::string& name, bool showError = false) const;

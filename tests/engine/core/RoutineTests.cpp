@@ -3,12 +3,29 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 using namespace Engine;
 
 namespace {
+
+/// Counts its live copies, so a copy destroyed twice shows as a count below zero.
+struct Counted {
+    static inline int live = 0;
+    static inline int lowest = 0;
+    std::string text = "long enough to live on the heap rather than inside the string";
+    Counted() { ++live; }
+    Counted(const Counted& o) : text(o.text) { ++live; }
+    ~Counted()
+    {
+        --live;
+        lowest = std::min(lowest, live);
+    }
+};
 
 class Host : public Component {
     ENGINE_TYPE(Host)
@@ -28,6 +45,27 @@ public:
         case 5: co_await WaitForPhysicsStep{}; break;
         }
         log.push_back(name + ":resume@" + std::to_string(Time::FrameCount()));
+    }
+
+    /// Waits of every predicate kind inside nested scopes, each holding a callable that owns heap memory.
+    Routine NestedWaits(RoutineHandle other)
+    {
+        for (int round = 0; round < 2; ++round) {
+            if (round >= 0) {
+                Counted owned;
+                auto stillClear = [owned, this] { return !flag && !owned.text.empty(); };
+                co_await WaitWhile{stillClear};
+                log.push_back("while " + std::to_string(round));
+                {
+                    auto raised = [owned, this] { return flag && !owned.text.empty(); };
+                    co_await WaitUntil{raised};
+                    log.push_back("until " + std::to_string(round));
+                }
+                flag = false;
+            }
+        }
+        co_await WaitForRoutine{other};
+        log.push_back("other ended");
     }
 
     Routine Loop(std::string name)
@@ -139,4 +177,45 @@ TEST_F(Routines, ScheduledCallsFireAndCancel)
     run.Frames(2);
     EXPECT_EQ(fired, 1);
     EXPECT_FALSE(host->IsInvoking());
+}
+
+TEST(RoutineWaits, ACallableWrittenInsideTheAwaitMayOwnNothing)
+{
+    // g++ 12 destroys the temporaries of a co_await expression twice: the waits take, written in place, only
+    // callables with nothing to destroy, and anything else by name.
+    std::string text = "a string the lambda would own";
+    auto owning = [text] { return text.empty(); };
+    int n = 0;
+    auto borrowing = [&n, p = &text] { return n > 0 && !p->empty(); };
+    EXPECT_FALSE((std::is_constructible_v<WaitWhile, decltype(owning)>));
+    EXPECT_FALSE((std::is_constructible_v<WaitUntil, decltype(owning)>));
+    EXPECT_FALSE((std::is_constructible_v<WaitWhilePhysics, decltype(owning)>));
+    EXPECT_FALSE((std::is_constructible_v<WaitUntil, std::function<bool()>>));
+    EXPECT_TRUE((std::is_constructible_v<WaitWhile, decltype(owning)&>));
+    EXPECT_TRUE((std::is_constructible_v<WaitWhile, decltype(borrowing)>));
+    EXPECT_TRUE((std::is_constructible_v<WaitUntil, std::function<bool()>&>));
+    EXPECT_FALSE((std::is_constructible_v<WaitForRoutine, RoutineHandle>)) << "a handle made inside the await";
+    EXPECT_TRUE((std::is_constructible_v<WaitForRoutine, RoutineHandle&>));
+    EXPECT_FALSE(std::is_copy_constructible_v<WaitWhile>) << "the predicate is handed over once";
+}
+
+TEST_F(Routines, NestedWaitsOnOwningCallablesResumeAndDestroyEachCopyOnce)
+{
+    Counted::live = 0;
+    Counted::lowest = 0;
+    RoutineHandle other = host->StartRoutine(host->Loop("o"));
+    RoutineHandle waits = host->StartRoutine(host->NestedWaits(other));
+    for (int round = 0; round < 2; ++round) {
+        run.Frames(2);
+        EXPECT_FALSE(Has("while " + std::to_string(round)));
+        host->flag = true;
+        run.Frames(1);
+        EXPECT_TRUE(Has("while " + std::to_string(round)));
+        EXPECT_TRUE(Has("until " + std::to_string(round)));
+    }
+    run.Frames(5);
+    EXPECT_TRUE(Has("other ended"));
+    EXPECT_FALSE(waits.IsRunning());
+    EXPECT_EQ(Counted::live, 0);
+    EXPECT_EQ(Counted::lowest, 0) << "a copy was destroyed twice";
 }

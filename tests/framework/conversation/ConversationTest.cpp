@@ -1,4 +1,6 @@
 #include "engine/core/Object.h"
+#include "engine/input/InputMap.h"
+#include "engine/input/InputSystem.h"
 #include "framework/actions/ActionList.h"
 #include "framework/actions/ActionListManager.h"
 #include "framework/core/EventManager.h"
@@ -26,10 +28,14 @@ struct ConversationTest : ::testing::Test {
     SpineTest::World w;
     Conversation* chat = nullptr;
 
+    Engine::InputSystem* keys = nullptr;
+
     void SetUp() override
     {
         SpineTest::RegisterProbes();
         Trace().clear();
+        keys = &Engine::InputSystem::Install(*w.world);
+        keys->SetInputMap(Engine::InputMap::CreateDefault());
         w.LoadStandardScene();
         chat = w.world->CreateObject("Chat")->AddComponent<Conversation>();
     }
@@ -46,6 +52,14 @@ struct ConversationTest : ::testing::Test {
         return chat->options.back();
     }
     PlayerInput& Input() { return *KickStarter::playerInput(); }
+    /// A named button of the input map goes down (or up) at the next frame.
+    void Button(Engine::InputEventKind kind, const std::string& name)
+    {
+        Engine::InputEvent e;
+        e.kind = kind;
+        e.text = name;
+        keys->Push(e);
+    }
     GameState State() { return w.State().gameState(); }
     /// Past the choosing delay and the script's end.
     void Settle() { w.Step(0.1f, 6); }
@@ -264,13 +278,11 @@ TEST_F(ConversationTest, TurnOffClosesOnlyTheOpenConversation)
 
 TEST_F(ConversationTest, EndConversationButtonClosesTheOpenOne)
 {
-    bool pressed = false;
-    Input().InputGetButtonDownDelegate = [&](const std::string& name) { return pressed && name == "EndConversation"; };
     Add(1, "a");
     chat->Interact();
     w.Step();
     EXPECT_EQ(Input().activeConversation.Get(), chat);
-    pressed = true;
+    Button(Engine::InputEventKind::ButtonDown, "EndConversation");
     w.Step();
     EXPECT_EQ(Input().activeConversation.Get(), nullptr);
     EXPECT_EQ(State(), GameState::Normal);
@@ -282,13 +294,19 @@ TEST_F(ConversationTest, OptionKeysChooseTheirSlotOnlyWhenKeysRunConversations)
     Add(2, "b");
     Add(3, "c");
     chat->Interact();
-    // "DialogueOption2" is slot 1; with two keys down the first in order wins.
-    Input().InputGetButtonDownDelegate = [](const std::string& name) { return name == "DialogueOption2" || name == "DialogueOption3"; };
+    // "DialogueOption2" is slot 1; with two keys pressed together the first in order wins.
+    auto pressBoth = [&] {
+        Button(Engine::InputEventKind::ButtonDown, "DialogueOption2");
+        Button(Engine::InputEventKind::ButtonDown, "DialogueOption3");
+        w.Step(0.1f);
+        Button(Engine::InputEventKind::ButtonUp, "DialogueOption2");
+        Button(Engine::InputEventKind::ButtonUp, "DialogueOption3");
+    };
+    pressBoth();
     Settle();
     EXPECT_TRUE(Trace().empty()) << "runConversationsWithKeys is off";
     w.settings->runConversationsWithKeys = true;
-    w.Step(0.1f);
-    Input().InputGetButtonDownDelegate = nullptr;
+    pressBoth();
     Settle();
     EXPECT_EQ(Trace(), Strings{"b"});
 }

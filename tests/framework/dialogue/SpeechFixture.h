@@ -4,6 +4,8 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/input/InputMap.h"
+#include "engine/input/InputSystem.h"
 #include "engine/core/Object.h"
 #include "framework/core/SettingsManager.h"
 #include "framework/characters/Char.h"
@@ -36,11 +38,13 @@ protected:
     Vask::Dialog* dialog = nullptr;
     Vask::Char* bob = nullptr;
     Vask::Char* ann = nullptr;
-    bool skipPressed = false;
+    Engine::InputSystem* input = nullptr;
 
     void SetUp() override
     {
         Engine::InstallAudio(*w.world);
+        input = &Engine::InputSystem::Install(*w.world);
+        input->SetInputMap(Engine::InputMap::CreateDefault());
         w.settings->defaultSpeechVolume = 1.0f;
         sm = w.references->speechManager.get();
         sm->scrollSubtitles = false;
@@ -53,17 +57,19 @@ protected:
         dialog = Vask::KickStarter::dialog();
         bob = w.world->Find("Bob")->GetComponent<Vask::Char>();
         ann = w.world->Find("Ann")->GetComponent<Vask::Char>();
-        Vask::KickStarter::playerInput()->InputGetButtonDownDelegate = [this](const std::string& name) {
-            return skipPressed && name == "SkipSpeech";
-        };
     }
 
-    /// One frame with the skip button pressed.
+    /// A frame with the skip button pressed, then one in which it is let go, so the next press is a new one.
     void Skip()
     {
-        skipPressed = true;
+        Engine::InputEvent e;
+        e.kind = Engine::InputEventKind::ButtonDown;
+        e.text = "SkipSpeech";
+        input->Push(e);
         w.Step(0.1f);
-        skipPressed = false;
+        e.kind = Engine::InputEventKind::ButtonUp;
+        input->Push(e);
+        w.Step(0.1f);
     }
     /// Frames until the line has left the list (at most maxFrames); the number of frames taken.
     int FramesUntilGone(const std::shared_ptr<Vask::Speech>& speech, int maxFrames = 500)

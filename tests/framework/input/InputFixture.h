@@ -39,6 +39,23 @@ struct Fixture : ::testing::Test {
     void Down(Engine::Vec2 p, int finger = 0) { Push(Engine::InputEventKind::TouchBegin, p, finger); }
     void Move(Engine::Vec2 p, int finger = 0) { Push(Engine::InputEventKind::TouchMove, p, finger); }
     void Up(Engine::Vec2 p, int finger = 0) { Push(Engine::InputEventKind::TouchEnd, p, finger); }
+    /// A named button of the input map goes down (or up) at the next frame.
+    void Button(Engine::InputEventKind kind, const std::string& name)
+    {
+        Engine::InputEvent e;
+        e.kind = kind;
+        e.text = name;
+        system->Push(e);
+    }
+    /// A named axis is held at `value` from the next frame (0 releases it).
+    void Axis(const std::string& name, float value)
+    {
+        Engine::InputEvent e;
+        e.kind = Engine::InputEventKind::Axis;
+        e.text = name;
+        e.delta = {value, 0};
+        system->Push(e);
+    }
 
     /// One frame; the click state it produced.
     Vask::MouseState Frame(float dt = 0.02f)

@@ -38,8 +38,6 @@ TEST_F(Queries, UndefinedNamesAnswerNothingAndWarnOnlyWhenAsked)
         EXPECT_FALSE(input->InputGetButtonDown("NoSuchButton", true));
         EXPECT_EQ(log->entries.size(), 0u) << "assumed defined: asked of the engine unchecked";
     }
-    input->InputGetButtonDelegate = [](const std::string& n) { return n == "Anything"; };
-    EXPECT_TRUE(input->InputGetButton("Anything")) << "a delegate answers instead of the engine";
 }
 
 TEST_F(Queries, SimulatedButtonPressesForOneFrameAndAxisHoldsUntilStopped)
@@ -103,12 +101,13 @@ TEST_F(Queries, ControllerMovesTheCursorByItsAxes)
 {
     w.settings->inputMethod = InputMethod::KeyboardOrController;
     input->SetSimulatedCursorPosition({400, 300});
-    input->InputGetAxisDelegate = [](const std::string& n) { return n == "CursorHorizontal" ? 1.0f : 0.0f; };
+    // The controller cursor's axes are not in the default input map; the game can drive them as simulated input.
+    input->SimulateInputAxis("CursorHorizontal", 1.0f);
     Frame();
     EXPECT_FLOAT_EQ(input->GetMousePosition().x, 400 + 4 * 0.02f * 300);
     Frames(100);
     EXPECT_FLOAT_EQ(input->GetMousePosition().x, static_cast<float>(Engine::Screen::Width())) << "clamped to the screen";
-    input->InputGetAxisDelegate = nullptr;
+    input->StopSimulatingInput();
     PushButton(*system, Engine::InputEventKind::ButtonDown, "InteractionA");
     EXPECT_EQ(Frame(), MouseState::SingleClick);
 }
@@ -117,8 +116,11 @@ TEST_F(Queries, DirectionKeysFollowAxesLocksAndTheDirectionLimit)
 {
     w.settings->inputMethod = InputMethod::MouseAndKeyboard;
     w.settings->movementMethod = MovementMethod::Direct;
-    Engine::Vec2 axes{0.9f, 0.3f};
-    input->InputGetAxisDelegate = [&](const std::string& n) { return n == "Horizontal" ? axes.x : n == "Vertical" ? axes.y : 0.0f; };
+    auto hold = [&](Engine::Vec2 axes) {
+        Axis("Horizontal", axes.x);
+        Axis("Vertical", axes.y);
+    };
+    hold({0.9f, 0.3f});
     struct Case {
         LimitDirectMovement limit;
         bool rightLocked;
@@ -138,7 +140,7 @@ TEST_F(Queries, DirectionKeysFollowAxesLocksAndTheDirectionLimit)
     }
     input->SetRightLock(false);
     w.settings->limitDirectMovement = LimitDirectMovement::EightDirections;
-    axes = {1.0f, 0.9f};
+    hold({1.0f, 0.9f});
     Frame();
     EXPECT_NEAR(input->GetMoveKeys().x, input->GetMoveKeys().y, 1e-5f) << "snapped to the diagonal";
 
@@ -222,15 +224,21 @@ TEST_F(Queries, ActiveInputRunsItsListInItsStateOnce)
     bind.isEnabled = true;
     w.settings->activeInputs = {bind};
 
-    input->InputGetButtonDownDelegate = [](const std::string& n) { return n == "Menu"; };
-    Frames(3);
+    // Pressed again and again while its list runs.
+    auto mash = [&](int presses) {
+        for (int i = 0; i < presses; ++i) {
+            Button(Engine::InputEventKind::ButtonDown, "Menu");
+            Frame();
+            Button(Engine::InputEventKind::ButtonUp, "Menu");
+            Frame();
+        }
+    };
+    mash(2);
     EXPECT_EQ(std::count(SpineTest::Trace().begin(), SpineTest::Trace().end(), "fired"), 1) << "not again while it runs";
 
-    input->InputGetButtonDownDelegate = nullptr;
     Frames(60);
     w.settings->activeInputs[0].gameState = GameState::Cutscene;
-    input->InputGetButtonDownDelegate = [](const std::string& n) { return n == "Menu"; };
-    Frames(2);
+    mash(1);
     EXPECT_EQ(std::count(SpineTest::Trace().begin(), SpineTest::Trace().end(), "fired"), 1) << "only in its own game state";
 }
 

@@ -8,28 +8,25 @@ using namespace Vask;
 
 namespace {
 
+using Engine::InputEventKind;
+
 struct QTE : InputTest::Fixture {
     PlayerQTE* qte = nullptr;
-    std::set<std::string> down, held;
-    float axis = 0.0f;
 
     void SetUp() override
     {
         InputTest::Fixture::SetUp();
         qte = KickStarter::playerQTE();
         ASSERT_NE(qte, nullptr);
-        input->InputGetButtonDownDelegate = [this](const std::string& n) { return down.count(n) > 0; };
-        input->InputGetButtonDelegate = [this](const std::string& n) { return held.count(n) > 0; };
-        input->InputGetAxisDelegate = [this](const std::string&) { return axis; };
     }
-    /// One frame with `name` pressed (or nothing).
+    /// One frame with `name` pressed (or nothing); it is let go in the next frame.
     void Press(const std::string& name = "")
     {
-        down.clear();
         if (!name.empty())
-            down.insert(name);
+            Button(InputEventKind::ButtonDown, name);
         Frame();
-        down.clear();
+        if (!name.empty())
+            Button(InputEventKind::ButtonUp, name);
     }
 };
 
@@ -83,13 +80,13 @@ TEST_F(QTE, TapAnswersATouchScreenEvent)
 TEST_F(QTE, HoldKeyWinsAfterTheHoldAndRestartsWhenLetGo)
 {
     qte->StartHoldKeyQTE("Jump", 5.0f, 0.2f);
-    held.insert("Jump");
+    Button(InputEventKind::ButtonDown, "Jump");
     Frames(5);
-    held.clear();
+    Button(InputEventKind::ButtonUp, "Jump");
     Frame();
     EXPECT_EQ(qte->lastPressTime, 0.0) << "letting go restarts the hold";
     EXPECT_FLOAT_EQ(qte->GetProgress(), 0.0f);
-    held.insert("Jump");
+    Button(InputEventKind::ButtonDown, "Jump");
     Frames(7);
     EXPECT_GT(qte->GetProgress(), 0.5f);
     EXPECT_TRUE(qte->QTEIsActive());
@@ -104,9 +101,9 @@ TEST_F(QTE, ButtonMashCountsSeparatePressesAndCoolsDown)
 {
     qte->StartButtonMashQTE("Jump", 10.0f, 3, true, 0.1f);
     Frame();
-    down.insert("Jump");
+    Button(InputEventKind::ButtonDown, "Jump");
     Frames(3); // one long press
-    down.clear();
+    Button(InputEventKind::ButtonUp, "Jump");
     EXPECT_EQ(qte->numPresses, 1);
     Frames(8); // 0.16 s idle: one press taken back
     EXPECT_EQ(qte->numPresses, 0);
@@ -122,13 +119,15 @@ TEST_F(QTE, ButtonMashCountsSeparatePressesAndCoolsDown)
 TEST_F(QTE, TheFirstPressOfAMashCountsEvenRightAfterAnotherMash)
 {
     for (int round = 0; round < 2; ++round) {
-        // The button is still down from the round before when the next one starts.
+        // A fresh component has never seen the button up, and the winning press of the round before left the
+        // mash waiting for a release that no running event saw: starting a round arms it.
         qte->StartButtonMashQTE("Jump", 10.0f, 2, false, 0.0f);
         Press("Jump");
         EXPECT_EQ(qte->numPresses, 1) << "round " << round;
         Frame();
         Press("Jump");
         EXPECT_EQ(qte->GetState(), QTEState::Win) << "round " << round;
+        Frame(); // let go
     }
 }
 
@@ -160,9 +159,10 @@ TEST_F(QTE, AxisThresholdDecidesBySign)
         {0.0f, 1.0f, true, QTEState::None, true},
     };
     for (const Case& c : cases) {
-        axis = 0.0f;
+        Axis("Horizontal", 0.0f);
+        Frame();
         qte->StartSingleAxisQTE("Horizontal", 5.0f, c.threshold, nullptr, c.wrongKeyFails);
-        axis = c.value;
+        Axis("Horizontal", c.value);
         Frame();
         EXPECT_EQ(qte->GetState(), c.expected) << c.threshold << " " << c.value;
         EXPECT_EQ(qte->QTEIsActive(), c.active) << c.threshold << " " << c.value;
