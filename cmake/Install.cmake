@@ -9,11 +9,12 @@ foreach(layer engine framework game)
   install(DIRECTORY ${PROJECT_SOURCE_DIR}/${layer} DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/storyloom
           FILES_MATCHING PATTERN "*.h")
 endforeach()
+install(FILES ${PROJECT_SOURCE_DIR}/apps/storyloom/Player.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/storyloom/apps/storyloom)
 
-set_target_properties(vask PROPERTIES EXPORT_NAME framework)
-set(storyloom_exported storyloom_options engine vask game)
+# Exported as Storyloom::engine, ::framework, ::game, ::player and ::engine_<module>.
+set(storyloom_exported storyloom_options storyloom_engine storyloom_framework storyloom_game storyloom_player)
 foreach(module math core physics render input animation ui audio speech platform)
-  list(APPEND storyloom_exported engine_${module})
+  list(APPEND storyloom_exported storyloom_engine_${module})
 endforeach()
 install(TARGETS ${storyloom_exported} EXPORT StoryloomTargets
         ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
@@ -31,3 +32,4 @@ install(FILES ${CMAKE_CURRENT_BINARY_DIR}/StoryloomConfig.cmake ${CMAKE_CURRENT_
         DESTINATION ${STORYLOOM_INSTALL_CMAKEDIR})
 install(FILES ${PROJECT_SOURCE_DIR}/cmake/Dependencies.cmake DESTINATION ${STORYLOOM_INSTALL_CMAKEDIR}
         RENAME StoryloomDependencies.cmake)
+install(FILES ${PROJECT_SOURCE_DIR}/cmake/StoryloomGame.cmake DESTINATION ${STORYLOOM_INSTALL_CMAKEDIR})

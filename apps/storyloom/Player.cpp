@@ -1,5 +1,6 @@
-// storyloom: plays a content folder in a window (or headless), checks it for authoring errors, or prints the
-// reference of every type data can name.
+// The player of a Storyloom game: plays a content folder in a window (or headless), checks it for authoring
+// errors, or prints the reference of every type data can name. Each game's executable runs it with its own types.
+#include "apps/storyloom/Player.h"
 #include "engine/core/FileSystem.h"
 #include "engine/core/KeyValueStore.h"
 #include "engine/core/Log.h"
@@ -249,9 +250,6 @@ std::string DefaultFramesDir()
 int RunCheck(const Options& o)
 {
     Engine::World world;
-    Engine::RegisterEngineTypes();
-    Vask::RegisterFrameworkTypes();
-    RegisterGameTypes();
     if (!world.MountContent(o.content))
         return 1;
     Engine::InstallEngineSystems(world);
@@ -266,9 +264,6 @@ int RunCheck(const Options& o)
 
 int RunTypes(const Options& o)
 {
-    Engine::RegisterEngineTypes();
-    Vask::RegisterFrameworkTypes();
-    RegisterGameTypes();
     Engine::Log::SetMinimumLevel(Engine::LogLevel::Error);
     auto classify = [](const Engine::Serializable& t) -> std::string {
         if (dynamic_cast<const Vask::Action*>(&t))
@@ -381,8 +376,14 @@ int RunPlay(Options o)
 
 } // namespace
 
-int main(int argc, char** argv)
+int StoryloomPlayerMain(int argc, char** argv, const StoryloomGame& game)
 {
+    // The game's own types join the framework's and the shell's before any content is read.
+    Engine::RegisterEngineTypes();
+    Vask::RegisterFrameworkTypes();
+    RegisterGameTypes();
+    if (game.registerTypes)
+        game.registerTypes();
     Options o;
     std::string error;
     if (!ParseArgs(argc, argv, o, error)) {
@@ -394,7 +395,7 @@ int main(int argc, char** argv)
         return 0;
     }
     if (o.content.empty())
-        o.content = DefaultContent(argv[0]);
+        o.content = game.content && *game.content ? game.content : DefaultContent(argv[0]);
     if (o.command == "types")
         return RunTypes(o);
     if (o.command == "new") {
