@@ -43,6 +43,29 @@ void ConnectGameHooks()
     game.resetState = ResetShellState;
 }
 
+/// Saves and options from before every game had its own folder lived in one folder for all: the first run of
+/// a game's own folder copies its files from there (the options file and saves named after the game), so a
+/// player loses nothing.
+void AdoptSharedData(const std::string& shared, const std::string& own, const std::string& game)
+{
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (fs::exists(own, ec) || !fs::is_directory(shared, ec))
+        return;
+    fs::create_directories(own, ec);
+    int copied = 0;
+    for (const fs::directory_entry& e : fs::directory_iterator(shared, ec)) {
+        const std::string name = e.path().filename().string();
+        if (e.is_regular_file(ec) && (name == "options.json" || name.rfind(game + "_", 0) == 0)) {
+            fs::copy_file(e.path(), fs::path(own) / name, fs::copy_options::skip_existing, ec);
+            copied += ec ? 0 : 1;
+        }
+    }
+    if (copied > 0)
+        Engine::Log::Info("Saves and options of " + game + " now live in " + own + " (" + std::to_string(copied) + " files copied from " +
+                          shared + ")");
+}
+
 } // namespace
 
 bool PrepareGameWorld(Engine::World& world, const GameLaunchOptions& o)
@@ -84,7 +107,11 @@ bool PrepareGameWorld(Engine::World& world, const GameLaunchOptions& o)
     }
     std::shared_ptr<Engine::FileSystem> fs = o.fileSystem;
     if (!fs) {
-        std::string dataDir = o.dataDir.empty() ? Engine::DiskFileSystem::DefaultDataPath() : o.dataDir;
+        std::string dataDir = o.dataDir;
+        if (dataDir.empty()) {
+            dataDir = Engine::DiskFileSystem::DefaultDataPath(world.project.name);
+            AdoptSharedData(Engine::DiskFileSystem::DefaultDataPath(), dataDir, world.project.name);
+        }
         auto disk = std::make_shared<Engine::DiskFileSystem>(dataDir);
         if (!disk->CreateDirectories(dataDir).ok)
             Engine::Log::Warning("Cannot create the data folder " + dataDir + "; saves and options will fail");
@@ -119,8 +146,12 @@ bool StartGame(Engine::World& world, const GameLaunchOptions& o, float frameSeco
     world.Step(frameSeconds);
     // Which hooks a game needs depends on its settings, which the first frame has loaded.
     Vask::WarnUnconnectedHooks();
-    if (!o.language.empty())
-        Vask::Options::SetLanguage(o.language == "KO" ? 1 : 0);
+    if (!o.language.empty()) {
+        if (o.saveLanguage)
+            Vask::Options::SetLanguage(o.language == "KO" ? 1 : 0);
+        else
+            Vask::Options::SetLanguageForThisRun(o.language == "KO" ? 1 : 0);
+    }
     // The game's localisation sheets follow the framework's language choice.
     Vask::LocalisationTables::SetLanguageFromIndex(Vask::Options::GetLanguage());
     return true;

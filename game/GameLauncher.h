@@ -16,8 +16,10 @@ struct GameLaunchOptions {
     std::string dataDir;
     /// Injected file system (tests); when set, dataDir is ignored.
     std::shared_ptr<Engine::FileSystem> fileSystem;
-    /// "EN" or "KO"; "" keeps the stored choice.
+    /// "EN" or "KO" for this run; "" keeps the stored choice.
     std::string language;
+    /// The language above also becomes the stored choice.
+    bool saveLanguage = false;
     /// Scene to start in; "" starts at the first scene of the build list. Every playable scene can start directly.
     std::string startScene;
     /// Overlay files (field overrides by object path, see engine/core/FieldOverrides.h), applied as scenes load.

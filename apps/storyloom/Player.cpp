@@ -54,8 +54,10 @@ play options:
   --fullscreen             full-screen window
   --device NAME            simulate a device: phone-landscape, phone-portrait or tablet (its screen size,
                            density, safe area and notch, and touch-only input); windowed or headless
-  --lang EN|KO             language of this run
-  --data-dir DIR           folder for saves and options (default: the user's data folder)
+  --lang EN|KO             language of this run (the stored choice stays as it was)
+  --save-lang              with --lang: also store it as the game's language
+  --data-dir DIR           folder for saves and options (default: a folder named after the game in the
+                           user's data folder, ~/.local/share/storyloom/NAME)
   --save-form FORM         write saves as json, binary or xml instead of the settings' form
   --scene NAME             start in this scene instead of the first of the build list
   --overlay FILE|NAME      apply an overlay of field overrides (NAME: CONTENT/overlays/NAME.json); repeatable
@@ -91,6 +93,7 @@ struct Options {
     bool fullscreen = false;
     bool markdown = false;
     bool verbose = false;
+    bool saveLang = false;
 };
 
 /// The console shows what a player should see, warnings and errors; the game's information lines only when asked.
@@ -162,6 +165,8 @@ bool ParseArgs(int argc, char** argv, Options& o, std::string& error)
             o.device = value(a);
             if (error.empty() && !Engine::FindDeviceProfile(o.device))
                 error = "--device takes phone-landscape, phone-portrait or tablet";
+        } else if (a == "--save-lang") {
+            o.saveLang = true;
         } else if (a == "--data-dir") {
             o.dataDir = value(a);
         } else if (a == "--save-form") {
@@ -282,7 +287,7 @@ int RunTypes(const Options& o)
 int RunPlay(Options o)
 {
     Engine::World world;
-    GameLaunchOptions launch{.content = o.content, .dataDir = o.dataDir, .language = o.lang, .startScene = o.scene, .overlays = o.overlays,
+    GameLaunchOptions launch{.content = o.content, .dataDir = o.dataDir, .language = o.lang, .saveLanguage = o.saveLang, .startScene = o.scene, .overlays = o.overlays,
                              .saveForm = o.saveForm, .device = o.device};
     if (!PrepareGameWorld(world, launch))
         return 1;
@@ -409,7 +414,7 @@ int StoryloomPlayerMain(int argc, char** argv, const StoryloomGame& game)
     Engine::Log::SetConsoleEnabled(false);
     Engine::Log::AddSink(std::make_shared<PlayerConsoleSink>(o.verbose));
     if (o.command == "walkthrough" || o.command == "explore") {
-        HarnessOptions h{.launch = {.content = o.content, .dataDir = o.dataDir, .language = o.lang, .startScene = o.scene,
+        HarnessOptions h{.launch = {.content = o.content, .dataDir = o.dataDir, .language = o.lang, .saveLanguage = o.saveLang, .startScene = o.scene,
                                     .overlays = o.overlays, .saveForm = o.saveForm, .device = o.device},
                          .framesDir = o.framesDir};
         if (o.command == "explore")

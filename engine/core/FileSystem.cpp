@@ -47,6 +47,15 @@ std::string DiskFileSystem::DefaultDataPath()
     return "storyloom-data";
 }
 
+std::string DiskFileSystem::DefaultDataPath(std::string_view game)
+{
+    std::string folder;
+    for (char c : game)
+        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == ' ' || c == '-' || c == '_')
+            folder += c;
+    return DefaultDataPath() + "/" + (folder.empty() ? "Game" : folder);
+}
+
 std::optional<std::string> DiskFileSystem::ReadAll(const std::string& path, std::string* error)
 {
     std::ifstream in(path, std::ios::binary);

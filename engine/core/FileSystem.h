@@ -56,8 +56,11 @@ public:
     std::optional<int64_t> LastWriteTime(const std::string& path) override;
     std::vector<std::string> List(const std::string& folder) override;
     FileResult CreateDirectories(const std::string& folder) override;
-    /// The user's data folder for this game ($XDG_DATA_HOME/storyloom or ~/.local/share/storyloom).
+    /// The user's data folder shared by every Storyloom game ($XDG_DATA_HOME/storyloom or ~/.local/share/storyloom).
     static std::string DefaultDataPath();
+    /// The folder of one game inside it, named by the game (characters other than letters, digits, " ", "-"
+    /// and "_" dropped; "Game" when nothing is left), so one game's saves and options never meet another's.
+    static std::string DefaultDataPath(std::string_view game);
 
 private:
     std::string root;

@@ -175,7 +175,13 @@ void FieldVisitor::Field(std::string_view name, T& value)
         using Target = typename Detail::IsShared<T>::Target;
         static_assert(std::is_base_of_v<Asset, Target>, "shared_ptr fields must hold assets");
         std::shared_ptr<Asset> a = value;
-        AssetRef(name, a, [](const Asset& x) { return dynamic_cast<const Target*>(&x) != nullptr; });
+        // Any asset is an Asset: the cast would only test the reference against null.
+        AssetRef(name, a, [](const Asset& x) {
+            if constexpr (std::is_same_v<Target, Asset>)
+                return true;
+            else
+                return dynamic_cast<const Target*>(&x) != nullptr;
+        });
         if (IsReading())
             value = std::dynamic_pointer_cast<Target>(a);
     } else if constexpr (Detail::IsUnique<T>::value) {

@@ -98,7 +98,7 @@ bool ActionSaveHandle::Start()
     if (customLabel && !autosave &&
         (saveHandling == SaveHandling::SaveNewGame || (saveHandling == SaveHandling::OverwriteExistingSave && updateLabel))) {
         if (!GlobalVariables::GetVariable(varID)) {
-            VaskDebug::LogWarning(std::string("Could not ") + (saving ? "save" : "load") + " - no variable found.");
+            VaskDebug::LogWarning(saving ? "Could not save - no variable found." : "Could not load - no variable found.");
             return false;
         }
         label = GlobalVariables::GetStringValue(varID, true, Options::GetLanguage());

@@ -151,7 +151,9 @@ struct JsonReader {
             size_t index = 0;
             for (const Json& element : j) {
                 value.emplace_back();
-                Read(element, value.back(), std::string(name) + "[" + std::to_string(index++) + "]");
+                std::string path(name);
+                path += "[" + std::to_string(index++) + "]";
+                Read(element, value.back(), path);
                 if (Failed())
                     return;
             }

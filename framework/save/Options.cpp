@@ -20,6 +20,11 @@
 namespace Vask {
 
 std::optional<OptionsData> Options::optionsData;
+
+namespace {
+/// While a run-only language is in effect: the language the stored options keep.
+std::optional<int> storedLanguage;
+} // namespace
 std::shared_ptr<iOptionsFileHandler> Options::optionsFileHandlerOverride;
 
 namespace {
@@ -35,6 +40,7 @@ iOptionsFileHandler& Options::GetFileHandler()
 void Options::Reset()
 {
     optionsData.reset();
+    storedLanguage.reset();
 }
 
 OptionsData Options::Defaults(int profileID)
@@ -91,7 +97,10 @@ void Options::SavePrefs(bool updateVariables)
             optionsData->linkedVariables = VariablesData::CreateVariablesData(*globals, true, VariableLocation::Global);
         }
     }
-    std::string text = Serializer::SerializeObject(*optionsData, true);
+    OptionsData stored = *optionsData;
+    if (storedLanguage)
+        stored.language = *storedLanguage;
+    std::string text = Serializer::SerializeObject(stored, true);
     if (!text.empty())
         GetFileHandler().SaveOptions(GetActiveProfileID(), text, false);
     RunHooks(true);
@@ -333,8 +342,20 @@ void Options::SetLanguage(int language)
 {
     if (!HaveOptions())
         return;
+    storedLanguage.reset();
     optionsData->language = language;
     SavePrefs(false);
+    FollowLanguage();
+    SaveEvents::ChangeLanguage(language);
+}
+
+void Options::SetLanguageForThisRun(int language)
+{
+    if (!HaveOptions())
+        return;
+    if (!storedLanguage)
+        storedLanguage = optionsData->language;
+    optionsData->language = language;
     FollowLanguage();
     SaveEvents::ChangeLanguage(language);
 }

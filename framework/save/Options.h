@@ -57,6 +57,9 @@ public:
 
     static int GetLanguage();
     static void SetLanguage(int language);
+    /// Plays this run in a language while the stored options keep the one chosen before (a command-line
+    /// choice); a later SetLanguage stores its choice as usual.
+    static void SetLanguageForThisRun(int language);
     static bool AreSubtitlesOn();
     static void SetSubtitles(bool showSubtitles);
     static float GetSFXVolume();

@@ -26,7 +26,7 @@ void ChangeSceneFresh(const SceneInfo& scene)
 {
     if (SceneChanger* changer = KickStarter::sceneChanger())
         changer->ChangeScene(scene, false, true);
-    else if (Engine::World* world = Engine::World::Current())
+    else if (Engine::World::Current())
         scene.LoadLevel(true);
 }
 

@@ -175,8 +175,9 @@ TEST(AudioDecoder, DamagedWavBytesNeverReadOutOfBounds)
         std::string bad = good;
         bad[i] = static_cast<char>(bad[i] ^ 0xFF);
         AudioDecodeResult r = DecodeWav(bad, "flip");
-        if (r.clip)
+        if (r.clip) {
             EXPECT_LE(static_cast<size_t>(r.clip->Samples()) * r.clip->Channels(), good.size()); // at least a byte per sample
+        }
     }
 }
 

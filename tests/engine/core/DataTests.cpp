@@ -113,8 +113,9 @@ TEST(SceneData, BadDataIsReportedWithFileAndPathAndLoadingGoesOn)
         run.GetWorld().LoadSceneFromText(c.json, "test.json", LoadSceneMode::Single, "T");
         EXPECT_TRUE(log->Contains(c.expected, c.level)) << c.json;
         // What exists still loads.
-        if (std::string(c.json).find("\"A\"}, ") == std::string::npos)
+        if (std::string(c.json).find("\"A\"}, ") == std::string::npos) {
             EXPECT_NE(run.GetWorld().Find("A"), nullptr) << c.json;
+        }
     }
 }
 

@@ -108,8 +108,9 @@ TEST(Geometry2D, IndexedQueriesMatchAPlainScanAndVisitFewerEdges)
         ShapeHit a, b;
         bool ha = indexed.Raycast(p, dir, 30, a), hb = scan.Raycast(p, dir, 30, b);
         ASSERT_EQ(ha, hb);
-        if (ha)
+        if (ha) {
             ASSERT_NEAR(a.distance, b.distance, 1e-4f);
+        }
     }
     EXPECT_LT(indexed.edges.edgeTests * 10, scan.edges.edgeTests);
 }

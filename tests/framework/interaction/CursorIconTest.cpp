@@ -111,8 +111,9 @@ TEST_F(CursorRoom, OverAHotspotThePointerShowsItsIconsAndTheModeChangeIsRaised)
         const Engine::Vec2 pointer = GuiOf(4, 4);
         EXPECT_NEAR(use[0].position.x + use[0].position.width / 2, pointer.x + c.useOffset, 0.01f);
         EXPECT_NEAR(use[0].position.width, side, 0.01f);
-        if (c.lookShown)
+        if (c.lookShown) {
             EXPECT_NEAR(look[0].position.x + look[0].position.width / 2, pointer.x + side / 2, 0.01f);
+        }
         EXPECT_EQ(modes, (std::vector<int>{0}));
 
         // Tapping the floor beside it walks: the chest's icon from the frame before does not hold the tap back.

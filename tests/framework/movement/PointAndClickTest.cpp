@@ -63,8 +63,9 @@ TEST_F(MoveWorld, DoubleClickRulesDecideWalkRunAndMarker)
         w.settings->doubleClickMovement = c.mode;
         Click(c.x, c.y, c.click);
         ASSERT_EQ(Hero().GetPath() != nullptr, c.moves);
-        if (c.moves)
+        if (c.moves) {
             EXPECT_EQ(Hero().isRunning, c.runs);
+        }
         EXPECT_EQ(Markers(), c.marker ? 1 : 0);
     }
 }

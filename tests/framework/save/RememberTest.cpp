@@ -40,8 +40,9 @@ TEST_F(RememberTest, AHotspotTurnedOffStaysOffOnTheNextVisit)
     EXPECT_FALSE(again->GetComponent<Hotspot>()->isOn);
     EXPECT_EQ(again->GetComponent<Hotspot>()->hotspotName, "Empty drawer");
     int deactivated = Engine::LayerMask::NameToLayer("Ignore Raycast");
-    if (deactivated >= 0)
+    if (deactivated >= 0) {
         EXPECT_EQ(again->layer, deactivated);
+    }
     EXPECT_TRUE(again->GetComponent<RememberHotspot>()->loadedData);
 }
 

@@ -140,8 +140,9 @@ TEST_P(EveryFormat, TruncatedTextsAreRefused)
     ASSERT_EQ(text.substr(mainEnd, 2), "||");
     size_t step = std::max<size_t>(1, text.size() / 97);
     for (size_t cut = 0; cut + 1 < text.size(); cut += (cut + step >= mainEnd && cut < mainEnd) ? 1 : step)
-        if (cut != mainEnd)
+        if (cut != mainEnd) {
             EXPECT_FALSE(Serializer::ParseSaveString(text.substr(0, cut))) << "cut at " << cut;
+        }
 }
 
 TEST_P(EveryFormat, EmptySerializationGetsNoFormatWord)

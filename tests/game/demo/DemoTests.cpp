@@ -95,7 +95,7 @@ TEST(DemoStartUp, TheGameHooksAreConnectedByTheStartUpAndTheRestAreNamed)
     for (const LogEntry& e : s.log->entries)
         warnings += e.level == LogLevel::Warning && (e.text == expected || e.text.rfind(expected + "\n", 0) == 0);
     EXPECT_EQ(warnings, empty.empty() ? 0u : 1u);
-    for (const std::string& name : {"GameHooks.onSaved", "GameHooks.resetState"})
+    for (const std::string name : {"GameHooks.onSaved", "GameHooks.resetState"})
         EXPECT_EQ(std::find(empty.begin(), empty.end(), name), empty.end()) << name;
     // The demo's speech settings animate lips themselves (or not at all), so its log has no such warning.
     EXPECT_TRUE(empty.empty()) << expected;
