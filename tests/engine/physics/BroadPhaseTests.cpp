@@ -490,8 +490,9 @@ TEST(DynamicTree, BoxAndRayQueriesMatchAPlainLoopAsBoxesComeMoveAndGo)
             std::sort(hit.begin(), hit.end());
             for (size_t k = 0; k < boxes.size(); ++k) {
                 float t0, t1;
-                if (proxies[k] >= 0 && ClipRayToBox(o, d, length, boxes[k], t0, t1))
+                if (proxies[k] >= 0 && ClipRayToBox(o, d, length, boxes[k], t0, t1)) {
                     EXPECT_TRUE(std::binary_search(hit.begin(), hit.end(), proxies[k])) << "ray misses box " << k;
+                }
             }
         }
     }

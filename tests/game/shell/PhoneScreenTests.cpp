@@ -175,8 +175,9 @@ TEST(PhoneScreens, EveryDeviceProfileIsAScreenWithASafeAreaAndFingerSizedTargets
         EXPECT_LT(safe.width * safe.height, static_cast<float>(c.width * c.height)) << "something of the screen is kept clear";
         EXPECT_NEAR(Screen::MinTapTargetPixels(), 7.0f / 25.4f * profile->dpi, 1e-3);
         // The notch, when there is one, lies outside the safe area.
-        if (profile->notch.width > 0)
+        if (profile->notch.width > 0) {
             EXPECT_FALSE(Overlaps(profile->notch, safe));
+        }
     }
     EXPECT_EQ(FindDeviceProfile("phone"), nullptr);
 
