@@ -61,7 +61,13 @@ void StateHandler::SetGameState(GameState state)
 {
     if (MainCamera* camera = KickStarter::mainCamera())
         camera->CancelPauseGame();
+    const GameState previous = _gameState;
     _gameState = state;
+    // Menus take taps again as soon as a cutscene ends, so a tap in the next frame (whose input comes before the
+    // frame pass that reports the change) is not lost.
+    if (previous == GameState::Cutscene && state != GameState::Cutscene)
+        if (PlayerMenus* menus = KickStarter::playerMenus())
+            menus->MakeUIInteractive();
 }
 
 void StateHandler::OnAwake()

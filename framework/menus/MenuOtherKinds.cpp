@@ -4,6 +4,7 @@
 #include "engine/core/World.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
+#include "engine/ui/Image.h"
 #include "framework/core/KickStarter.h"
 #include "framework/dialogue/Conversation.h"
 #include "framework/input/CursorManager.h"
@@ -161,6 +162,9 @@ void MenuInventoryBox::RecalculateSize()
     for (size_t i = 0; i < uiSlots.size(); ++i) {
         InvItem* item = i < items.size() ? items[i] : nullptr;
         uiSlots[i].SetImage(item ? TextureNamed(item->tex) : nullptr);
+        // A slot shows its item's picture and, when empty, nothing (an image without a picture draws a plain box).
+        if (Engine::UI::Image* image = uiSlots[i].uiImage.Get())
+            image->color.a = item ? 1.0f : 0.0f;
     }
 }
 

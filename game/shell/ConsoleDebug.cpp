@@ -22,7 +22,11 @@ void ConsoleDebug::OnEnable()
     Engine::Log::AddSink(sink);
 }
 
-void ConsoleDebug::OnDisable()
+ConsoleDebug::~ConsoleDebug() { StopListening(); }
+
+void ConsoleDebug::OnDisable() { StopListening(); }
+
+void ConsoleDebug::StopListening()
 {
     if (sink) {
         sink->owner = nullptr;

@@ -15,6 +15,8 @@ public:
     int shownLines = 20;
     std::deque<std::string> lines;
 
+    /// Stops listening even when the world goes away without disabling it first.
+    ~ConsoleDebug() override;
     void OnEnable() override;
     void OnDisable() override;
     void Gui() override;
@@ -24,5 +26,6 @@ public:
 
 private:
     class Sink;
+    void StopListening();
     std::shared_ptr<Sink> sink;
 };

@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/ui/Image.h"
 #include "engine/core/Object.h"
+#include "engine/core/World.h"
 #include "engine/platform/Application.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
@@ -12,6 +13,7 @@
 #include "framework/audio/Sound.h"
 #include "framework/languages/LocalisationTables.h"
 #include "framework/save/Options.h"
+#include "game/shell/ConsoleDebug.h"
 #include "game/shell/MenuLinks.h"
 
 namespace {
@@ -92,6 +94,12 @@ void InGameSettingsUI::Close() { TurnOffMenu("InGameSettingsUI"); }
 void InGameSettingsUI::OpenCredit() { TurnOnMenu("CreditUI"); }
 
 void InGameSettingsUI::PressInstaButton() { Engine::Application::OpenURL(instaURL); }
+
+void InGameSettingsUI::ShowConsole()
+{
+    for (ConsoleDebug* console : GetWorld().FindObjectsOfType<ConsoleDebug>(true))
+        console->GetObject().SetActive(true);
+}
 
 void InGameSettingsUI::PressBannerButton() { Engine::Application::OpenURL(OnIPhone() ? bannerIOSURL : bannerAndroidURL); }
 

@@ -45,12 +45,15 @@ public:
     void PressInstaButton();
     void OpenCredit();
     void PressBannerButton();
+    /// The hidden debug button: the HUD's debug console (kept switched off in play) comes on.
+    void ShowConsole();
 
     ENGINE_METHODS(Engine::Component, Engine::Method("ChangeLanguage", &InGameSettingsUI::ChangeLanguage),
                    Engine::Method("TestBGM", &InGameSettingsUI::TestBGM), Engine::Method("TestSFX", &InGameSettingsUI::TestSFX),
                    Engine::Method("Close", &InGameSettingsUI::Close), Engine::Method("PressInstaButton", &InGameSettingsUI::PressInstaButton),
                    Engine::Method("OpenCredit", &InGameSettingsUI::OpenCredit),
-                   Engine::Method("PressBannerButton", &InGameSettingsUI::PressBannerButton))
+                   Engine::Method("PressBannerButton", &InGameSettingsUI::PressBannerButton),
+                   Engine::Method("ShowConsole", &InGameSettingsUI::ShowConsole))
 
 private:
     int bannerListener = 0;

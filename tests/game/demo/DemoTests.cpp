@@ -26,6 +26,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <filesystem>
 #include <unistd.h>
 #include <fstream>
@@ -113,6 +115,21 @@ TEST(DemoStartUp, TheGameHooksAreConnectedByTheStartUpAndTheRestAreNamed)
     ASSERT_TRUE(PrepareGameWorld(next, o));
     EXPECT_EQ(CustomGameController::instance, nullptr);
     EXPECT_EQ(InGameUI::instance, nullptr);
+}
+
+TEST(DemoStartUp, OnlyTheFirstOpeningOnADeviceIsGreeted)
+{
+    const std::string greeting = "환영합니다! 이어폰을 끼고 이야기를 들어 보세요.";
+    auto files = std::make_shared<MemoryFileSystem>();
+    auto greeted = [&](const Session& s) { return std::find(s.popups.begin(), s.popups.end(), greeting) != s.popups.end(); };
+    {
+        Session first(files, "KO");
+        ASSERT_TRUE(first.RunUntil([&] { return first.Scene() == "Prologue"; }, 60 * 20)) << first.Scene();
+        EXPECT_TRUE(greeted(first));
+    }
+    Session second(files, "KO");
+    ASSERT_TRUE(second.RunUntil([&] { return second.Scene() == "Prologue"; }, 60 * 20)) << second.Scene();
+    EXPECT_FALSE(greeted(second));
 }
 
 TEST(DemoPlaythrough, AutosaveCanBeContinuedAfterRestart)

@@ -4,12 +4,14 @@
 
 #include "engine/animation/Animator.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/platform/Application.h"
 #include "engine/render/Screen.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/core/Time.h"
 #include "engine/render/Sprite.h"
+#include "engine/render/Texture.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -34,6 +36,7 @@
 #include "game/journal/CustomJournalPageUI.h"
 #include "game/journal/JournalController.h"
 #include "game/journal/JournalUI.h"
+#include "game/shell/ConsoleDebug.h"
 #include "game/shell/CustomGameController.h"
 #include "game/shell/InGameUI.h"
 #include "game/shell/InventoryUI.h"
@@ -177,6 +180,26 @@ TEST(TitleScreens, TheLanguageButtonSwitchesEveryTextAndTheLogo)
                                             LabelOf(panel + "Language")}),
                   e.labels);
     }
+}
+
+TEST(Settings, TheHiddenDebugButtonTurnsTheConsoleOn)
+{
+    Session s("Ranch");
+    UntilGameplay(s);
+    ConsoleDebug* debug = s.world.FindObjectOfType<ConsoleDebug>(true);
+    ASSERT_NE(debug, nullptr);
+    EXPECT_FALSE(debug->GetObject().ActiveInHierarchy()) << "off in play";
+    TapOn(s, Control("GameShell/HUD/SafePanel/SettingsButton"));
+    ASSERT_TRUE(IsOn("InGameSettingsUI"));
+    s.Step(20);
+    TapOn(s, Control("InGameSettingsCanvas(Clone)/Panel/DebugButton"));
+    s.Step(2);
+    EXPECT_TRUE(debug->GetObject().ActiveInHierarchy());
+    // From then on it keeps the game's log lines.
+    Engine::Log::Warning("debug console check");
+    s.Step(2);
+    ASSERT_FALSE(debug->lines.empty());
+    EXPECT_NE(debug->lines.back().find("debug console check"), std::string::npos);
 }
 
 TEST(Settings, SlidersSetTheHeardVolumeAndAreStored)
@@ -334,6 +357,16 @@ TEST(Drawer, ANewItemBadgesTheButtonAndTheDrawerOpensWithIt)
     ASSERT_FALSE(box->items.empty());
     ASSERT_NE(box->items[0], nullptr);
     EXPECT_EQ(box->items[0]->id, 0);
+    // The first slot shows the key's picture; the empty ones show nothing.
+    auto* first = Control("InventoryCanvas(Clone)/Bar/DrawerPanel/Slot1")->GetComponent<Engine::UI::Image>();
+    auto* second = Control("InventoryCanvas(Clone)/Bar/DrawerPanel/Slot2")->GetComponent<Engine::UI::Image>();
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    ASSERT_NE(first->sprite, nullptr);
+    ASSERT_NE(first->sprite->texture, nullptr);
+    EXPECT_NE(first->sprite->texture->name.find("item_key"), std::string::npos) << first->sprite->texture->name;
+    EXPECT_GT(first->color.a, 0.5f);
+    EXPECT_EQ(second->color.a, 0.0f);
 
     // A cutscene closes the drawer by itself.
     TapOn(s, open);
