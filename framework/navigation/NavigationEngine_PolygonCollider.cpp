@@ -104,11 +104,57 @@ Engine::PhysicsWorld2D* NavigationEngine_PolygonCollider::QueryWorld() const
     return physics ? physics : Engine::PhysicsWorld2D::Current();
 }
 
+bool NavigationEngine_PolygonCollider::InsideRegion(const Vec2& p) const
+{
+    for (const Engine::Shape2D* s : regionShapes)
+        if (s->edges.InsideEvenOdd(p))
+            return true;
+    return false;
+}
+
+bool NavigationEngine_PolygonCollider::OnSeam(const Vec2& p, const Vec2& along) const
+{
+    const float length = along.Magnitude();
+    if (!(length > 0))
+        return false;
+    const Vec2 side(-along.y / length * 50 * lineTolerance, along.x / length * 50 * lineTolerance);
+    return !InsideRegion(p + side) && !InsideRegion(p - side);
+}
+
+void NavigationEngine_PolygonCollider::FindSeams()
+{
+    seams = false;
+    for (const Engine::Shape2D* s : regionShapes)
+        for (int i = 0; i < s->edges.EdgeCount() && !seams; ++i) {
+            const Vec2 from = s->edges.EdgeStart(i), to = s->edges.EdgeEnd(i);
+            seams = OnSeam((from + to) * 0.5f, to - from);
+        }
+}
+
 bool NavigationEngine_PolygonCollider::LineClearInRegion(const Vec2& a, const Vec2& b) const
 {
     if (a.x == b.x && a.y == b.y)
         return true;
-    return !regionShapes.empty() && Engine::SegmentInside(regionShapes, a, b, lineTolerance);
+    if (regionShapes.empty() || !Engine::SegmentInside(regionShapes, a, b, lineTolerance))
+        return false;
+    if (!seams)
+        return true;
+    // Running along an edge counts as inside, but not along a seam, where a hole meets the outline or another
+    // hole and neither side is walkable: each stretch of the line between its contacts needs area beside it.
+    thread_local std::vector<float> breaks;
+    breaks.assign({0.0f, 1.0f});
+    for (const Engine::Shape2D* s : regionShapes)
+        s->edges.SegmentContacts(a, b, lineTolerance, breaks, false);
+    std::sort(breaks.begin(), breaks.end());
+    const float minPiece = lineTolerance / Distance(a, b);
+    for (size_t i = 0; i + 1 < breaks.size(); ++i) {
+        if (breaks[i + 1] - breaks[i] <= minPiece)
+            continue;
+        const Vec2 middle = a + (b - a) * ((breaks[i] + breaks[i + 1]) * 0.5f);
+        if (!InsideRegion(middle) && OnSeam(middle, b - a))
+            return false;
+    }
+    return true;
 }
 
 // ---- Reset and activation ----
@@ -208,6 +254,8 @@ void NavigationEngine_PolygonCollider::ResetHoles(NavigationMesh* navMesh, bool 
     if (!rebuild)
         return;
     preparedMesh = navMesh;
+    PrepareRegion(navMesh);
+    FindSeams();
     allVertexData.resize(polys.size());
     allCachedGraphs.resize(polys.size());
     for (size_t i = 0; i < polys.size(); ++i) {

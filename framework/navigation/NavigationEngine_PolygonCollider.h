@@ -104,6 +104,12 @@ private:
     /// once before a batch of line tests and queries (valid until the mesh's paths or pose change).
     void PrepareRegion(NavigationMesh* mesh);
     bool LineClearInRegion(const Engine::Vec2& a, const Engine::Vec2& b) const;
+    /// Strictly inside one of the prepared shapes (even-odd, no tolerance).
+    bool InsideRegion(const Engine::Vec2& p) const;
+    /// Whether neither side of a line through p in direction `along` is walkable just beside it.
+    bool OnSeam(const Engine::Vec2& p, const Engine::Vec2& along) const;
+    /// Notes whether the prepared mesh has an edge with no walkable area on either side.
+    void FindSeams();
     /// The physics of the prepared mesh's world (the current world's before any preparation).
     Engine::PhysicsWorld2D* QueryWorld() const;
     /// Per polygon: each vertex's neighbours on its path, which vertices can be a route's bend, and the cached
@@ -136,6 +142,8 @@ private:
     std::vector<float> scratch;
     std::vector<const Engine::Shape2D*> regionShapes;
     float lineTolerance = 1e-5f;
+    /// The mesh has seams (edges with no walkable area on either side) that line tests must not run along.
+    bool seams = false;
     Engine::PhysicsWorld2D* physics = nullptr;
     std::vector<BendGraph> bendGraphs;
     /// Hole paths as merged into the first polygon by the last hole reset, in list order.

@@ -126,6 +126,18 @@ TEST_F(Routes, NoAccuracyLetsARouteThroughAThinWallOrRoundACornerUncut)
     }
 }
 
+TEST_F(Routes, AHoleSealedToTheOutlineLeavesNoWayAlongTheSeam)
+{
+    // The hole's bottom edge lies on the outline's: along it neither side is walkable, so routes go over it.
+    Load(NavTest::Polygon(NavTest::kSquare), kWithBlock, R"({"id": 60, "name": "Block", "components": [)" +
+                                                             NavTest::Polygon("[3,0],[5,0],[5,3],[3,3]", false) + "]}");
+    ExpectRoute(Route({1, 1, 0}, {7, 1, 0}), {{3, 3}, {5, 3}, {7, 1}});
+    EXPECT_FALSE(Engine().IsLineClear({1, 0}, {7, 0}));
+    // Along the outline elsewhere, and along the hole's own sides, the way stays open.
+    EXPECT_TRUE(Engine().IsLineClear({5, 0}, {9, 0}));
+    EXPECT_TRUE(Engine().IsLineClear({5, 0.5f}, {5, 2.5f}));
+}
+
 TEST_F(Routes, NoMeshGivesTheTargetAlone)
 {
     Load(NavTest::Polygon(NavTest::kSquare));

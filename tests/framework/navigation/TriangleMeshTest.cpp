@@ -206,8 +206,8 @@ namespace {
 TEST_F(TriangleMesh, HandMadeRoomsGiveThePolygonEnginesRoutes)
 {
     // The cases the line tests are hardest on: thin walls and a hairline, a line along an edge and through a
-    // corner, a target in a hole and one outside, a start outside, equal detours, and an island no route
-    // reaches. The route's end, status and length match the polygon engine's (the corners
+    // corner, a target in a hole and one outside, a start outside, equal detours, a hole sealed to the
+    // outline, and an island no route reaches. The route's end, status and length match the polygon engine's (the corners
     // too, wherever no other route is as long).
     auto hole = [](int id, const std::string& points) {
         return R"({"id": )" + std::to_string(id) + R"(, "name": "Hole", "components": [)" + NavTest::Polygon(points, false) + "]}";
@@ -228,6 +228,9 @@ TEST_F(TriangleMesh, HandMadeRoomsGiveThePolygonEnginesRoutes)
         {square, hole(60, NavTest::kBlock), {60}, {2, 6, 0}, {12, 6.3f, 0}},
         {square, hole(60, NavTest::kBlock), {60}, {-2, 6, 0}, {8, 6, 0}},
         {square, hole(60, NavTest::kBlock), {60}, {2, 5, 0}, {8, 5, 0}},
+        // A hole sealed to the outline along its bottom edge: no way along the seam under it.
+        {square, hole(60, "[3,0],[5,0],[5,3],[3,3]"), {60}, {1, 1, 0}, {7, 1, 0}},
+        {square, hole(60, "[3,0],[5,0],[5,3],[3,3]"), {60}, {1, 0, 0}, {7, 0, 0}},
         {square, hole(60, "[2,2],[8,2],[8,8],[2,8]") + "," + hole(61, "[4,4],[6,4],[6,6],[4,6]"), {60, 61}, {1, 1, 0}, {5, 5, 0}},
     };
     for (size_t i = 0; i < cases.size(); ++i) {
