@@ -233,6 +233,7 @@ private:
         if (!j.is_object())
             return;
         CheckObject(j, path);
+        CheckCharacter(j, path);
         for (const auto& [key, value] : j.items()) {
             if (value.is_object()) {
                 Walk(value, path.empty() ? key : path + "." + key);
@@ -430,6 +431,50 @@ private:
             const Controller* c = id != 0 && isScene ? ControllerOf(root, id) : nullptr;
             if (!clip.empty() && c && !c->states.count(clip))
                 Report(path, "clip2D", "the animator controller has no state \"" + clip + "\"");
+        }
+    }
+
+    /// The controllers of the animators on an object and its children.
+    void AnimatorsOf(const json& object, std::vector<const Controller*>& out) const
+    {
+        if (auto cs = object.find("components"); cs != object.end() && cs->is_array())
+            for (const json& c : *cs)
+                if (StringValue(c, "$type") == "Animator")
+                    if (auto it = k.controllers.find(StringValue(c, "controller")); it != k.controllers.end())
+                        out.push_back(&it->second);
+        if (auto children = object.find("children"); children != object.end() && children->is_array())
+            for (const json& child : *children)
+                AnimatorsOf(child, out);
+    }
+
+    /// A sprite character's standing, walking and talking animations are states of its animator, with or
+    /// without a direction suffix ("idle" or "idle_D").
+    void CheckCharacter(const json& object, const std::string& path)
+    {
+        auto cs = object.find("components");
+        if (cs == object.end() || !cs->is_array())
+            return;
+        std::vector<const Controller*> animators;
+        AnimatorsOf(object, animators);
+        if (animators.size() != 1)
+            return;
+        const Controller& c = *animators.front();
+        for (size_t i = 0; i < cs->size(); ++i) {
+            const json& character = (*cs)[i];
+            const std::string type = StringValue(character, "$type");
+            const int engine = EnumValue(character, "animationEngine",
+                                         {"Legacy", "Sprites2DToolkit", "SpritesNative", "StateMachine", "SpritesNativeComplex", "Custom"}, 2);
+            if ((type != "Player" && type != "NPC") || engine != 2)
+                continue;
+            const std::string at = ElementPath(path, "components", i, character);
+            for (const auto& [key, fallback] : {std::pair{"idleAnimSprite", "idle"}, std::pair{"walkAnimSprite", "walk"}, std::pair{"talkAnimSprite", "talk"}}) {
+                const std::string name = character.contains(key) ? StringValue(character, key) : std::string(fallback);
+                bool found = name.empty();
+                for (const std::string& state : c.states)
+                    found = found || state == name || state.rfind(name + "_", 0) == 0;
+                if (!found)
+                    Report(at, key, "the character's animator controller has no state \"" + name + "\" (or \"" + name + "_D\" and the other directions)");
+            }
         }
     }
 
