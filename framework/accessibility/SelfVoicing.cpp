@@ -35,6 +35,7 @@ namespace {
 struct VoicingState {
     /// What was pointed at or selected last frame ("" for nothing), so only a change is read.
     std::string focusKey;
+    std::string focusText;
     /// Lines already read or given up on, so each is read once.
     std::vector<std::weak_ptr<Speech>> readLines;
     Engine::Ref<Engine::AudioSource> output;
@@ -226,6 +227,7 @@ void SelfVoicing::Update()
             Stop();
         state.wasOn = false;
         state.focusKey.clear();
+        state.focusText.clear();
         return;
     }
     state.wasOn = true;
@@ -236,9 +238,11 @@ void SelfVoicing::Update()
         Stop();
 
     // Pointing and selecting: read a change at once, unless a voice clip plays (then it is stale by the end).
+    // A focused control whose label changes (a toggle now "On") is read again.
     Focus focus = CurrentFocus(language);
-    if (focus.key != state.focusKey) {
+    if (focus.key != state.focusKey || focus.text != state.focusText) {
         state.focusKey = focus.key;
+        state.focusText = focus.text;
         if (!voicePlays)
             Speak(focus.text);
     }

@@ -1,6 +1,7 @@
 // Self-voicing of subtitles: unvoiced lines are read once, voice clips always win, and the option stops it.
 #include "engine/speech/SpeechSynthesizer.h"
 #include "framework/accessibility/SelfVoicing.h"
+#include "framework/audio/Sound.h"
 #include "tests/framework/dialogue/SpeechFixture.h"
 
 #include <gtest/gtest.h>
@@ -87,6 +88,22 @@ TEST_F(SelfVoicingFixture, SwitchedOffNothingIsReadUntilItIsOnAgain)
     w.Step(0.1f, 3);
     // Bob's line was still showing when the option came back; it is read then, once.
     EXPECT_EQ(Read(), (std::vector<std::string>{"Not read.", "Read."}));
+}
+
+TEST_F(SelfVoicingFixture, ItsOutputIsASpeechSoundThatFollowsTheSpeechVolume)
+{
+    Vask::SelfVoicing::Speak("Drawer");
+    Engine::Object* voice = w.world->Find("SelfVoice");
+    ASSERT_NE(voice, nullptr);
+    auto* sound = voice->GetComponent<Vask::Sound>();
+    ASSERT_NE(sound, nullptr);
+    EXPECT_EQ(sound->soundType, Vask::SoundType::Speech);
+    EXPECT_TRUE(sound->playWhilePaused) << "menus of a paused game are read too";
+    for (float volume : {0.25f, 0.8f}) {
+        Vask::Options::SetSpeechVolume(volume);
+        w.Step(0.1f);
+        EXPECT_NEAR(voice->GetComponent<Engine::AudioSource>()->GetVolume(), volume, 1e-4f);
+    }
 }
 
 } // namespace

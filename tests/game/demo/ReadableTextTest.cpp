@@ -111,8 +111,10 @@ TEST(ReadableTextDemo, AtTheLargestSizeEveryLabelGrowsAndStaysInItsBoxInBothLang
         const char* language;
         const char* line;
         const char* heading;
+        const char* readAloud;
     };
-    for (const Case& c : {Case{"EN", "A key, under the socks!", "Settings"}, Case{"KO", "양말 밑에 열쇠가 있네!", "설정"}}) {
+    for (const Case& c : {Case{"EN", "A key, under the socks!", "Settings", "Read aloud: Off"},
+                          Case{"KO", "양말 밑에 열쇠가 있네!", "설정", "소리 내어 읽기: 꺼짐"}}) {
         SCOPED_TRACE(c.language);
         auto files = TextSizeChosen(c.language, Vask::ReadingAids::MaxTextSize);
         Session s(files, c.language);
@@ -159,6 +161,14 @@ TEST(ReadableTextDemo, AtTheLargestSizeEveryLabelGrowsAndStaysInItsBoxInBothLang
         walk([] { return false; }, 30);
         DrawFrame(s.world, std::string("readable-") + c.language + "-settings");
         EXPECT_GT(DrawnSize(renderer, c.heading), AuthoredSize(s.world, c.heading) * 3 / 2);
+        // The reading and voice screen behind it, then back and out.
+        tap(centre("ReadingButton"));
+        ASSERT_TRUE(walk([&] { return DrawnSize(renderer, c.readAloud) > 0; }, 120));
+        walk([] { return false; }, 30);
+        DrawFrame(s.world, std::string("readable-") + c.language + "-reading");
+        tap(centre("BackButton"));
+        ASSERT_TRUE(walk([&] { return DrawnSize(renderer, c.heading) > 0; }, 120));
+        walk([] { return false; }, 30);
         tap(centre("CloseButton"));
         walk([] { return false; }, 60);
 
