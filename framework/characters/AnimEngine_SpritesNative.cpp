@@ -135,7 +135,7 @@ void AnimEngine_SpritesNative::AnimateHeadTurn(Char& c)
     UpdateScale(c);
     PrepareSpriteChild(c);
     UpdateSpriteChild(c);
-    TurnHead(c, {0, 0});
+    TurnHead(c, c.GetHeadTurnAngles());
 }
 
 void AnimEngine_SpritesNative::RefreshSpriteChild(Char& c)

@@ -18,6 +18,7 @@
 #include "framework/characters/AnimEngine.h"
 #include "framework/characters/AnimEngine_SpritesNative.h"
 #include "framework/characters/Paths.h"
+#include "framework/characters/SpriteDirectionData.h"
 #include "framework/core/EventManager.h"
 #include "framework/core/KickStarter.h"
 #include "framework/core/StateHandler.h"
@@ -134,6 +135,7 @@ void Char::_Update() { BaseUpdate(); }
 
 void Char::BaseUpdate()
 {
+    HeadTurnUpdate();
     UpdateTurningBeforeWalking();
     AnimUpdate();
     SpeedUpdate();
@@ -724,6 +726,77 @@ void Char::ApplyRotation(const Engine::Quat& rotation)
         GetTransform().SetRotation(rotation);
 }
 
+// ---- Head turning ----
+
+void Char::SetHeadTurnTarget(const Engine::Vec3& position, bool isInstant)
+{
+    SetHeadTurnTarget(nullptr, position, isInstant, HeadFacing::Manual);
+}
+
+void Char::SetHeadTurnTarget(Engine::Object* target, const Engine::Vec3& offset, bool isInstant, HeadFacing facing)
+{
+    if (facing == HeadFacing::None) {
+        ClearHeadTurnTarget(isInstant);
+        return;
+    }
+    const bool changed = facing != headFacing || target != headTurnTarget.Get() || !(offset == headTurnTargetOffset);
+    headFacing = facing;
+    headTurnTarget = target;
+    headTurnTargetOffset = offset;
+    if (isInstant)
+        headTurnAngles.x = TargetHeadYaw();
+    // Raised when the target changes, not every frame it is asked for again.
+    if (changed)
+        EventManager::OnSetHeadTurnTarget.Raise(this, target, offset, isInstant);
+}
+
+void Char::ClearHeadTurnTarget(bool isInstant, HeadFacing facing)
+{
+    if (headFacing == HeadFacing::None || (facing != HeadFacing::None && facing != headFacing))
+        return;
+    headFacing = HeadFacing::None;
+    headTurnTarget = nullptr;
+    headTurnTargetOffset = {0, 0, 0};
+    if (isInstant)
+        headTurnAngles = {0, 0};
+    EventManager::OnClearHeadTurnTarget.Raise(this, isInstant);
+}
+
+Engine::Vec3 Char::GetHeadTurnTargetPosition() const
+{
+    if (Engine::Object* target = headTurnTarget.Get())
+        return target->transform.TransformPoint(headTurnTargetOffset);
+    return headTurnTargetOffset;
+}
+
+float Char::TargetHeadYaw() const
+{
+    if (headFacing == HeadFacing::None)
+        return 0.0f;
+    const Engine::Vec3 d = GetHeadTurnTargetPosition() - GetObject().transform.GetPosition();
+    // Flat scenes face on the screen plane, whose y the facing keeps as z.
+    const float tx = d.x, tz = Is2D() ? d.y : d.z;
+    const Engine::Vec3 f = GetForward();
+    if ((tx == 0.0f && tz == 0.0f) || (f.x == 0.0f && f.z == 0.0f))
+        return headTurnAngles.x;
+    float yaw = SpriteDirectionData::SpriteAngle(tz, tx) - SpriteDirectionData::SpriteAngle(f.z, f.x);
+    while (yaw > 180.0f)
+        yaw -= 360.0f;
+    while (yaw <= -180.0f)
+        yaw += 360.0f;
+    const float limit = std::max(0.0f, headTurnLimit);
+    return std::clamp(yaw, -limit, limit) * Engine::Mathf::Deg2Rad;
+}
+
+bool Char::IsMovingHead() const { return std::fabs(TargetHeadYaw() - headTurnAngles.x) > 1e-3f; }
+
+void Char::HeadTurnUpdate()
+{
+    const float target = TargetHeadYaw();
+    const float step = headTurnSpeed * Engine::Time::DeltaTime();
+    headTurnAngles.x = headTurnSpeed <= 0 ? target : Engine::Mathf::MoveTowards(headTurnAngles.x, target, step);
+}
+
 void Char::SetLookDirection(const Engine::Vec3& direction, bool isInstant)
 {
     lookDirection = {direction.x, 0, direction.z};
@@ -947,6 +1020,8 @@ void Char::VisitFields(Engine::FieldVisitor& v)
     v.Field("runSpeedScale", runSpeedScale);
     v.Field("reverseSpeedFactor", reverseSpeedFactor);
     v.Field("turnSpeed", turnSpeed);
+    v.Field("headTurnSpeed", headTurnSpeed);
+    v.Field("headTurnLimit", headTurnLimit);
     v.Field("acceleration", acceleration);
     v.Field("deceleration", deceleration);
     v.Field("turnBeforeWalking", turnBeforeWalking);

@@ -61,6 +61,10 @@ public:
     float runSpeedScale = 6;
     float reverseSpeedFactor = 1;
     float turnSpeed = 7;
+    /// Radians per second at which the head turns towards its target and back.
+    float headTurnSpeed = 4;
+    /// Furthest the head turns from the body's facing, degrees.
+    float headTurnLimit = 90;
     float acceleration = 6;
     float deceleration = 0;
     bool turnBeforeWalking = false;
@@ -144,7 +148,8 @@ public:
     /// Raises the speed towards its target.
     virtual void Accelerate();
     virtual void StopTankTurning() {}
-    virtual void SetHeadTurnTarget(const Engine::Vec3& position, bool isInstant) { (void)position; (void)isInstant; }
+    /// Turns the head towards a fixed point (a target set by script).
+    virtual void SetHeadTurnTarget(const Engine::Vec3& position, bool isInstant);
     virtual bool CanBeDirectControlled() const { return false; }
     virtual float GetTurnFloat() const { return turnFloat; }
 
@@ -152,6 +157,22 @@ public:
     /// Display name in a language (0 = original).
     virtual std::string GetName(int languageNumber = 0) const;
     void SetName(const std::string& name, int newLineID);
+
+    // ---- Head turning ----
+    /// Turns the head towards target (plus offset, in its space), or towards the offset alone without a target.
+    void SetHeadTurnTarget(Engine::Object* target, const Engine::Vec3& offset, bool isInstant, HeadFacing facing);
+    /// Lets the head turn back, when its target is of that kind (None: whatever kind).
+    void ClearHeadTurnTarget(bool isInstant, HeadFacing facing = HeadFacing::None);
+    HeadFacing GetHeadFacing() const { return headFacing; }
+    bool IsHeadTurning() const { return headFacing != HeadFacing::None; }
+    /// The head has not yet reached the angle its target asks for.
+    bool IsMovingHead() const;
+    /// World point the head looks at (meaningful while IsHeadTurning).
+    Engine::Vec3 GetHeadTurnTargetPosition() const;
+    Engine::Object* GetHeadTurnTarget() const { return headTurnTarget.Get(); }
+    Engine::Vec3 GetHeadTurnTargetOffset() const { return headTurnTargetOffset; }
+    /// The head's angle from the body's facing, radians (x: round the vertical, in the sense the sprite angle grows).
+    Engine::Vec2 GetHeadTurnAngles() const { return headTurnAngles; }
 
     // ---- Paths ----
     /// Walks or runs to a point, pathfinding when asked and a navigation engine exists.
@@ -234,6 +255,15 @@ public:
     void VisitFields(Engine::FieldVisitor& v) override;
 
 protected:
+    HeadFacing headFacing = HeadFacing::None;
+    Engine::Ref<Engine::Object> headTurnTarget;
+    Engine::Vec3 headTurnTargetOffset{0, 0, 0};
+    Engine::Vec2 headTurnAngles{0, 0};
+    /// The yaw the head's target asks for now, radians.
+    float TargetHeadYaw() const;
+    /// Moves the head towards its target's angle (or back to the front), at headTurnSpeed.
+    void HeadTurnUpdate();
+
     void BaseUpdate();
     void AnimUpdate();
     void SpeedUpdate();

@@ -12,6 +12,8 @@ enum class PathSpeed { Walk = 0, Run = 1 };
 enum class AnimationEngine { Legacy = 0, Sprites2DToolkit = 1, SpritesNative = 2, StateMachine = 3, SpritesNativeComplex = 4, Custom = 5 };
 enum class CharDirection { Up = 0, Down = 1, Left = 2, Right = 3, UpLeft = 4, DownLeft = 5, UpRight = 6, DownRight = 7 };
 enum class CharFaceType { Body = 0, Head = 1 };
+/// What a character's head is turned towards: nothing, the hotspot the player chose, or a target set by script.
+enum class HeadFacing { None = 0, Hotspot = 1, Manual = 2 };
 enum class RootMotionType { None = 0, TwoD = 1, ThreeD = 2 };
 enum class TalkingAnimation { Standard = 0, CustomFace = 1 };
 

@@ -128,4 +128,34 @@ void WriteRenderData(const CharRenderData& d, PlayerData& r)
     r.customSortingMapID = d.customSortingMapID;
 }
 
+CharHeadTurnData TakeHeadTurnData(const Char& character, const std::string& who)
+{
+    CharHeadTurnData d;
+    Engine::Object* target = character.GetHeadTurnTarget();
+    if (character.GetHeadFacing() != HeadFacing::Manual || !target)
+        return d;
+    const int id = ConstantID::Of(target);
+    if (id == 0) {
+        VaskDebug::LogWarning(who + " head-turning target Transform, " + target->name + ", was not saved because it has no Constant ID",
+                              &character.GetObject());
+        return d;
+    }
+    const Engine::Vec3 offset = character.GetHeadTurnTargetOffset();
+    d.isHeadTurning = true;
+    d.headTargetID = id;
+    d.headTargetX = offset.x;
+    d.headTargetY = offset.y;
+    d.headTargetZ = offset.z;
+    return d;
+}
+
+void ApplyHeadTurnData(Char& character, const CharHeadTurnData& data)
+{
+    Engine::Object* target = data.isHeadTurning && data.headTargetID != 0 ? ConstantID::FindObject(data.headTargetID) : nullptr;
+    if (target)
+        character.SetHeadTurnTarget(target, {data.headTargetX, data.headTargetY, data.headTargetZ}, true, HeadFacing::Manual);
+    else
+        character.ClearHeadTurnTarget(true);
+}
+
 } // namespace Vask

@@ -90,10 +90,13 @@ void NPC::SaveData(NPCData& d)
         d.lastPathID = PathID(last, "Want to save previous path data for " + name + " but path has no ID!");
     }
 
-    // Head turning: sprite characters have no head to turn, so nothing is stored.
-    d.isHeadTurning = false;
-    d.headTargetID = 0;
-    d.headTargetX = d.headTargetY = d.headTargetZ = 0;
+    // Head turning
+    const CharHeadTurnData head = TakeHeadTurnData(*this, "The NPC " + name + "'s");
+    d.isHeadTurning = head.isHeadTurning;
+    d.headTargetID = head.headTargetID;
+    d.headTargetX = head.headTargetX;
+    d.headTargetY = head.headTargetY;
+    d.headTargetZ = head.headTargetZ;
 
     // Following.
     d.followTargetID = 0;
@@ -122,6 +125,7 @@ void NPC::LoadData(const NPCData& d)
     const std::string& name = GetObject().name;
     charState = d.inCustomCharState ? CharState::Custom : CharState::Idle;
     EndPath();
+    ApplyHeadTurnData(*this, {d.isHeadTurning, d.headTargetID, d.headTargetX, d.headTargetY, d.headTargetZ});
     walkSpeedScale = d.walkSpeed;
     runSpeedScale = d.runSpeed;
     if (IsSpriteEngine(animationEngine)) {

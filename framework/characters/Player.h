@@ -36,6 +36,7 @@ public:
     void _FixedUpdate() override { Char::_FixedUpdate(); }
     void Accelerate() override { Char::Accelerate(); }
     void StopTankTurning() override {}
+    using Char::SetHeadTurnTarget;
     void SetHeadTurnTarget(const Engine::Vec3& position, bool isInstant) override { Char::SetHeadTurnTarget(position, isInstant); }
     bool CanBeDirectControlled() const override;
     float GetTurnFloat() const override { return turnFloat; }

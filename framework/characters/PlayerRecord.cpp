@@ -1,6 +1,7 @@
 // The player character's share of its save record: where it stands and faces, its speeds, animation names,
 // render locks and the path it walks.
 #include "engine/core/Object.h"
+#include "framework/characters/CharacterRecords.h"
 #include "framework/characters/Paths.h"
 #include "framework/characters/Player.h"
 #include "framework/save/ConstantID.h"
@@ -70,6 +71,12 @@ void Player::SavePlayerData(PlayerData& record) const
     // Player extras
     record.playerIgnoreGravity = ignoreGravity;
     record.playerLockHotspotHeadTurning = lockHotspotHeadTurning;
+    const CharHeadTurnData head = TakeHeadTurnData(*this, "The Player's");
+    record.isHeadTurning = head.isHeadTurning;
+    record.headTargetID = head.headTargetID;
+    record.headTargetX = head.headTargetX;
+    record.headTargetY = head.headTargetY;
+    record.headTargetZ = head.headTargetZ;
 }
 
 void Player::LoadPlayerData(const PlayerData& record, bool justAnimationData)
@@ -123,6 +130,8 @@ void Player::LoadPlayerData(const PlayerData& record, bool justAnimationData)
 
     ignoreGravity = record.playerIgnoreGravity;
     lockHotspotHeadTurning = record.playerLockHotspotHeadTurning;
+    if (!justAnimationData)
+        ApplyHeadTurnData(*this, {record.isHeadTurning, record.headTargetID, record.headTargetX, record.headTargetY, record.headTargetZ});
 }
 
 } // namespace Vask

@@ -210,6 +210,35 @@ void PlayerInteraction::UpdateInteraction()
     case Vask_InteractionMethod::CustomScript:
         break;
     }
+    UpdateHeadTurning(newHotspot);
+}
+
+void PlayerInteraction::UpdateHeadTurning(Hotspot* underPointer)
+{
+    SettingsManager* settings = KickStarter::settingsManager();
+    Player* player = KickStarter::player();
+    if (!settings || !player)
+        return;
+    Hotspot* target = nullptr;
+    if (settings->playerFacesHotspots && !player->lockHotspotHeadTurning) {
+        // The hotspot walked to, else the selected one, else (unless only a selection counts) the one pointed at.
+        target = hotspotMovingTo.Get() ? hotspotMovingTo.Get() : hotspot.Get();
+        if (!target && !settings->onlyFaceHotspotOnSelect)
+            target = underPointer;
+        if (target && (!target->playerTurnsHead || !target->IsOn()))
+            target = nullptr;
+    }
+    if (target)
+        player->SetHeadTurnTarget(target->centrePoint.Get() ? target->centrePoint.Get() : &target->GetObject(), {0, 0, 0}, false,
+                                  HeadFacing::Hotspot);
+    else
+        ClearHotspotHeadTurn();
+}
+
+void PlayerInteraction::ClearHotspotHeadTurn()
+{
+    if (Player* player = KickStarter::player())
+        player->ClearHeadTurnTarget(false, HeadFacing::Hotspot);
 }
 
 void PlayerInteraction::UpdateInventory()
@@ -571,6 +600,7 @@ void PlayerInteraction::ClickButton(InteractionType type, int selectedCursorID, 
                 if (std::shared_ptr<ActionListAsset> unhandled = cursors->GetUnhandledInteraction(selectedCursorID)) {
                     RunUnhandledHotspotInteraction(unhandled, h, cursors->passUnhandledHotspotAsParameter);
                     ClearSelectedItem();
+                    ClearHotspotHeadTurn();
                     return;
                 }
             }
@@ -581,8 +611,10 @@ void PlayerInteraction::ClickButton(InteractionType type, int selectedCursorID, 
     // 7. Disabled records
     if (button && button->isDisabled) {
         button = nullptr;
-        if (type != InteractionType::Inventory)
+        if (type != InteractionType::Inventory) {
+            ClearHotspotHeadTurn();
             return;
+        }
     }
 
     // 8. The interaction starts
@@ -712,6 +744,7 @@ Engine::Routine PlayerInteraction::UseObject(int selectedItemID)
     inPreInteractionCutscene = false;
     if (PlayerMenus* menus = KickStarter::playerMenus())
         menus->SetInteractionMenus(false, nullptr, nullptr);
+    ClearHotspotHeadTurn();
     if (!h) {
         button = nullptr;
         RestoreGameState();

@@ -105,6 +105,10 @@ private:
     void ChooseHotspotThenInteractionClick(Hotspot* newHotspot);
     /// Choose the interaction (the cursor), then the hotspot it runs on.
     void HandleInteraction(Hotspot* newHotspot);
+    /// The player's head follows the hotspot walked to, selected or pointed at, as the settings and hotspot allow.
+    void UpdateHeadTurning(Hotspot* underPointer);
+    /// Lets the player's head turn back from a hotspot (a target set by script stays).
+    void ClearHotspotHeadTurn();
     /// Uses the selected item on h (clearing it afterwards when the settings say).
     void UseSelectedItemOn(Hotspot& h);
     /// Runs the interaction an icon stands for on h.

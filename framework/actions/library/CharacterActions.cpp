@@ -35,10 +35,10 @@ Engine::Vec3 LookOf(const Engine::Vec3& d)
 
 /// A turn by the polling form: start it on the first call, then wait while the character is turning.
 template <class StartTurn>
-float RunTurn(Action& action, Char* character, bool isInstant, StartTurn&& startTurn)
+float RunTurn(Action& action, Char* character, bool isInstant, StartTurn&& startTurn, bool head = false)
 {
     if (action.isRunning) {
-        if (character && character->IsTurning())
+        if (character && (head ? character->IsMovingHead() : character->IsTurning()))
             return action.defaultPauseTime();
         action.isRunning = false;
         return 0.0f;
@@ -316,14 +316,15 @@ bool ActionCharFace::StartTurn(bool instant)
 {
     Char* character = runtimeChar.Get();
     Engine::Object* target = runtimeFaceObject.Get();
+    if (character && faceType == CharFaceType::Head && stopLooking) {
+        character->ClearHeadTurnTarget(instant);
+        return !instant;
+    }
     if (!character || !target || target == &character->GetObject())
         return false;
     if (faceType == CharFaceType::Head) {
-        // Sprite characters have no head to turn: the head target is kept as a point only.
-        if (stopLooking)
-            return false;
-        character->SetHeadTurnTarget(target->transform.GetPosition(), instant);
-        return false;
+        character->SetHeadTurnTarget(target, {0, 0, 0}, instant, HeadFacing::Manual);
+        return !instant;
     }
     if (!instant)
         character->EndPath();
@@ -342,7 +343,7 @@ bool ActionCharFace::StartTurn(bool instant)
 
 float ActionCharFace::Run()
 {
-    return RunTurn(*this, runtimeChar.Get(), isInstant, [this](bool instant) { return StartTurn(instant); });
+    return RunTurn(*this, runtimeChar.Get(), isInstant, [this](bool instant) { return StartTurn(instant); }, faceType == CharFaceType::Head);
 }
 
 void ActionCharFace::Skip()

@@ -34,7 +34,7 @@ namespace {
 constexpr int kKeyTaken = 12;
 constexpr int kApplesPicked = 18;
 
-TEST(RanchHotspots, WhileHanaWalksToTheDrawerItsUseIconShowsOverIt)
+TEST(RanchHotspots, WhileHanaWalksToTheDrawerItsUseIconShowsOverItAndSheLooksAtIt)
 {
     Ranch s("EN");
     Vask::Hotspot* drawer = s.Spot("Drawer");
@@ -55,8 +55,15 @@ TEST(RanchHotspots, WhileHanaWalksToTheDrawerItsUseIconShowsOverIt)
     s.TapHotspot("Drawer");
     ASSERT_TRUE(s.RunUntil([&] { return Vask::KickStarter::playerInteraction()->GetHotspotMovingTo() == drawer; }, 10));
     EXPECT_TRUE(s.RunUntil([&] { return iconOverDrawer() > 0.99f; }, 60)) << "it rises with the drawer's highlight";
+    // Hana looks at the drawer on her way there.
+    EXPECT_EQ(Vask::KickStarter::player()->GetHeadFacing(), Vask::HeadFacing::Hotspot);
+    EXPECT_EQ(Vask::KickStarter::player()->GetHeadTurnTarget(), &drawer->GetObject());
     ASSERT_TRUE(s.RunUntil([&] { return s.Spoke(101); }, 900));
     EXPECT_TRUE(s.RunUntil([&] { return iconOverDrawer() == 0.0f; }, 60)) << "and fades once the drawer is let go";
+    // Once the drawer has given up its key it is off, and she looks away.
+    EXPECT_TRUE(s.RunUntil([&] { return BoolVariable(kKeyTaken); }, 900));
+    s.RunUntil([] { return false; }, 5);
+    EXPECT_EQ(Vask::KickStarter::player()->GetHeadFacing(), Vask::HeadFacing::None);
 }
 
 TEST(RanchHotspots, TappingTheDrawerWalksHanaThereTurnsHerAndRunsItsList)
