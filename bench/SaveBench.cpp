@@ -66,7 +66,7 @@ std::shared_ptr<iFileFormatHandler> Handler(int64_t which)
 }
 
 // One save (build the text, write it) and one load (read it, parse and check both parts).
-bool SaveAndLoad(const Game& game, Engine::MemoryFileSystem& files)
+[[gnu::noinline]] bool SaveAndLoad(const Game& game, Engine::MemoryFileSystem& files)
 {
     std::string text = Serializer::CreateSaveString(game.save, game.rooms);
     files.WriteAtomic("mem/bench_1.save", text);
@@ -76,7 +76,7 @@ bool SaveAndLoad(const Game& game, Engine::MemoryFileSystem& files)
 }
 
 // The baseline: the same records as plain JSON documents, parsed and dumped with no checks.
-size_t BareJson(const std::vector<std::string>& documents)
+[[gnu::noinline]] size_t BareJson(const std::vector<std::string>& documents)
 {
     size_t n = 0;
     for (const std::string& d : documents)

@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <charconv>
 #include <cmath>
 #include <limits>
 
@@ -29,13 +30,21 @@ double FloatForJson(float value)
     return d;
 }
 
-struct JsonWriter {
-    OrderedJson* target;
+// Writes a record straight to text, byte for byte what the compact dump of the same ordered document gives
+// (UTF-8 kept, invalid UTF-8 replaced), without building the document first: saving is most of its cost.
+struct JsonTextWriter {
+    std::string* out;
+    bool first = true;
 
     template <class T>
     void Field(std::string_view name, T& value)
     {
-        (*target)[std::string(name)] = ToJson(value);
+        if (!first)
+            out->push_back(',');
+        first = false;
+        WriteString(*out, name);
+        out->push_back(':');
+        Write(*out, value);
     }
 
     template <class T>
@@ -45,44 +54,154 @@ struct JsonWriter {
     }
 
     template <class T>
-    static OrderedJson ToJson(T& value)
+    static void Write(std::string& out, T& value)
     {
         if constexpr (std::is_enum_v<T>) {
-            return static_cast<int>(value);
+            WriteInteger(out, static_cast<int>(value));
+        } else if constexpr (std::is_same_v<T, bool>) {
+            out += value ? "true" : "false";
+        } else if constexpr (std::is_same_v<T, int> || std::is_same_v<T, int64_t>) {
+            WriteInteger(out, value);
         } else if constexpr (std::is_same_v<T, float>) {
-            return FloatForJson(value);
+            WriteDouble(out, FloatForJson(value));
         } else if constexpr (std::is_same_v<T, double>) {
-            return std::isfinite(value) ? value : 0.0;
-        } else if constexpr (RT::IsLeaf<T>) {
-            return value;
+            WriteDouble(out, std::isfinite(value) ? value : 0.0);
+        } else if constexpr (std::is_same_v<T, std::string>) {
+            WriteString(out, value);
         } else if constexpr (RT::IsVector<T>::value) {
-            OrderedJson array = OrderedJson::array();
-            for (auto& element : value)
-                array.push_back(ToJson(element));
-            return array;
+            out.push_back('[');
+            bool firstElement = true;
+            for (auto& element : value) {
+                if (!firstElement)
+                    out.push_back(',');
+                firstElement = false;
+                Write(out, element);
+            }
+            out.push_back(']');
         } else {
             static_assert(RT::IsRecord<T>);
-            OrderedJson object = OrderedJson::object();
-            JsonWriter inner{&object};
+            out.push_back('{');
+            JsonTextWriter inner{&out};
             value.VisitFields(inner);
-            return object;
+            out.push_back('}');
         }
+    }
+
+    static void WriteInteger(std::string& out, int64_t value)
+    {
+        char digits[24];
+        auto result = std::to_chars(digits, digits + sizeof digits, value);
+        out.append(digits, result.ptr);
+    }
+
+    static void WriteDouble(std::string& out, double value)
+    {
+        char digits[64];
+        char* end = nlohmann::detail::to_chars(digits, digits + sizeof digits, value); // the dump's own number form
+        out.append(digits, end);
+    }
+
+    static bool ValidUtf8(std::string_view s)
+    {
+        for (size_t i = 0; i < s.size();) {
+            const auto c = static_cast<unsigned char>(s[i]);
+            size_t extra = 0;
+            unsigned char lo = 0x80, hi = 0xBF; // allowed range of the second byte
+            if (c < 0x80) {
+                ++i;
+                continue;
+            } else if (c >= 0xC2 && c <= 0xDF) {
+                extra = 1;
+            } else if (c >= 0xE0 && c <= 0xEF) {
+                extra = 2;
+                if (c == 0xE0)
+                    lo = 0xA0; // no overlong forms
+                if (c == 0xED)
+                    hi = 0x9F; // no surrogates
+            } else if (c >= 0xF0 && c <= 0xF4) {
+                extra = 3;
+                if (c == 0xF0)
+                    lo = 0x90;
+                if (c == 0xF4)
+                    hi = 0x8F; // nothing above U+10FFFF
+            } else {
+                return false;
+            }
+            if (i + extra >= s.size())
+                return false;
+            for (size_t k = 1; k <= extra; ++k) {
+                const auto b = static_cast<unsigned char>(s[i + k]);
+                if (k == 1 ? (b < lo || b > hi) : (b < 0x80 || b > 0xBF))
+                    return false;
+            }
+            i += extra + 1;
+        }
+        return true;
+    }
+
+    static void WriteString(std::string& out, std::string_view s)
+    {
+        if (!ValidUtf8(s)) {
+            // Rare: let the dump itself decide how each broken sequence is replaced.
+            out += OrderedJson(std::string(s)).dump(-1, ' ', false, OrderedJson::error_handler_t::replace);
+            return;
+        }
+        out.push_back('"');
+        for (char ch : s) {
+            switch (ch) {
+            case '\b': out += "\\b"; break;
+            case '\t': out += "\\t"; break;
+            case '\n': out += "\\n"; break;
+            case '\f': out += "\\f"; break;
+            case '\r': out += "\\r"; break;
+            case '"': out += "\\\""; break;
+            case '\\': out += "\\\\"; break;
+            default:
+                if (static_cast<unsigned char>(ch) <= 0x1F) {
+                    static const char hex[] = "0123456789abcdef";
+                    const auto u = static_cast<unsigned char>(ch);
+                    const char code[6] = {'\\', 'u', '0', '0', hex[u >> 4], hex[u & 0xF]};
+                    out.append(code, 6);
+                } else {
+                    out.push_back(ch);
+                }
+            }
+        }
+        out.push_back('"');
     }
 };
 
 // Reads a record strictly: every declared field must be present with the right type and no other key may
 // appear, so a record of another kind is never taken for this one.
+// Paths for messages ("rooms.allScriptData[3].data") are put together only when something fails: a save
+// holds thousands of fields.
+struct PathPiece {
+    const PathPiece* parent = nullptr;
+    std::string_view name;
+    size_t index = std::string_view::npos; ///< an element of the array `name`
+    std::string Text() const
+    {
+        if (name.empty() && parent && index != std::string_view::npos) // an element of an element
+            return parent->Text() + "[" + std::to_string(index) + "]";
+        std::string own = std::string(name) + (index != std::string_view::npos ? "[" + std::to_string(index) + "]" : "");
+        if (!parent)
+            return own;
+        std::string above = parent->Text();
+        return above.empty() ? own : above + "." + own;
+    }
+};
+
 struct JsonReader {
     const Json* source;
-    std::string path;
+    const PathPiece* path; ///< this record's place (empty text at the top)
     std::string* error;
     size_t matched = 0;
 
     bool Failed() const { return !error->empty(); }
-    void Fail(std::string_view name, std::string_view why)
+    void Fail(const PathPiece& at, std::string_view why)
     {
         if (!Failed())
-            *error = path + (path.empty() ? "" : ".") + std::string(name) + ": " + std::string(why);
+            *error = at.Text() + ": " + std::string(why);
     }
 
     template <class T>
@@ -90,13 +209,14 @@ struct JsonReader {
     {
         if (Failed())
             return;
+        const PathPiece at{path, name};
         auto it = source->find(name);
         if (it == source->end()) {
-            Fail(name, "missing");
+            Fail(at, "missing");
             return;
         }
         ++matched;
-        Read(*it, value, name);
+        Read(*it, value, at);
     }
 
     template <class T>
@@ -107,7 +227,7 @@ struct JsonReader {
     }
 
     template <class T>
-    void Read(const Json& j, T& value, std::string_view name)
+    void Read(const Json& j, T& value, const PathPiece& name)
     {
         if constexpr (std::is_enum_v<T>) {
             int i = 0;
@@ -151,30 +271,33 @@ struct JsonReader {
             size_t index = 0;
             for (const Json& element : j) {
                 value.emplace_back();
-                std::string path(name);
-                path += "[" + std::to_string(index++) + "]";
-                Read(element, value.back(), path);
+                const PathPiece at = name.index == std::string_view::npos ? PathPiece{name.parent, name.name, index} : PathPiece{&name, {}, index};
+                ++index;
+                Read(element, value.back(), at);
                 if (Failed())
                     return;
             }
         } else {
             static_assert(RT::IsRecord<T>);
-            ReadRecord(j, value, path.empty() ? std::string(name) : path + "." + std::string(name), error);
+            ReadRecord(j, value, name, error);
         }
     }
 
     template <class T>
-    static void ReadRecord(const Json& j, T& value, std::string objectPath, std::string* error)
+    static void ReadRecord(const Json& j, T& value, const PathPiece& at, std::string* error)
     {
+        auto place = [&] {
+            std::string text = at.Text();
+            return text.empty() ? std::string(T::recordName) : text;
+        };
         if (!j.is_object()) {
-            *error = (objectPath.empty() ? std::string(T::recordName) : objectPath) + ": expected an object";
+            *error = place() + ": expected an object";
             return;
         }
-        JsonReader inner{&j, std::move(objectPath), error};
+        JsonReader inner{&j, &at, error};
         value.VisitFields(inner);
         if (!inner.Failed() && inner.matched != j.size())
-            *error = (inner.path.empty() ? std::string(T::recordName) : inner.path) + ": keys that are not fields of " +
-                     std::string(T::recordName);
+            *error = place() + ": keys that are not fields of " + std::string(T::recordName);
     }
 };
 
@@ -215,7 +338,7 @@ bool ParseInto(std::string_view text, T& record, std::string& error)
         error = std::string(T::recordName) + ": not JSON";
         return false;
     }
-    JsonReader::ReadRecord(j, record, std::string(), &error);
+    JsonReader::ReadRecord(j, record, PathPiece{}, &error);
     return error.empty();
 }
 
@@ -224,8 +347,9 @@ bool ParseInto(std::string_view text, T& record, std::string& error)
 std::string FileFormatHandler_Json::SerializeRecord(RecordRef record)
 {
     return DispatchRecord<std::string>(record, std::string(), [](auto& r) {
-        OrderedJson j = JsonWriter::ToJson(r);
-        return j.dump(-1, ' ', false, OrderedJson::error_handler_t::replace);
+        std::string text;
+        JsonTextWriter::Write(text, r);
+        return text;
     });
 }
 

@@ -3,6 +3,7 @@
 #include "tests/framework/save/SaveTestSupport.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <cmath>
 #include <limits>
@@ -193,6 +194,56 @@ TEST(JsonForm, KeysFollowDeclarationOrderBaseFieldsFirst)
     TransformData t;
     t.LocX = 0.1f;
     EXPECT_NE(json.SerializeObject(t).find(R"("LocX":0.1,)"), std::string::npos);
+}
+
+/// Whether a text is exactly the compact dump of the ordered document it holds (UTF-8 kept, bad bytes replaced).
+bool IsCompactDump(const std::string& text)
+{
+    const auto document = nlohmann::ordered_json::parse(text, nullptr, false);
+    return !document.is_discarded() && document.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) == text;
+}
+
+TEST(JsonForm, TextIsTheCompactDumpOfTheRecord)
+{
+    FileFormatHandler_Json json;
+#define VASK_COMPACT_DUMP(Type) EXPECT_TRUE(IsCompactDump(json.SerializeObject(Filled<Type>()))) << Type::recordName;
+    VASK_SAVE_RECORD_TYPES(VASK_COMPACT_DUMP)
+#undef VASK_COMPACT_DUMP
+    // Texts as JSON writes them: escapes for quotes, backslashes and control characters, UTF-8 as it is, and
+    // the replacement character U+FFFD for bytes that are not UTF-8.
+    const struct {
+        std::string value;
+        std::string written;
+    } texts[] = {
+        {"plain", R"("plain")"},
+        {"say \"hi\" \\ back", R"("say \"hi\" \\ back")"},
+        {"tab\tline\nreturn\r\b\f", R"("tab\tline\nreturn\r\b\f")"},
+        {std::string("nul\0one\x01unit\x1f", 13), R"("nul\u0000one\u0001unit\u001f")"},
+        {"\x7f", "\"\x7f\""},
+        {"엄마의 열쇠 ✓ 😀", "\"엄마의 열쇠 ✓ 😀\""},
+        {"a\xff" "b", "\"a\xef\xbf\xbd" "b\""},
+        {"cut \xed\x95", "\"cut \xef\xbf\xbd\""},
+        {"\xc0\xaf overlong", "\"\xef\xbf\xbd\xef\xbf\xbd overlong\""},
+        {"{\"data\":\"nested\"}", R"("{\"data\":\"nested\"}")"},
+    };
+    for (const auto& t : texts) {
+        std::string text = json.SerializeObject(ScriptData{7, t.value});
+        EXPECT_EQ(text, R"({"objectID":7,"data":)" + t.written + "}");
+        EXPECT_TRUE(IsCompactDump(text)) << text;
+    }
+    // Numbers in their shortest form, a whole float with ".0", and the extremes of each width.
+    TransformData t;
+    t.LocX = 3.0f;
+    t.LocY = -0.0f;
+    t.LocZ = 1e20f;
+    t.RotX = 1.17549435e-38f;
+    t.RotY = std::numeric_limits<float>::quiet_NaN();
+    t.objectID = std::numeric_limits<int>::min();
+    const std::string text = json.SerializeObject(t);
+    EXPECT_TRUE(IsCompactDump(text)) << text;
+    for (const char* part : {R"("objectID":-2147483648)", R"("LocX":3.0,)", R"("LocY":-0.0,)", R"("LocZ":1e+20,)", R"("RotX":1.1754944e-38,)",
+                             R"("RotY":0.0,)"})
+        EXPECT_NE(text.find(part), std::string::npos) << part << " in " << text;
 }
 
 TEST(JsonForm, NameDataWithoutItsMemberLoadsAsNothing)
