@@ -25,7 +25,9 @@
 #include "game/GameTypes.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <fstream>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -70,6 +72,8 @@ play options:
   --frames-dir DIR         walkthrough and explore: where the frames before a failure go
   --seed S                 explore: the random seed (default 1)
   --verbose                show information lines in the console too (by default only warnings and errors)
+  --timings                print the start-up phases, the time to the first frame after the game started
+                           (windowed: the first one shown) and the process's memory
 )";
 
 struct Options {
@@ -94,6 +98,49 @@ struct Options {
     bool markdown = false;
     bool verbose = false;
     bool saveLang = false;
+    bool timings = false;
+};
+
+/// Start-up phases in milliseconds from the player's entry, printed with --timings.
+class StartupTimings {
+public:
+    using Clock = std::chrono::steady_clock;
+    static StartupTimings& Instance()
+    {
+        static StartupTimings timings;
+        return timings;
+    }
+    void Begin() { start = last = Clock::now(); }
+    /// Ends a phase: prints its length and the time since the start.
+    void Phase(const char* name)
+    {
+        if (!enabled)
+            return;
+        const Clock::time_point now = Clock::now();
+        std::printf("timings: %-22s %8.1f ms  (at %8.1f ms)\n", name, Millis(last, now), Millis(start, now));
+        last = now;
+    }
+    void Total(const char* what)
+    {
+        if (enabled)
+            std::printf("timings: %s at %.1f ms\n", what, Millis(start, Clock::now()));
+    }
+    /// Resident and peak memory of the process, from /proc/self/status where there is one.
+    void Memory()
+    {
+        if (!enabled)
+            return;
+        std::ifstream status("/proc/self/status");
+        std::string line;
+        while (std::getline(status, line))
+            if (line.rfind("VmRSS:", 0) == 0 || line.rfind("VmHWM:", 0) == 0)
+                std::printf("timings: memory %s\n", line.c_str());
+    }
+    bool enabled = false;
+
+private:
+    static double Millis(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double, std::milli>(b - a).count(); }
+    Clock::time_point start = Clock::now(), last = start;
 };
 
 /// The console shows what a player should see, warnings and errors; the game's information lines only when asked.
@@ -151,6 +198,8 @@ bool ParseArgs(int argc, char** argv, Options& o, std::string& error)
             o.command = "help";
         } else if (a == "--verbose") {
             o.verbose = true;
+        } else if (a == "--timings") {
+            o.timings = true;
         } else if (a == "--headless") {
             o.headless = true;
         } else if (a == "--markdown" && o.command == "types") {
@@ -286,11 +335,13 @@ int RunTypes(const Options& o)
 
 int RunPlay(Options o)
 {
+    StartupTimings& timings = StartupTimings::Instance();
     Engine::World world;
     GameLaunchOptions launch{.content = o.content, .dataDir = o.dataDir, .language = o.lang, .saveLanguage = o.saveLang, .startScene = o.scene, .overlays = o.overlays,
                              .saveForm = o.saveForm, .device = o.device};
     if (!PrepareGameWorld(world, launch))
         return 1;
+    timings.Phase("prepare game world");
     bool headless = o.headless;
     if (!headless && !HasDisplay()) {
         headless = true;
@@ -323,8 +374,10 @@ int RunPlay(Options o)
     if (!o.record.empty())
         recorder.Start(input);
 
+    timings.Phase("input");
     if (!StartGame(world, launch))
         return 1;
+    timings.Phase("start game");
 
     int framesRun = 0;
     if (headless) {
@@ -337,6 +390,8 @@ int RunPlay(Options o)
         Engine::HeadlessApp app(hs);
         Engine::HeadlessAppResult r = app.Run(world);
         framesRun = r.framesRun;
+        timings.Phase("headless frames");
+        timings.Memory();
         if (!r.ok) {
             std::fprintf(stderr, "storyloom: %s\n", r.error.c_str());
             return 1;
@@ -367,7 +422,20 @@ int RunPlay(Options o)
             std::fprintf(stderr, "storyloom: no window (%s); run with --headless\n", error.c_str());
             return 1;
         }
+        timings.Phase("open window");
+        if (timings.enabled && app.PumpEvents()) {
+            // The first frame shown after the game started takes input: that is the moment a player can act.
+            world.Step(1.0f / 60.0f, 1.0f / 60.0f);
+            app.PresentFrame();
+            timings.Phase("first frame shown");
+            timings.Total("first interactive windowed frame");
+            timings.Memory();
+        }
         framesRun = app.Run();
+        if (timings.enabled) {
+            std::printf("timings: ran %d windowed frames\n", framesRun);
+            timings.Memory();
+        }
     }
     world.Quit();
     if (!o.record.empty()) {
@@ -383,6 +451,7 @@ int RunPlay(Options o)
 
 int StoryloomPlayerMain(int argc, char** argv, const StoryloomGame& game)
 {
+    StartupTimings::Instance().Begin();
     // The game's own types join the framework's and the shell's before any content is read.
     Engine::RegisterEngineTypes();
     Vask::RegisterFrameworkTypes();
@@ -399,6 +468,8 @@ int StoryloomPlayerMain(int argc, char** argv, const StoryloomGame& game)
         std::printf("%s", kUsage);
         return 0;
     }
+    StartupTimings::Instance().enabled = o.timings;
+    StartupTimings::Instance().Phase("register types");
     if (o.content.empty())
         o.content = game.content && *game.content ? game.content : DefaultContent(argv[0]);
     if (o.command == "types")
