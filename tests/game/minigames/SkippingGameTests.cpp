@@ -9,7 +9,10 @@
 #include "engine/physics/ShapeColliders2D.h"
 #include "engine/core/Resources.h"
 #include "engine/ui/Text.h"
+#include "framework/core/KickStarter.h"
 #include "framework/languages/LocalisationTables.h"
+#include "framework/menus/MenuElement.h"
+#include "framework/menus/PlayerMenus.h"
 #include "framework/variables/GVar.h"
 #include "framework/variables/GlobalVariables.h"
 #include "game/minigames/Rope.h"
@@ -71,6 +74,19 @@ struct JumpBot {
 };
 
 } // namespace
+
+TEST(SkippingGame, TheBagAndTheJournalButtonsAreHiddenForTheGame)
+{
+    Session s("JumpRope");
+    s.Step(3);
+    Vask::PlayerMenus* menus = Vask::KickStarter::playerMenus();
+    ASSERT_NE(menus, nullptr);
+    for (const char* button : {"Open", "OpenJournal"}) {
+        Vask::MenuElement* element = menus->GetElementWithName("Inventory", button);
+        ASSERT_NE(element, nullptr) << button;
+        EXPECT_FALSE(element->isVisible) << button;
+    }
+}
 
 TEST(SkippingGame, CountdownThenTheRopeSpinsAndATapDuringItJumps)
 {
