@@ -2,6 +2,7 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Object.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Time.h"
@@ -403,7 +404,10 @@ Sound* Sound::CreateVoiceOutput(Engine::World& world, const std::string& name)
     voice->SetParent(folder);
     Engine::AudioSource* source = voice->AddComponent<Engine::AudioSource>();
     source->spatialBlend = 0.0f;
-    source->SetOutputGroup("Speech");
+    // A game without a speech group hears these voices on the master output, as it would anyway, without a
+    // warning for every scene.
+    if (Engine::AudioSystem::Of(world).FindBus("Speech") >= 0)
+        source->SetOutputGroup("Speech");
     Sound* made = voice->AddComponent<Sound>();
     made->soundType = SoundType::Speech;
     made->audioSource = source;

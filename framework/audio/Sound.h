@@ -100,7 +100,8 @@ public:
 
     virtual void _Update();
     /// A new object of that name under "_Sounds" with a flat (2D) audio source on the "Speech" mixer group
-    /// and a speech-type Sound, for voices that have no speaker of their own. Owned by the current scene.
+    /// (when the game's mixers have one) and a speech-type Sound, for voices that have no speaker of their
+    /// own. Owned by the current scene.
     static Sound* CreateVoiceOutput(Engine::World& world, const std::string& name);
 
 protected:

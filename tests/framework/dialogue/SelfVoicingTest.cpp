@@ -1,4 +1,5 @@
 // Self-voicing of subtitles: unvoiced lines are read once, voice clips always win, and the option stops it.
+#include "engine/audio/AudioMixerAsset.h"
 #include "engine/speech/SpeechSynthesizer.h"
 #include "framework/accessibility/SelfVoicing.h"
 #include "framework/audio/Sound.h"
@@ -104,6 +105,19 @@ TEST_F(SelfVoicingFixture, ItsOutputIsASpeechSoundThatFollowsTheSpeechVolume)
         w.Step(0.1f);
         EXPECT_NEAR(voice->GetComponent<Engine::AudioSource>()->GetVolume(), volume, 1e-4f);
     }
+}
+
+TEST_F(SelfVoicingFixture, VoiceOutputsTakeTheSpeechGroupWhereTheGameHasOne)
+{
+    // No mixer with a speech group: the master output, and no warning.
+    Vask::Sound* plain = Vask::Sound::CreateVoiceOutput(*w.world, "Plain");
+    EXPECT_EQ(plain->audioSource->GetOutputGroup(), "");
+    auto mixer = std::make_shared<Engine::AudioMixerAsset>();
+    mixer->groups = {{"Master", "", 0.0f}, {"Speech", "Master", 0.0f}};
+    Engine::AudioSystem::Of(*w.world).AddMixer(mixer);
+    Vask::Sound* grouped = Vask::Sound::CreateVoiceOutput(*w.world, "Grouped");
+    EXPECT_EQ(grouped->audioSource->GetOutputGroup(), "Speech");
+    EXPECT_EQ(grouped->soundType, Vask::SoundType::Speech);
 }
 
 } // namespace
