@@ -126,8 +126,12 @@ Focus CurrentFocus(int language)
 {
     // A menu element under the finger comes first: menus are drawn over the scene.
     if (PlayerMenus* menus = KickStarter::playerMenus()) {
-        if (MenuElement* e = menus->mouseOverElement)
-            return {"menu:" + menus->elementIdentifier, e->GetLabel(menus->mouseOverElementSlot, language)};
+        // An engine-UI element whose text lives only in its control is read from the control below.
+        if (MenuElement* e = menus->mouseOverElement) {
+            std::string label = e->GetLabel(menus->mouseOverElementSlot, language);
+            if (!label.empty())
+                return {"menu:" + menus->elementIdentifier, label};
+        }
         if (std::optional<Engine::Vec2> at = PointerDown()) {
             Focus ui = UIControlUnder(*menus, *at, language);
             if (!ui.key.empty())

@@ -439,8 +439,14 @@ const MenuElement* Menu::GrownSlotUnder(const Engine::Vec2& screenPoint, int& sl
 
 bool Menu::IsSlotUnder(const MenuElement& element, int slot, const Engine::Vec2& screenPoint) const
 {
-    if (IsNativeUI() || !element.SlotIsInteractive(slot))
+    if (!element.SlotIsInteractive(slot))
         return false;
+    if (IsNativeUI()) {
+        UISlot* ui = const_cast<MenuElement&>(element).GetUISlot(slot);
+        Engine::Object* control = ui ? ui->GetObject() : nullptr;
+        auto* rt = control ? control->GetComponent<Engine::UI::RectTransform>() : nullptr;
+        return rt && control->ActiveInHierarchy() && rt->ContainsScreenPoint(screenPoint);
+    }
     if (SlotScreenRect(element, slot).Contains(screenPoint))
         return true;
     int grownSlot = -1;

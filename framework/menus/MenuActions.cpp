@@ -14,6 +14,8 @@
 #include "framework/menus/PlayerMenus.h"
 #include "framework/variables/Tokens.h"
 
+#include <algorithm>
+
 namespace Vask {
 
 namespace {
@@ -39,6 +41,7 @@ void ActionMenuState::AssignValues(std::vector<ActionParameter>* parameters)
     assigned = true;
     runMenu = Tokens::ConvertTokens(AssignString(parameters, menuToChangeParameterID, menuToChange));
     runElement = Tokens::ConvertTokens(AssignString(parameters, elementToChangeParameterID, elementToChange));
+    runPageIndex = AssignInteger(parameters, journalPageIndexParameterID, journalPageIndex);
 }
 
 float ActionMenuState::Run()
@@ -96,7 +99,7 @@ float ActionMenuState::Run()
     }
     case MenuChangeType::AddJournalPage:
     case MenuChangeType::RemoveJournalPage:
-        VaskDebug::LogWarning(runElement + " is not a journal!");
+        ChangeJournal(*menu);
         break;
     }
     if (changed && doFade && willWait && menu->fadeSpeed > 0.0f) {
@@ -104,6 +107,48 @@ float ActionMenuState::Run()
         return menu->fadeSpeed;
     }
     return 0.0f;
+}
+
+void ActionMenuState::ChangeJournal(Menu& menu)
+{
+    MenuElement* element = menu.GetElementWithName(runElement);
+    if (!element) {
+        VaskDebug::LogWarning("Could not find menu element of name '" + runElement + "' inside '" + runMenu + "'");
+        return;
+    }
+    auto* journal = dynamic_cast<MenuJournal*>(element);
+    if (!journal) {
+        VaskDebug::LogWarning(runElement + " is not a journal!");
+        return;
+    }
+    std::vector<JournalPage>& pages = journal->pages;
+    const int count = static_cast<int>(pages.size());
+    if (changeType == MenuChangeType::AddJournalPage) {
+        if (journalText.empty()) {
+            VaskDebug::LogWarning("No journal text to add!");
+            return;
+        }
+        if (lineID < 0)
+            VaskDebug::LogWarning("The new Journal page has no ID number, and will not be included in save game files - this can be "
+                                  "corrected by clicking 'Gather text' in the Speech Manager");
+        if (onlyAddNewJournal && std::any_of(pages.begin(), pages.end(), [&](const JournalPage& p) {
+                return lineID >= 0 ? p.lineID == lineID : p.text == journalText;
+            }))
+            return;
+        JournalPage page;
+        page.lineID = lineID;
+        page.text = journalText;
+        // A page index inside the journal inserts there; any other index adds at the end.
+        const int at = runPageIndex >= 0 && runPageIndex < count ? runPageIndex : count;
+        pages.insert(pages.begin() + at, page);
+    } else if (removeJournalPageMethod == RemoveJournalPageMethod::RemoveAllPages) {
+        pages.clear();
+    } else if (count > 0) {
+        // Without an index inside the journal, the last page goes.
+        const int at = runPageIndex >= 0 && runPageIndex < count ? runPageIndex : count - 1;
+        pages.erase(pages.begin() + at);
+    }
+    journal->showPage = pages.empty() ? 0 : std::clamp(journal->showPage, 0, static_cast<int>(pages.size()) - 1);
 }
 
 void ActionMenuState::VisitFields(Engine::FieldVisitor& v)

@@ -5,6 +5,8 @@
 
 namespace Vask {
 
+class Menu;
+
 /// "Menu: Change state" — turns menus on or off, locks or unlocks them, or shows and hides their elements.
 class ActionMenuState : public Action {
     ENGINE_TYPE(ActionMenuState)
@@ -35,6 +37,9 @@ public:
 
 private:
     std::string runMenu, runElement;
+    int runPageIndex = -1;
+    /// Adds or removes a page of the named journal element.
+    void ChangeJournal(Menu& menu);
     bool assigned = false;
 };
 

@@ -439,11 +439,16 @@ void PlayerMenus::UpdateElements(Menu& menu, int languageNumber)
         if (menu.IsVisible() && !e->alternativeInputButton.empty() && input && input->InputGetButtonDown(e->alternativeInputButton))
             for (int slot = 0; slot < e->GetNumSlots(); ++slot)
                 CheckClick(&menu, e, slot, MouseState::SingleClick);
-        if (menu.IsNativeUI() || !inside || !menu.IsClickable() || (interactionMenuIsOn && menu.appearType != AppearType::OnInteraction))
-            continue;
-        for (int slot = 0; slot < e->GetNumSlots(); ++slot) {
+        // Engine-UI menus are hit by their controls' own rectangles, not by the menu's.
+        const bool canHover = (inside || menu.IsNativeUI()) && menu.IsClickable() &&
+                              !(interactionMenuIsOn && menu.appearType != AppearType::OnInteraction);
+        for (int slot = 0; canHover && slot < e->GetNumSlots(); ++slot) {
             if (!menu.IsSlotUnder(*e, slot, pointer))
                 continue;
+            if (menu.IsNativeUI()) {
+                mouseOverMenu = &menu;
+                menuIdentifier = menu.idString;
+            }
             e->hoverSlot = slot;
             std::string key = menu.idString + e->idString + std::to_string(slot);
             if (key != lastHoverKey)
@@ -454,6 +459,23 @@ void PlayerMenus::UpdateElements(Menu& menu, int languageNumber)
             mouseOverElementSlot = slot;
             if (dynamic_cast<MenuInventoryBox*>(e))
                 foundMouseOverInventory = true;
+        }
+        // A UI control under the pointer takes the element's highlight colour and gets its own back on leaving; a
+        // finger that rests on the screen after a tap is no pointer, so on touch screens only a held finger lights.
+        // Conversation options keep the colours that mark them as chosen.
+        if (menu.IsNativeUI() && !e->IsDialogueList()) {
+            SettingsManager* settings = KickStarter::settingsManager();
+            const bool touch = settings && settings->inputMethod == InputMethod::TouchScreen;
+            const int lit = !touch || (input && input->GetMouseState() == MouseState::HeldDown) ? e->hoverSlot : -1;
+            auto it = litUISlots.find(e);
+            const int before = it == litUISlots.end() ? -1 : it->second;
+            if (lit != before) {
+                if (UISlot* left = e->GetUISlot(before))
+                    left->RestoreColour();
+                if (UISlot* entered = e->GetUISlot(lit))
+                    entered->SetColour(e->fontHighlightColor);
+                litUISlots[e] = lit;
+            }
         }
     }
 }
@@ -877,7 +899,78 @@ void PlayerMenus::SaveMainData(MainData& mainData) const
     mainData.menuLockData = locks;
     mainData.menuVisibilityData = visibility;
     mainData.menuElementVisibilityData = elements;
-    mainData.menuJournalData.clear();
+    mainData.menuJournalData = CreateMenuJournalData();
+}
+
+std::string PlayerMenus::CreateMenuJournalData() const
+{
+    // Pages are kept by their line IDs; a page without one cannot be found again and is left out.
+    std::string data;
+    for (auto& m : menus) {
+        if (!m)
+            continue;
+        for (auto& e : m->elements) {
+            auto* journal = dynamic_cast<MenuJournal*>(e.get());
+            if (!journal)
+                continue;
+            std::string ids;
+            for (const JournalPage& page : journal->pages)
+                if (page.lineID >= 0)
+                    ids += (ids.empty() ? "" : "~") + std::to_string(page.lineID);
+            data += (data.empty() ? "" : "|") + std::to_string(m->id) + ":" + std::to_string(journal->ID) + ":" + ids + ":" +
+                    std::to_string(journal->showPage);
+        }
+    }
+    return data;
+}
+
+void PlayerMenus::ApplyMenuJournalData(const std::string& data)
+{
+    SpeechManager* speech = KickStarter::speechManager();
+    for (auto& entry : Split(data, '|')) {
+        const std::vector<std::string> parts = Split(entry, ':');
+        int menuID = 0, elementID = 0, page = 0;
+        MenuJournal* journal = nullptr;
+        if (parts.size() == 4 && ParseInt(parts[0], menuID) && ParseInt(parts[1], elementID) && ParseInt(parts[3], page))
+            for (auto& m : menus)
+                if (m && m->id == menuID)
+                    for (auto& e : m->elements)
+                        if (e && e->ID == elementID)
+                            journal = dynamic_cast<MenuJournal*>(e.get());
+        if (!journal) {
+            VaskDebug::LogWarning("Skipped unreadable journal save entry '" + entry + "'.");
+            continue;
+        }
+        // A page's text is the journal's own page with that line ID, else the authored journal's, else the speech
+        // settings' line.
+        std::vector<JournalPage> known = journal->pages;
+        if (MenuManager* authored = KickStarter::menuManager())
+            for (auto& m : authored->menus)
+                if (m && m->id == menuID)
+                    for (auto& e : m->elements)
+                        if (auto* original = dynamic_cast<MenuJournal*>(e.get()); original && original->ID == elementID)
+                            known.insert(known.end(), original->pages.begin(), original->pages.end());
+        std::vector<JournalPage> pages;
+        for (auto& idText : Split(parts[2], '~')) {
+            int lineID = -1;
+            if (!ParseInt(idText, lineID))
+                continue;
+            JournalPage restored;
+            restored.lineID = lineID;
+            auto found = std::find_if(known.begin(), known.end(), [&](const JournalPage& p) { return p.lineID == lineID; });
+            if (found != known.end())
+                restored.text = found->text;
+            else if (const SpeechLine* line = speech ? speech->GetLine(lineID) : nullptr)
+                restored.text = line->text;
+            else {
+                VaskDebug::LogWarning("The journal '" + journal->title + "' lost a saved page: no text has line ID " + idText + ".");
+                continue;
+            }
+            pages.push_back(restored);
+        }
+        journal->pages = std::move(pages);
+        journal->showPage = journal->pages.empty() ? 0 : std::clamp(page, 0, static_cast<int>(journal->pages.size()) - 1);
+    }
 }
 
 void PlayerMenus::LoadMainData(const MainData& mainData)
@@ -948,6 +1041,7 @@ void PlayerMenus::LoadMainData(const MainData& mainData)
         }
         menu->Recalculate();
     }
+    ApplyMenuJournalData(mainData.menuJournalData);
 }
 
 } // namespace Vask

@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace Engine {
@@ -129,6 +130,10 @@ public:
     void SaveMainData(MainData& mainData) const;
     /// Applies saved strings; unknown IDs and bad entries are skipped with a warning.
     void LoadMainData(const MainData& mainData);
+    /// The journal elements' pages (by line ID) and shown page, as a save keeps them.
+    std::string CreateMenuJournalData() const;
+    /// Restores journal pages from that string.
+    void ApplyMenuJournalData(const std::string& data);
 
     /// A speech menu's lines are wanted: forced, subtitles on, or forced while no live line has voice audio.
     bool SubtitlesWanted(const Menu& menu) const;
@@ -142,6 +147,8 @@ private:
     bool built = false;
     bool foundMouseOverMenu = false, foundMouseOverInteraction = false, foundMouseOverInventory = false, foundCanKeyboardControl = false;
     std::string lastHoverKey;
+    /// The UI slot of each element that shows its highlight colour now.
+    std::unordered_map<const MenuElement*, int> litUISlots;
     int duplicateCount = 0;
     /// The current press already clicked an element.
     bool pressClicked = false;

@@ -13,6 +13,7 @@
 #include "framework/menus/Menu.h"
 #include "framework/menus/MenuActions.h"
 #include "framework/menus/MenuElement.h"
+#include "framework/menus/MenuOtherKinds.h"
 #include "framework/menus/MenuSystem.h"
 #include "framework/menus/PlayerMenus.h"
 #include "framework/save/SaveData.h"
@@ -465,3 +466,73 @@ TEST_F(MenuActionsTest, ChangeStateRefusesRuleDrivenMenusAndLocks)
 }
 
 } // namespace
+
+TEST_F(MenuActionsTest, JournalPagesAddedByScriptAndTheShownPageComeBackFromASave)
+{
+    SpeechLine dayTwo;
+    dayTwo.lineID = 7;
+    dayTwo.text = "Day two";
+    w.references->speechManager->lines = {dayTwo};
+    auto diary = std::make_shared<MenuJournal>();
+    diary->ID = 3;
+    diary->title = "Diary";
+    JournalPage first;
+    first.lineID = 5;
+    first.text = "Day one";
+    diary->pages = {first};
+    auto book = MakeMenu(1, "Book", AppearType::Manual);
+    book->elements = {diary};
+    Start({book});
+    auto& journal = dynamic_cast<MenuJournal&>(*Get("Book").GetElementWithName("Diary"));
+
+    auto change = [&](ActionMenuState::MenuChangeType type, const std::string& text, int lineID, bool onlyNew = false) {
+        ActionMenuState a;
+        a.changeType = type;
+        a.menuToChange = "Book";
+        a.elementToChange = "Diary";
+        a.journalText = text;
+        a.lineID = lineID;
+        a.onlyAddNewJournal = onlyNew;
+        a.Run();
+    };
+    change(ActionMenuState::MenuChangeType::AddJournalPage, "Day two", 7);
+    change(ActionMenuState::MenuChangeType::AddJournalPage, "Day two", 7, true); // already there
+    change(ActionMenuState::MenuChangeType::AddJournalPage, "Scribbles", -1);
+    EXPECT_EQ(w.CountLog(Engine::LogLevel::Warning, "The new Journal page has no ID number, and will not be included in save game files"), 1u);
+    change(ActionMenuState::MenuChangeType::AddJournalPage, "", 8);
+    EXPECT_EQ(w.CountLog(Engine::LogLevel::Warning, "No journal text to add!"), 1u);
+    ASSERT_EQ(journal.pages.size(), 3u);
+    EXPECT_EQ(journal.pages[1].text, "Day two");
+    journal.TurnPage(ShiftType::ShiftNext, 1, false);
+
+    MainData data;
+    menus->SaveMainData(data);
+    EXPECT_EQ(data.menuJournalData, "1:3:5~7:1") << "the page without an ID is left out";
+
+    change(ActionMenuState::MenuChangeType::RemoveJournalPage, "", -1);
+    ActionMenuState clear;
+    clear.changeType = ActionMenuState::MenuChangeType::RemoveJournalPage;
+    clear.removeJournalPageMethod = ActionMenuState::RemoveJournalPageMethod::RemoveAllPages;
+    clear.menuToChange = "Book";
+    clear.elementToChange = "Diary";
+    clear.Run();
+    ASSERT_TRUE(journal.pages.empty());
+    EXPECT_EQ(journal.showPage, 0);
+
+    // The pages come back by line ID: from the speech settings' lines, the shown page with them.
+    menus->LoadMainData(data);
+    ASSERT_EQ(journal.pages.size(), 2u);
+    EXPECT_EQ(journal.pages[0].text, "Day one") << "from the authored journal";
+    EXPECT_EQ(journal.pages[1].lineID, 7);
+    EXPECT_EQ(journal.pages[1].text, "Day two");
+    EXPECT_EQ(journal.showPage, 1);
+    EXPECT_EQ(journal.GetLabel(0, 0), "Day two");
+
+    // An ID no text has is left out with a warning, and the shown page stays inside the journal.
+    data.menuJournalData = "1:3:7~99:4|1:9:7:0";
+    menus->LoadMainData(data);
+    ASSERT_EQ(journal.pages.size(), 1u);
+    EXPECT_EQ(journal.showPage, 0);
+    EXPECT_EQ(w.CountLog(Engine::LogLevel::Warning, "The journal 'Diary' lost a saved page: no text has line ID 99."), 1u);
+    EXPECT_EQ(w.CountLog(Engine::LogLevel::Warning, "Skipped unreadable journal save entry '1:9:7:0'."), 1u);
+}

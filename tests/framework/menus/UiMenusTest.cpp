@@ -142,3 +142,43 @@ TEST_F(UiMenusTest, EachLineGetsAUiCopyAboveItsSpeakerThatLeavesWithTheLine)
     w.Step(0.02f, 3);
     EXPECT_TRUE(menus->dupSpeechMenus.empty());
 }
+
+TEST_F(UiMenusTest, ThePointerOverAControlRaisesMouseOverAndLightsItsTextUntilItLeaves)
+{
+    Start(R"({"id": 0, "title": "Card", "menuSource": "NativeUiTemplate", "canvas": "menus/Card", "rectTransformID": 10,
+              "elements": [{"$type": "MenuButton", "ID": 0, "title": "Close", "label": "Close", "linkedUiID": 11,
+                            "buttonClickType": "TurnOffMenu", "fontHighlightColor": [1, 0, 0, 1]}]})");
+    Menu& card = Get("Card");
+    ASSERT_TRUE(card.TurnOn(false));
+    w.Step(0.02f, 2);
+    MenuElement* close = card.GetElementWithName("Close");
+    Engine::UI::Text* text = close->GetUISlot(0)->uiText.Get();
+    ASSERT_NE(text, nullptr);
+    const Engine::Color normal = text->color;
+    ASSERT_FALSE(normal == Engine::Color(1, 0, 0, 1)) << "the fixture's premise";
+
+    std::vector<std::string> overs;
+    const int token = EventManager::OnMouseOverMenu.Add(
+        [&](Menu* m, MenuElement* e, int slot) { overs.push_back(m->title + "/" + (e ? e->title : "-") + "/" + std::to_string(slot)); });
+    auto moveTo = [&](Engine::Vec2 at) {
+        Engine::InputSystem::Current()->Push({.kind = Engine::InputEventKind::MouseMove, .position = at});
+        w.Step(0.02f, 2);
+    };
+    const Engine::Vec2 onButton = Centre(close->GetUISlot(0)->GetObject());
+    const Engine::Vec2 onPanelOnly{onButton.x, onButton.y + 110}; // above the button, inside the panel
+    moveTo(onButton);
+    EXPECT_EQ(overs, (std::vector<std::string>{"Card/Close/0"}));
+    EXPECT_EQ(close->hoverSlot, 0);
+    EXPECT_TRUE(text->color == Engine::Color(1, 0, 0, 1));
+    EXPECT_TRUE(menus->IsMouseOverMenu());
+
+    moveTo(onPanelOnly);
+    EXPECT_EQ(close->hoverSlot, -1);
+    EXPECT_TRUE(text->color == normal) << "its own colour is back";
+    moveTo(onButton);
+    // Leaving the control for the bare panel is told (no element), and so is entering it again.
+    ASSERT_EQ(overs.size(), 3u);
+    EXPECT_EQ(overs[1].rfind("Card/-/", 0), 0u) << overs[1];
+    EXPECT_EQ(overs[2], "Card/Close/0");
+    EventManager::OnMouseOverMenu.Remove(token);
+}
