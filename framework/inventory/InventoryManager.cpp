@@ -20,6 +20,7 @@ void InventoryManager::VisitFields(Engine::FieldVisitor& v)
     v.Field("unhandledCombine", unhandledCombine);
     v.Field("unhandledHotspot", unhandledHotspot);
     v.Field("unhandledGive", unhandledGive);
+    v.Field("recipes", recipes);
     v.Field("passUnhandledHotspotAsParameter", passUnhandledHotspotAsParameter);
     v.Field("documentsOnStart", documentsOnStart);
     v.Field("settings", settings);

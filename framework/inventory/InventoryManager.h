@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/Asset.h"
+#include "framework/inventory/Recipe.h"
 #include "framework/inventory/InvItem.h"
 #include "framework/inventory/InventorySettings.h"
 
@@ -20,6 +21,8 @@ public:
     std::shared_ptr<ActionListAsset> unhandledCombine;
     std::shared_ptr<ActionListAsset> unhandledHotspot;
     std::shared_ptr<ActionListAsset> unhandledGive;
+    /// Crafting recipes.
+    std::vector<Recipe> recipes;
     bool passUnhandledHotspotAsParameter = false;
     /// IDs of documents carried from the start.
     std::vector<int> documentsOnStart;

@@ -13,6 +13,8 @@
 
 namespace Vask {
 
+class Recipe;
+
 class ActionListAsset;
 class InventorySettings;
 class Menu;
@@ -67,7 +69,18 @@ public:
     void MoveItemToIndex(InvItem* item, int index);
     /// Makes `list` the current player's items.
     void AssignPlayerInventory(std::vector<std::shared_ptr<InvItem>> list);
-    virtual void RemoveRecipes() { craftingItems.clear(); }
+    /// Returns every item in the crafting slots to the carried items.
+    virtual void RemoveRecipes();
+    /// Moves a carried item (its whole stack) into crafting slot `slot`; an item already there goes back first.
+    void TransferLocalToCrafting(InvItem* item, int slot);
+    /// Moves the item in a crafting slot back to the carried items.
+    void TransferCraftingToLocal(int slot);
+    /// The item in a crafting slot (null when empty).
+    InvItem* GetCraftingItem(int slot) const;
+    /// The recipe the crafting slots make now: all its ingredients and nothing else (null when none).
+    Recipe* CalculateRecipe() const;
+    /// Uses up the ingredients, returns what is left, gives the result, then selects it or runs the recipe's list.
+    void PerformCrafting(Recipe& recipe);
 
     // ---- Queries ----
     /// The carried item with that id, or null.

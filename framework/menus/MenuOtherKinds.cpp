@@ -14,6 +14,8 @@
 #include "framework/input/PlayerInput.h"
 #include "framework/input/PlayerQTE.h"
 #include "framework/inventory/InvItem.h"
+#include "framework/inventory/InventoryManager.h"
+#include "framework/inventory/Recipe.h"
 #include "framework/inventory/RuntimeInventory.h"
 #include "framework/languages/RuntimeLanguages.h"
 #include "framework/menus/Menu.h"
@@ -344,6 +346,66 @@ void MenuCrafting::VisitFields(Engine::FieldVisitor& v)
 {
     MenuElement::VisitFields(v);
     v.Field("craftingType", craftingType);
+}
+
+void MenuCrafting::RecalculateSize()
+{
+    if (craftingType == CraftingElementType::Output)
+        numSlots = 1;
+    numSlots = std::max(numSlots, 1);
+    items.assign(static_cast<size_t>(numSlots), nullptr);
+    RuntimeInventory* inventory = KickStarter::runtimeInventory();
+    if (inventory && craftingType == CraftingElementType::Output) {
+        InventoryManager* manager = KickStarter::inventoryManager();
+        if (Recipe* recipe = inventory->CalculateRecipe(); recipe && manager)
+            items[0] = manager->GetItem(recipe->resultID);
+    } else if (inventory) {
+        for (int slot = 0; slot < numSlots; ++slot)
+            items[static_cast<size_t>(slot)] = inventory->GetCraftingItem(slot);
+    }
+    for (size_t i = 0; i < uiSlots.size(); ++i)
+        uiSlots[i].SetImage(i < items.size() && items[i] ? TextureNamed(items[i]->tex) : nullptr);
+}
+
+void MenuCrafting::PreDisplay(int slot, int, bool)
+{
+    // The slots follow the inventory, which scripts and other menus change too.
+    if (slot == 0)
+        RecalculateSize();
+}
+
+void MenuCrafting::ProcessClick(Menu* menu, int slot, MouseState mouseState)
+{
+    RuntimeInventory* inventory = KickStarter::runtimeInventory();
+    if (!menu || !menu->IsClickable() || !inventory)
+        return;
+    if (craftingType == CraftingElementType::Ingredients) {
+        if (InvItem* selected = inventory->SelectedItem())
+            inventory->TransferLocalToCrafting(selected, slot);
+        else
+            inventory->TransferCraftingToLocal(slot);
+        if (Recipe* recipe = inventory->CalculateRecipe(); recipe && recipe->autoCreate)
+            inventory->PerformCrafting(*recipe);
+    } else if (Recipe* recipe = inventory->CalculateRecipe()) {
+        inventory->PerformCrafting(*recipe);
+    }
+    RecalculateSize();
+    MenuElement::ProcessClick(menu, slot, mouseState);
+}
+
+std::string MenuCrafting::GetLabel(int slot, int) const
+{
+    const InvItem* item = slot >= 0 && slot < static_cast<int>(items.size()) ? items[static_cast<size_t>(slot)] : nullptr;
+    return item ? item->GetLabel() : std::string();
+}
+
+void MenuCrafting::Display(int slot, float zoom, bool isActive)
+{
+    MenuElement::Display(slot, zoom, isActive);
+    const InvItem* item = slot >= 0 && slot < static_cast<int>(items.size()) ? items[static_cast<size_t>(slot)] : nullptr;
+    if (item)
+        if (auto texture = TextureNamed(item->tex))
+            Engine::Gui::DrawTexture(Zoomed(GetSlotRectRelative(slot), zoom), texture.get(), Engine::ScaleMode::ScaleToFit);
 }
 
 } // namespace Vask

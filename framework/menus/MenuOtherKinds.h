@@ -175,15 +175,25 @@ private:
     Engine::Vec2 lastPointer{-1, -1};
 };
 
-/// Ingredient or result slots of crafting (no recipes in this game: the slots stay empty).
+/// Ingredient or result slots of crafting. An ingredient slot takes the selected item, or gives its item back;
+/// the result slot shows what the ingredients make, and makes it when clicked.
 class MenuCrafting : public MenuElement {
     ENGINE_TYPE(MenuCrafting)
 public:
     CraftingElementType craftingType = CraftingElementType::Ingredients;
+    /// The items shown, one per slot (null: empty slot).
+    std::vector<const InvItem*> items;
 
     void VisitFields(Engine::FieldVisitor& v) override;
     MenuElement* DuplicateSelf(bool fromEditor, bool ignoreNativeUI) const override { return Clone(*this); }
-    std::string GetLabel(int slot, int languageNumber) const override { return {}; }
+    void RecalculateSize() override;
+    void PreDisplay(int slot, int languageNumber, bool isActive) override;
+    void ProcessClick(Menu* menu, int slot, MouseState mouseState) override;
+    std::string GetLabel(int slot, int languageNumber) const override;
+    void Display(int slot, float zoom, bool isActive) override;
+
+protected:
+    bool UsesSlotList() const override { return true; }
 };
 
 } // namespace Vask

@@ -1,5 +1,6 @@
 #include "framework/actions/library/InventoryActions.h"
 
+#include "framework/inventory/Recipe.h"
 #include "framework/actions/library/LibrarySupport.h"
 #include "framework/actions/library/WorldSupport.h"
 #include "framework/core/KickStarter.h"
@@ -325,8 +326,9 @@ float ActionInventoryCrafting::Run()
         if (RuntimeInventory* inventory = KickStarter::runtimeInventory())
             inventory->RemoveRecipes();
     } else {
-        // Recipes are not part of this build: evaluating them makes nothing.
-        VaskDebug::LogWarning("Crafting: recipes cannot be created in this build.");
+        if (RuntimeInventory* inventory = KickStarter::runtimeInventory())
+            if (Recipe* recipe = inventory->CalculateRecipe())
+                inventory->PerformCrafting(*recipe);
     }
     return 0.0f;
 }

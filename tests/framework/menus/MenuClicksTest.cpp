@@ -28,6 +28,11 @@
 #include "framework/variables/GVar.h"
 #include "framework/variables/GlobalVariables.h"
 #include "framework/variables/VariablesManager.h"
+#include "framework/inventory/InvItem.h"
+#include "framework/inventory/InventoryManager.h"
+#include "framework/inventory/Recipe.h"
+#include "framework/inventory/RuntimeInventory.h"
+#include "framework/menus/MenuOtherKinds.h"
 
 #include <gtest/gtest.h>
 
@@ -472,4 +477,89 @@ TEST_F(OwnMenusTest, OnAFingerScreenSmallSlotsTakeTapsBesideThemAndTheNearestWin
     Click(gapNearA);
     Click(ra.Center());
     EXPECT_EQ(clicked, (std::vector<std::string>{"B", "A", "A"}));
+}
+
+// ---- Crafting ----
+
+namespace {
+
+InvItem Definition(int id, const std::string& label, bool counted = false, int count = 1)
+{
+    InvItem item;
+    item.id = id;
+    item.label = label;
+    item.canCarryMultiple = counted;
+    item.count = count;
+    return item;
+}
+
+} // namespace
+
+TEST_F(OwnMenusTest, CraftingSlotsTakeTheSelectedItemsAndTheResultSlotMakesTheRecipe)
+{
+    auto& manager = *w.references->inventoryManager;
+    manager.items = {Definition(1, "Stick"), Definition(2, "Stone"), Definition(3, "Axe"), Definition(4, "Nail", true, 5)};
+    Recipe axe;
+    axe.id = 0;
+    axe.label = "Axe";
+    axe.ingredients = {{1, 1, 0}, {2, 1, 1}};
+    axe.resultID = 3;
+    axe.useSpecificSlots = true;
+    manager.recipes = {axe};
+    auto ingredients = Element<MenuCrafting>(0, "Ingredients", {10, 8});
+    ingredients->numSlots = 2;
+    auto output = Element<MenuCrafting>(1, "Result", {10, 8});
+    output->craftingType = CraftingElementType::Output;
+    Start({OwnMenu(0, "Workbench", {ingredients, output})});
+    Get("Workbench").TurnOn(false);
+    RuntimeInventory& inventory = *KickStarter::runtimeInventory();
+    inventory.Add(1);
+    inventory.Add(2);
+    inventory.Add(4, 3);
+    std::vector<int> made;
+    const int token = EventManager::OnCraftingSucceed.Add([&](Recipe* r) { made.push_back(r->id); });
+    auto& result = dynamic_cast<MenuCrafting&>(*Get("Workbench").GetElementWithName("Result"));
+    auto& slots = dynamic_cast<MenuCrafting&>(*Get("Workbench").GetElementWithName("Ingredients"));
+
+    // The stone in the first slot and the stick in the second: the slots do not fit the recipe.
+    inventory.SelectItemByID(2, SelectItemMode::Use);
+    ClickSlot("Workbench", "Ingredients", 0);
+    EXPECT_FALSE(inventory.IsCarryingItem(2)) << "the stone sits in the slot now";
+    EXPECT_EQ(inventory.SelectedItem(), nullptr);
+    EXPECT_EQ(slots.GetLabel(0, 0), "Stone");
+    inventory.SelectItemByID(1, SelectItemMode::Use);
+    ClickSlot("Workbench", "Ingredients", 1);
+    EXPECT_EQ(inventory.CalculateRecipe(), nullptr);
+    EXPECT_EQ(result.GetLabel(0, 0), "");
+    ClickSlot("Workbench", "Result");
+    EXPECT_TRUE(made.empty());
+
+    // Taken back (a click without an item) and put in their own slots, they make the axe.
+    ClickSlot("Workbench", "Ingredients", 0);
+    ClickSlot("Workbench", "Ingredients", 1);
+    EXPECT_TRUE(inventory.IsCarryingItem(1) && inventory.IsCarryingItem(2));
+    inventory.SelectItemByID(1, SelectItemMode::Use);
+    ClickSlot("Workbench", "Ingredients", 0);
+    inventory.SelectItemByID(2, SelectItemMode::Use);
+    ClickSlot("Workbench", "Ingredients", 1);
+    EXPECT_EQ(result.GetLabel(0, 0), "Axe") << "the result slot shows what the slots make";
+    EXPECT_FALSE(inventory.IsCarryingItem(3)) << "not made before the result is clicked";
+    ClickSlot("Workbench", "Result");
+    EXPECT_EQ(made, (std::vector<int>{0}));
+    EXPECT_TRUE(inventory.IsCarryingItem(3));
+    EXPECT_FALSE(inventory.IsCarryingItem(1) || inventory.IsCarryingItem(2));
+    EXPECT_TRUE(inventory.craftingItems.empty());
+
+    // An extra item spoils a recipe; units a recipe does not use, and items left in the slots, come back.
+    manager.recipes = {Recipe{1, "Two nails make a stick", {{4, 2, 0}}, 1, false, true}};
+    inventory.SelectItemByID(4, SelectItemMode::Use);
+    ClickSlot("Workbench", "Ingredients", 0);
+    EXPECT_EQ(made, (std::vector<int>{0, 1})) << "made at once, as soon as the nails lie there";
+    EXPECT_EQ(inventory.GetCount(4), 1) << "three nails, two used";
+    EXPECT_TRUE(inventory.IsCarryingItem(1));
+    inventory.SelectItemByID(3, SelectItemMode::Use);
+    ClickSlot("Workbench", "Ingredients", 1);
+    inventory.RemoveRecipes();
+    EXPECT_TRUE(inventory.IsCarryingItem(3)) << "clearing the slots gives their items back";
+    EventManager::OnCraftingSucceed.Remove(token);
 }
