@@ -16,6 +16,7 @@
 #include "framework/dialogue/Dialog.h"
 #include "framework/dialogue/Speech.h"
 #include "framework/dialogue/SpeechManager.h"
+#include "framework/interaction/PlayerInteraction.h"
 #include "framework/inventory/RuntimeInventory.h"
 #include "framework/save/Options.h"
 #include "framework/input/PlayerInput.h"
@@ -216,7 +217,10 @@ void PlayerMenus::UpdateAllMenus()
         RecalculateAll();
     }
 
-    // 3. Paused while something set the time scale back
+    // 3. The hotspot label, and a pause that something set the time scale back from
+    if (Engine::Time::Now() > 0.0)
+        if (PlayerInteraction* interaction = KickStarter::playerInteraction())
+            hotspotLabel = interaction->GetLabel(language);
     if (Engine::Time::Now() > 0.0 && state && state->gameState() == GameState::Paused && Engine::Time::TimeScale() > 0.0f)
         if (SceneSettings* scene = KickStarter::sceneSettings())
             scene->PauseGame();

@@ -239,3 +239,41 @@ TEST_F(MenuStyles, ChoosingTheInteractionFirstRunsItOnTheNextHotspotTapped)
 }
 
 } // namespace
+
+namespace {
+
+class HotspotLabelMenu : public InteractionTest::Room {};
+
+// A label menu that appears on hotspots follows the pointer on and off the chest, with the chest's label.
+TEST_F(HotspotLabelMenu, ShowsWhileThePointerIsOverAHotspot)
+{
+    w.settings->inputMethod = InputMethod::MouseAndKeyboard;
+    auto m = std::make_shared<Menu>();
+    m->id = 1;
+    m->title = "Label";
+    m->appearType = AppearType::OnHotspot;
+    w.references->menuManager->menus = {m};
+    Load(HotspotObject(30, "Chest", 5, 5, kChest));
+    PlayerMenus* menus = KickStarter::playerMenus();
+    ASSERT_NE(menus, nullptr);
+    Run(2);
+    Menu& label = *menus->GetMenuWithName("Label");
+    EXPECT_FALSE(label.IsEnabled());
+
+    auto moveTo = [&](float x, float y) {
+        const Engine::Vec2 s = ScreenOf(x, y);
+        auto script = std::make_shared<Engine::InputScript>();
+        ASSERT_TRUE(script->Parse("1 mousemove " + std::to_string(s.x) + " " + std::to_string(s.y) + "\n", "move"));
+        Engine::InputSystem::Install(*w.world).PlayScript(script);
+        Run(5);
+    };
+    moveTo(5, 5);
+    EXPECT_NE(menus->GetHotspotLabel().find("Chest"), std::string::npos) << menus->GetHotspotLabel();
+    EXPECT_TRUE(label.IsEnabled());
+    moveTo(8, 2);
+    EXPECT_EQ(menus->GetHotspotLabel(), "");
+    Run(30);
+    EXPECT_FALSE(label.IsEnabled());
+}
+
+} // namespace
