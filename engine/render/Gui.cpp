@@ -181,7 +181,7 @@ void Gui::Label(const Rect& position, std::string_view text, const GuiStyle& sty
     r.text = std::string(text);
     r.style = style;
     r.color = p->color;
-    if (p->textScale != 1.0f)
+    if (p->textScale != 1.0f || style.wordWrap)
         r.style.fontSize = ScaledFontSize(*p, r.text, style, position);
     p->Add(std::move(r));
 }
@@ -203,8 +203,9 @@ int Gui::ScaledFontSize(GuiPass& pass, const std::string& text, const GuiStyle& 
         return it->second;
     GuiStyle grown = style;
     grown.fontSize = scaled;
-    // Where the box cannot hold the larger text, the text gives way, never the box's edge.
-    const int fitted = FitFontSize(text, grown, area, std::min(authored, 6));
+    // Where the box cannot hold the larger text, the text gives way, never the box's edge. At the authored
+    // size only a word split across lines makes it give way: a box authored too short stays as it was.
+    const int fitted = LargestFitting(text, grown, area, std::min(authored, 6), pass.textScale == 1.0f);
     cache.emplace(std::move(key), fitted);
     return fitted;
 }
@@ -235,19 +236,30 @@ float Gui::CalcHeight(std::string_view text, const GuiStyle& style, float width)
     return std::ceil(layout.size.y) + style.padding.top + style.padding.bottom;
 }
 
-bool Gui::Fits(std::string_view text, const GuiStyle& style, const Rect& area)
+bool Gui::Fits(std::string_view text, const GuiStyle& style, const Rect& area) { return FitsBox(text, style, area, false); }
+
+bool Gui::FitsBox(std::string_view text, const GuiStyle& style, const Rect& area, bool wordsOnly)
 {
     const float width = area.width - style.padding.left - style.padding.right;
     const float height = area.height - style.padding.top - style.padding.bottom;
     const TextLayoutResult layout = Measure(text, style, style.wordWrap ? std::max(1.0f, width) : 0.0f);
+    if (layout.brokeInsideWord)
+        return false;
+    if (wordsOnly)
+        return true;
     // Half a pixel of slack for the rounding of glyph positions.
     return layout.size.x <= width + 0.5f && layout.size.y <= height + 0.5f;
 }
 
 int Gui::FitFontSize(std::string_view text, GuiStyle style, const Rect& area, int minSize)
 {
+    return LargestFitting(text, std::move(style), area, minSize, false);
+}
+
+int Gui::LargestFitting(std::string_view text, GuiStyle style, const Rect& area, int minSize, bool wordsOnly)
+{
     const int largest = style.fontSize > 0 ? style.fontSize : 14;
-    if (Fits(text, style, area))
+    if (FitsBox(text, style, area, wordsOnly))
         return largest;
     // The largest size that fits, by halving the range between one that does not and the minimum.
     int lo = std::max(1, minSize), hi = largest - 1;
@@ -255,7 +267,7 @@ int Gui::FitFontSize(std::string_view text, GuiStyle style, const Rect& area, in
     while (lo <= hi) {
         const int mid = (lo + hi) / 2;
         style.fontSize = mid;
-        if (Fits(text, style, area)) {
+        if (FitsBox(text, style, area, wordsOnly)) {
             best = mid;
             lo = mid + 1;
         } else {

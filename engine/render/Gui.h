@@ -134,7 +134,7 @@ public:
     /// Height of the text wrapped to the width (padding included), in pixels.
     static float CalcHeight(std::string_view text, const GuiStyle& style, float width);
     /// The text lies inside the rectangle's padding at the style's size (wrapped to its width when the
-    /// style wraps): no line is wider and the lines are not taller.
+    /// style wraps): no line is wider, the lines are not taller and no word is split across lines.
     static bool Fits(std::string_view text, const GuiStyle& style, const Rect& area);
     /// The largest font size from the style's size down to `minSize` at which the text fits the rectangle;
     /// `minSize` when none does.
@@ -147,6 +147,9 @@ private:
     static GuiPass* Pass();
     /// A label's font size under the pass's text scale, fitted to its rectangle.
     static int ScaledFontSize(GuiPass& pass, const std::string& text, const GuiStyle& style, const Rect& area);
+    /// Fits, or with `wordsOnly` just that no word is split.
+    static bool FitsBox(std::string_view text, const GuiStyle& style, const Rect& area, bool wordsOnly);
+    static int LargestFitting(std::string_view text, GuiStyle style, const Rect& area, int minSize, bool wordsOnly);
 };
 
 /// While alive, GUI calls go to the retained-UI layer at this canvas sort order (below all immediate calls).

@@ -68,6 +68,24 @@ bool ParseColorValue(std::string_view v, Color& out)
     return false;
 }
 
+bool IsHangul(char32_t c)
+{
+    return (c >= 0xAC00 && c <= 0xD7A3) || (c >= 0x1100 && c <= 0x11FF) || (c >= 0x3130 && c <= 0x318F) ||
+           (c >= 0xA960 && c <= 0xA97F) || (c >= 0xD7B0 && c <= 0xD7FF);
+}
+
+bool IsWordCharacter(char32_t c)
+{
+    return IsHangul(c) || (c < 0x80 && std::isalnum(static_cast<int>(c))) || (c >= 0xC0 && c <= 0x24F);
+}
+
+/// Korean may break between syllables, and where a Hangul run meets a Latin word; punctuation stays with its
+/// neighbour, so no line starts with a closing mark or ends with an opening one.
+bool BreakAllowedBetween(char32_t before, char32_t after)
+{
+    return (IsHangul(before) || IsHangul(after)) && IsWordCharacter(before) && IsWordCharacter(after);
+}
+
 } // namespace
 
 std::vector<StyledRun> ParseRichText(std::string_view text, int baseSize, FontStyle baseStyle, const Color& baseColor, bool richText)
@@ -187,10 +205,18 @@ TextLayoutResult LayoutText(FontLibrary& fonts, std::string_view text, const Tex
         line.firstGlyph = result.glyphs.size();
         float pen = 0;
         const size_t lineStart = i;
-        size_t lastSpace = std::string::npos, glyphsAtSpace = 0;
-        float penAtSpace = 0;
+        // The last place the line may end: where the next line starts and what this one keeps.
+        size_t breakNext = std::string::npos, glyphsAtBreak = 0;
+        float penAtBreak = 0;
         int lineHeight = base->lineSkip, ascent = base->ascent;
-        int spaceHeight = lineHeight, spaceAscent = ascent;
+        int breakHeight = lineHeight, breakAscent = ascent;
+        auto markBreak = [&](size_t next) {
+            breakNext = next;
+            glyphsAtBreak = result.glyphs.size();
+            penAtBreak = pen;
+            breakHeight = lineHeight;
+            breakAscent = ascent;
+        };
         bool forcedBreak = false;
         char32_t previous = 0;
         while (i < items.size()) {
@@ -204,22 +230,22 @@ TextLayoutResult LayoutText(FontLibrary& fonts, std::string_view text, const Tex
             float advance = g ? static_cast<float>(g->advance) : 0.0f;
             if (previous && i > lineStart && items[i - 1].size == it.size && items[i - 1].style == it.style)
                 advance += static_cast<float>(fonts.Kerning(params.font, it.size, it.style, previous, it.cp));
+            if (it.cp == U' ')
+                markBreak(i + 1);
+            else if (i > lineStart && BreakAllowedBetween(items[i - 1].cp, it.cp))
+                markBreak(i);
             if (wrap > 0 && pen + advance > wrap + 0.01f && i > lineStart && it.cp != U' ') {
-                if (lastSpace != std::string::npos) {
-                    result.glyphs.resize(glyphsAtSpace);
-                    pen = penAtSpace;
-                    lineHeight = spaceHeight;
-                    ascent = spaceAscent;
-                    i = lastSpace + 1;
+                if (breakNext != std::string::npos) {
+                    result.glyphs.resize(glyphsAtBreak);
+                    pen = penAtBreak;
+                    lineHeight = breakHeight;
+                    ascent = breakAscent;
+                    i = breakNext;
+                } else {
+                    // A word wider than the whole line: it can only be split.
+                    result.brokeInsideWord = true;
                 }
                 break;
-            }
-            if (it.cp == U' ') {
-                lastSpace = i;
-                glyphsAtSpace = result.glyphs.size();
-                penAtSpace = pen;
-                spaceHeight = lineHeight;
-                spaceAscent = ascent;
             }
             if (const FaceMetrics* m = fonts.Metrics(params.font, it.size, it.style)) {
                 lineHeight = std::max(lineHeight, m->lineSkip);

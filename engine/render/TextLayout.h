@@ -42,6 +42,8 @@ struct TextLayoutResult {
     std::vector<LayoutLine> lines;
     /// Widest line and total height, pixels.
     Vec2 size{0, 0};
+    /// A word was wider than the wrap width and was split across lines.
+    bool brokeInsideWord = false;
 };
 
 struct TextLayoutParams {

@@ -117,6 +117,84 @@ TEST_F(RenderText, WrappingBreaksAtSpacesAndSplitsLongWords)
     EXPECT_EQ(LayoutText(Fonts(), "a\nb\n", p).lines.size(), 3u);
 }
 
+TEST_F(RenderText, LinesBreakBetweenWordsAndBetweenKoreanSyllablesNeverInsideALatinWord)
+{
+    auto font = Fonts().DefaultFont();
+    ASSERT_TRUE(font);
+    TextLayoutParams p;
+    p.font = font.get();
+    p.size = 20;
+    auto width = [&](const char* s) {
+        TextLayoutParams oneLine = p;
+        oneLine.wrapWidth = 0;
+        return LayoutText(Fonts(), s, oneLine).size.x;
+    };
+    struct Case {
+        const char* text;
+        const char* boxHolds; ///< the box is just wider than this text
+        std::vector<std::string> lines;
+        bool splitsAWord;
+    };
+    const Case cases[] = {
+        {"Sound Effects", "Sound Effec", {"Sound", "Effects"}, false},
+        {"Sound Effects volume", "Sound Effects", {"Sound Effects", "volume"}, false},
+        {"Follow us on Instagram", "Follow us on Insta", {"Follow us on", "Instagram"}, false},
+        {"Instagram", "Instagram", {"Instagram"}, false},
+        {"Instagram", "Instag", {"Instag", "ram"}, true}, // alone wider than the box
+        {"인스타그램", "인스타", {"인스타", "그램"}, false},
+        {"효과음 크기", "효과음 크", {"효과음 크", "기"}, false},
+        {"안녕하세요.", "안녕하세요", {"안녕하세", "요."}, false}, // a full stop never starts a line
+        {"Instagram에서 만나요", "Instagram에", {"Instagram에", "서 만나요"}, false},
+        {"음악 Music", "음악 Mus", {"음악", "Music"}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        p.wrapWidth = width(c.boxHolds) + 1;
+        const TextLayoutResult layout = LayoutText(Fonts(), c.text, p);
+        std::vector<std::string> lines;
+        for (const LayoutLine& line : layout.lines) {
+            std::u32string cps;
+            for (size_t k = line.firstGlyph; k < line.firstGlyph + line.glyphCount; ++k)
+                cps += layout.glyphs[k].codePoint;
+            lines.push_back(Text::Encode(cps));
+        }
+        EXPECT_EQ(lines, c.lines);
+        EXPECT_EQ(layout.brokeInsideWord, c.splitsAWord);
+    }
+}
+
+TEST_F(RenderText, AWrappedLabelTooNarrowForOneOfItsWordsShrinksUntilTheWordFits)
+{
+    // The upright settings screen: a 24 px label whose box is narrower than one word.
+    GuiStyle style;
+    style.fontSize = 24;
+    style.wordWrap = true;
+    struct Case {
+        const char* text;
+        const char* word; ///< the widest word
+    };
+    const Case cases[] = {{"Effects", "Effects"}, {"Instagram", "Instagram"}, {"Sound Effects", "Effects"}, {"인스타그램 Instagram", "Instagram"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const float wordWidth = Gui::CalcSize(c.word, style).x;
+        const Rect box{0, 0, std::floor(wordWidth * 0.8f), 90};
+        probe->draw = [&] { Gui::Label(box, c.text, style); };
+        Frame();
+        ASSERT_EQ(renderer->GuiDraws().size(), 1u);
+        const int drawn = renderer->GuiDraws().front().style.fontSize;
+        EXPECT_LT(drawn, 24);
+        GuiStyle at = style;
+        at.fontSize = drawn;
+        EXPECT_LE(Gui::CalcSize(c.word, at).x, box.width + 0.5f) << "the word fits the box on one line";
+        at.fontSize = drawn + 1;
+        EXPECT_GT(Gui::CalcSize(c.word, at).x, box.width) << "no smaller than needed";
+    }
+    // A box that holds every word keeps the authored size and wraps between the words.
+    probe->draw = [&] { Gui::Label(Rect{0, 0, Gui::CalcSize("Effects", style).x + 2, 90}, "Sound Effects", style); };
+    Frame();
+    EXPECT_EQ(renderer->GuiDraws().front().style.fontSize, 24);
+}
+
 TEST_F(RenderText, MeasurementMatchesWhatIsDrawn)
 {
     GuiStyle style;
