@@ -191,6 +191,8 @@ bool InputScript::Parse(std::string_view text, std::string_view label, std::stri
     events.clear();
     lastFrame = 0;
     nextOrder = 0;
+    screenSize = {0, 0};
+    Vec2 writtenFor{0, 0};
     std::vector<ScriptedInputEvent> parsed;
     int order = 0;
     auto add = [&](int frame, InputEvent e) { parsed.push_back({.frame = frame, .event = std::move(e), .order = order++}); };
@@ -216,6 +218,13 @@ bool InputScript::Parse(std::string_view text, std::string_view label, std::stri
         std::vector<std::string_view> head = Words(StripComment(line));
         if (head.empty())
             continue;
+        if (Text::ToLower(head[0]) == "screen") {
+            LineParser screen;
+            screen.args.assign(head.begin() + 1, head.end());
+            if (!screen.Count(2, 2, "screen WIDTH HEIGHT") || !screen.Point(0, writtenFor) || writtenFor.x < 1 || writtenFor.y < 1)
+                return fail(screen.why.empty() ? "screen width and height must be at least 1" : screen.why);
+            continue;
+        }
         if (head.size() < 2)
             return fail("expected a frame number and a command");
         int frame = 0;
@@ -348,6 +357,7 @@ bool InputScript::Parse(std::string_view text, std::string_view label, std::stri
     }
     std::stable_sort(parsed.begin(), parsed.end(), [](const ScriptedInputEvent& x, const ScriptedInputEvent& y) { return x.frame < y.frame; });
     events = std::move(parsed);
+    screenSize = writtenFor;
     nextOrder = order;
     for (const ScriptedInputEvent& e : events)
         lastFrame = std::max(lastFrame, e.LastFrame());

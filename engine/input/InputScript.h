@@ -5,7 +5,8 @@
 // One command per line: a frame number, a command and its arguments, separated by spaces or tabs.
 // Frame 1 is the first frame after the script starts playing; lines may come in any order, and lines of the
 // same frame act in file order. "#" starts a comment (a whole line or the rest of one); blank lines are ignored.
-// Positions are screen pixels, origin bottom-left. Numbers may have decimals. Frame numbers and frame
+// Positions are screen pixels, origin bottom-left; a line "screen W H" (no frame) names the screen they were
+// written for, and played on a screen of another size they are scaled to it. Numbers may have decimals. Frame numbers and frame
 // counts are at most 100000000 (about 19 days at 60 frames a second), so every frame an event reaches
 // stays within range; a drag is kept as one span of moves, however long it lasts.
 //
@@ -70,6 +71,8 @@ public:
     /// The last frame with an event (0 for an empty script).
     int LastFrame() const { return lastFrame; }
     bool Empty() const { return events.empty(); }
+    /// The screen the positions were written for (a "screen W H" line); 0 × 0 when not named.
+    Vec2 ScreenSize() const { return screenSize; }
     /// Adds an event at a frame (1..maxFrame), after the events already there.
     void Add(int frame, const InputEvent& event);
 
@@ -90,6 +93,7 @@ private:
     std::vector<ScriptedInputEvent> events;
     int lastFrame = 0;
     int nextOrder = 0;
+    Vec2 screenSize{0, 0};
 };
 
 } // namespace Engine

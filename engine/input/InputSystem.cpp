@@ -115,6 +115,11 @@ void InputSystem::BeginFrame(World& world)
     if (script) {
         size_t first = events.size();
         script->Deliver(frameIndex - scriptStartFrame, scriptPlayback, events);
+        // A script written for one screen plays the same on any other: its positions keep their place.
+        const Vec2 writtenFor = script->ScreenSize();
+        if (writtenFor.x > 0 && writtenFor.y > 0 && screenSize.x > 0 && screenSize.y > 0 && !(writtenFor == screenSize))
+            for (size_t i = first; i < events.size(); ++i)
+                events[i].position = Vec2{events[i].position.x * screenSize.x / writtenFor.x, events[i].position.y * screenSize.y / writtenFor.y};
         if (recorder)
             for (size_t i = first; i < events.size(); ++i)
                 recorder->Record(events[i], frameIndex);

@@ -62,6 +62,9 @@ public:
     bool touchOnly = false;
     /// Real seconds and pixels within which a new touch continues the previous tap's count.
     float multiTapTime = 0.5f;
+    /// The screen scripted positions land on, pixels; a script written for another screen is scaled to it
+    /// (0 × 0: positions as written).
+    Vec2 screenSize{0, 0};
     float multiTapDistance = 50.0f;
 
     void SetInputMap(std::shared_ptr<InputMap> map);

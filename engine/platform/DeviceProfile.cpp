@@ -94,7 +94,9 @@ void ApplyDeviceProfile(World& world, const DeviceProfile& profile)
     renderer.orientation = profile.orientation;
     renderer.dpi = profile.dpi;
     renderer.minTapTargetMm = profile.minTapTargetMm;
-    InputSystem::Install(world).touchOnly = profile.touchOnly;
+    InputSystem& input = InputSystem::Install(world);
+    input.touchOnly = profile.touchOnly;
+    input.screenSize = Vec2{static_cast<float>(profile.width), static_cast<float>(profile.height)};
     Application::SetPlatform(profile.platform);
     if (profile.notch.width > 0 && profile.notch.height > 0 && !world.GetSystem<DeviceNotch>())
         world.AddSystem(std::make_unique<DeviceNotch>(profile.notch));

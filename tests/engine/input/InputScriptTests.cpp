@@ -90,6 +90,8 @@ TEST(InputScriptTest, ErrorsNameTheLine)
         {"1 text \"abc\n", "bad.input:1: unterminated quoted text"},
         {"1 text \"a\" b\n", "bad.input:1: unexpected text after the quoted argument"},
         {"1 mousedown 9 1 1\n", "bad.input:1: mousedown: mouse button must be 0..7"},
+        {"screen 1280\n", "bad.input:1: expected: screen WIDTH HEIGHT"},
+        {"1 tap 1 2\nscreen 0 720\n", "bad.input:2: screen width and height must be at least 1"},
     };
     for (const auto& c : cases) {
         InputScript s;

@@ -321,3 +321,31 @@ TEST_F(InputFixture, ATouchOnlyDeviceSeesTheLeftButtonAsAFingerAndNoMouse)
     EXPECT_EQ(Input::TouchCount(), 0);
     EXPECT_FALSE(Input::MousePresent());
 }
+
+TEST_F(InputFixture, AScriptWrittenForOneScreenLandsInTheSamePlacesOnAnother)
+{
+    struct Case {
+        const char* header;
+        Vec2 screen;
+        Vec2 centre, corner; ///< where (640, 360) and (1280, 0) land
+    };
+    const Case cases[] = {
+        {"screen 1280 720\n", {540, 1170}, {270, 585}, {540, 0}},   // an upright phone
+        {"screen 1280 720\n", {1170, 540}, {585, 270}, {1170, 0}},  // a landscape phone
+        {"screen 1280 720\n", {1280, 720}, {640, 360}, {1280, 0}},  // the screen it was written for
+        {"screen 1280 720\n", {0, 0}, {640, 360}, {1280, 0}},       // no screen known: as written
+        {"", {540, 1170}, {640, 360}, {1280, 0}},                    // no screen named: as written
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.header) + std::to_string(c.screen.x));
+        input.screenSize = c.screen;
+        Play(std::string(c.header) + "1 tap 640 360\n3 tap 1280 0\n");
+        runner.Frames(1);
+        ASSERT_EQ(Input::TouchCount(), 1);
+        EXPECT_EQ(Input::GetTouch(0).position, c.centre);
+        runner.Frames(2);
+        ASSERT_EQ(Input::TouchCount(), 1);
+        EXPECT_EQ(Input::GetTouch(0).position, c.corner);
+        runner.Frames(2);
+    }
+}

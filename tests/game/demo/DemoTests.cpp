@@ -314,3 +314,28 @@ TEST(DemoContent, CheckerIsCleanOnTheDemoAndReportsPlantedFaults)
     EXPECT_TRUE(log->Contains("art/drawer_missing"));
     fs::remove_all(broken);
 }
+
+TEST(DemoPlaythrough, TheScriptedOpeningPlaysOnEveryDevice)
+{
+    // The demo's script is written for the design screen; on a phone its taps land where the same controls are.
+    for (const char* device : {"phone-portrait", "phone-landscape", "tablet"}) {
+        SCOPED_TRACE(device);
+        World world;
+        ScopedLogCapture log;
+        GameLaunchOptions o{.content = kDemo, .fileSystem = std::make_shared<MemoryFileSystem>(), .language = "EN", .device = device};
+        ASSERT_TRUE(PrepareGameWorld(world, o));
+        std::string error;
+        ASSERT_TRUE(InputSystem::Install(world).PlayScriptFile(kDemo + "/autoplay.input", &error)) << error;
+        if (Renderer* r = world.GetSystem<Renderer>())
+            r->rasterize = false;
+        ASSERT_TRUE(StartGame(world, o, kFrame));
+        std::vector<std::string> visited;
+        for (int i = 0; i < 900 && (visited.empty() || visited.back() != "Intro"); ++i) {
+            world.Step(kFrame);
+            const std::string scene = world.GetActiveScene() ? world.GetActiveScene()->name : "";
+            if (visited.empty() || visited.back() != scene)
+                visited.push_back(scene);
+        }
+        EXPECT_EQ(visited, (std::vector<std::string>{"Boot", "Disclaimer", "Loading", "Intro"}));
+    }
+}
