@@ -205,18 +205,16 @@ TextLayoutResult LayoutText(FontLibrary& fonts, std::string_view text, const Tex
         line.firstGlyph = result.glyphs.size();
         float pen = 0;
         const size_t lineStart = i;
-        // The last place the line may end: where the next line starts and what this one keeps.
-        size_t breakNext = std::string::npos, glyphsAtBreak = 0;
-        float penAtBreak = 0;
-        int lineHeight = base->lineSkip, ascent = base->ascent;
-        int breakHeight = lineHeight, breakAscent = ascent;
-        auto markBreak = [&](size_t next) {
-            breakNext = next;
-            glyphsAtBreak = result.glyphs.size();
-            penAtBreak = pen;
-            breakHeight = lineHeight;
-            breakAscent = ascent;
+        // The last places the line may end, between words and between Korean syllables: where the next line
+        // starts and what this one keeps.
+        struct BreakPoint {
+            size_t next = std::string::npos, glyphs = 0;
+            float pen = 0;
+            int height = 0, ascent = 0;
         };
+        BreakPoint atSpace, atSyllable;
+        int lineHeight = base->lineSkip, ascent = base->ascent;
+        auto mark = [&](BreakPoint& b, size_t next) { b = {next, result.glyphs.size(), pen, lineHeight, ascent}; };
         bool forcedBreak = false;
         char32_t previous = 0;
         while (i < items.size()) {
@@ -231,20 +229,22 @@ TextLayoutResult LayoutText(FontLibrary& fonts, std::string_view text, const Tex
             if (previous && i > lineStart && items[i - 1].size == it.size && items[i - 1].style == it.style)
                 advance += static_cast<float>(fonts.Kerning(params.font, it.size, it.style, previous, it.cp));
             if (it.cp == U' ')
-                markBreak(i + 1);
+                mark(atSpace, i + 1);
             else if (i > lineStart && BreakAllowedBetween(items[i - 1].cp, it.cp))
-                markBreak(i);
+                mark(atSyllable, i);
             if (wrap > 0 && pen + advance > wrap + 0.01f && i > lineStart && it.cp != U' ') {
-                if (breakNext != std::string::npos) {
-                    result.glyphs.resize(glyphsAtBreak);
-                    pen = penAtBreak;
-                    lineHeight = breakHeight;
-                    ascent = breakAscent;
-                    i = breakNext;
-                } else {
-                    // A word wider than the whole line: it can only be split.
-                    result.brokeInsideWord = true;
+                // Words stay whole where the line holds them; a Korean word wider than the line parts between
+                // syllables, any other only where it must.
+                const BreakPoint& b = atSpace.next != std::string::npos ? atSpace : atSyllable;
+                if (b.next != std::string::npos) {
+                    result.glyphs.resize(b.glyphs);
+                    pen = b.pen;
+                    lineHeight = b.height;
+                    ascent = b.ascent;
+                    i = b.next;
                 }
+                if (&b != &atSpace)
+                    result.brokeInsideWord = true;
                 break;
             }
             if (const FaceMetrics* m = fonts.Metrics(params.font, it.size, it.style)) {

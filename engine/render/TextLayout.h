@@ -42,7 +42,7 @@ struct TextLayoutResult {
     std::vector<LayoutLine> lines;
     /// Widest line and total height, pixels.
     Vec2 size{0, 0};
-    /// A word was wider than the wrap width and was split across lines.
+    /// A word was wider than the wrap width and was split across lines (a Korean one between syllables).
     bool brokeInsideWord = false;
 };
 

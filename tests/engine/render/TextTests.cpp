@@ -141,10 +141,11 @@ TEST_F(RenderText, LinesBreakBetweenWordsAndBetweenKoreanSyllablesNeverInsideALa
         {"Follow us on Instagram", "Follow us on Insta", {"Follow us on", "Instagram"}, false},
         {"Instagram", "Instagram", {"Instagram"}, false},
         {"Instagram", "Instag", {"Instag", "ram"}, true}, // alone wider than the box
-        {"인스타그램", "인스타", {"인스타", "그램"}, false},
-        {"효과음 크기", "효과음 크", {"효과음 크", "기"}, false},
-        {"안녕하세요.", "안녕하세요", {"안녕하세", "요."}, false}, // a full stop never starts a line
-        {"Instagram에서 만나요", "Instagram에", {"Instagram에", "서 만나요"}, false},
+        {"인스타그램", "인스타", {"인스타", "그램"}, true}, // parts between syllables
+        {"효과음 크기", "효과음 크", {"효과음", "크기"}, false}, // a space first
+        {"안녕하세요.", "안녕하세요", {"안녕하세", "요."}, true}, // a full stop never starts a line
+        {"Instagram에서 만나요", "Instagram에", {"Instagram에", "서 만나요"}, true},
+        {"다른 이야기", "다른 이야", {"다른", "이야기"}, false},
         {"음악 Music", "음악 Mus", {"음악", "Music"}, false},
     };
     for (const Case& c : cases) {
@@ -173,7 +174,7 @@ TEST_F(RenderText, AWrappedLabelTooNarrowForOneOfItsWordsShrinksUntilTheWordFits
         const char* text;
         const char* word; ///< the widest word
     };
-    const Case cases[] = {{"Effects", "Effects"}, {"Instagram", "Instagram"}, {"Sound Effects", "Effects"}, {"인스타그램 Instagram", "Instagram"}};
+    const Case cases[] = {{"Effects", "Effects"}, {"Instagram", "Instagram"}, {"Sound Effects", "Effects"}, {"인스타그램", "인스타그램"}, {"다른 이야기", "이야기"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         const float wordWidth = Gui::CalcSize(c.word, style).x;
