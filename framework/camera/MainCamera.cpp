@@ -14,6 +14,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
 #include "engine/render/Texture.h"
+#include "framework/camera/BackgroundCamera.h"
 #include "framework/camera/GameCamera2D.h"
 #include "framework/camera/VanishingPoint.h"
 #include "framework/camera/_Camera.h"
@@ -22,6 +23,7 @@
 #include "framework/core/SettingsManager.h"
 #include "framework/core/StateHandler.h"
 #include "framework/core/VaskDebug.h"
+#include "framework/input/CursorManager.h"
 #include "framework/menus/PlayerMenus.h"
 #include "framework/save/ConstantID.h"
 #include "framework/save/SaveData.h"
@@ -80,6 +82,84 @@ void MainCamera::OnAwake(bool hideWhileLoading)
         VaskDebug::LogWarning("Note: The MainCamera is parented to an unknown object. Be careful when moving the parent, as it may cause "
                               "mis-alignment when the MainCamera is attached to a GameCamera.",
                               &GetObject());
+    SettingsManager* settings = KickStarter::settingsManager();
+    if (settings && settings->forceAspectRatio) {
+        settings->landscapeModeOnly = false;
+        SetAspectRatio();
+    }
+}
+
+bool MainCamera::SetAspectRatio()
+{
+    float w = static_cast<float>(Engine::Screen::Width());
+    float h = static_cast<float>(Engine::Screen::Height());
+    SettingsManager* settings = KickStarter::settingsManager();
+    bool bars = false;
+    if (w > 0 && h > 0 && settings && settings->forceAspectRatio && settings->wantedAspectRatio > 0) {
+        float a = w / h;
+        if (settings->landscapeModeOnly && h > w)
+            a = h / w;
+        float wanted = settings->wantedAspectRatio;
+        if (std::fabs(a - wanted) > 0.0001f) {
+            bars = true;
+            if (a <= wanted) {
+                borderWidth = (1 - a / wanted) * 0.5f;
+                borderOrientation = 0;
+                borderRect1 = Engine::Rect{0, 0, w, borderWidth * h};
+                borderRect2 = Engine::Rect{0, (1 - borderWidth) * h, w, borderWidth * h};
+            } else {
+                borderWidth = (1 - wanted / a) * 0.5f;
+                borderOrientation = 1;
+                borderRect1 = Engine::Rect{0, 0, borderWidth * w, h};
+                borderRect2 = Engine::Rect{(1 - borderWidth) * w, 0, borderWidth * w, h};
+            }
+        }
+    }
+    if (!bars) {
+        borderWidth = 0;
+        borderOrientation = 0;
+        if (Engine::Camera* backdrop = borderCam.Get())
+            GetWorld().Destroy(&backdrop->GetObject());
+        borderCam = {};
+    } else if (!borderCam.Get()) {
+        Engine::Object* child = GetWorld().CreateObject("BorderCamera", GetObject().GetScene());
+        GetWorld().SetParent(*child, &GetObject(), false);
+        Engine::Camera* backdrop = child->AddComponent<Engine::Camera>();
+        backdrop->depth = -2147483648.0f;
+        backdrop->clearFlags = Engine::CameraClearFlags::SolidColor;
+        backdrop->backgroundColor = Engine::Color{0, 0, 0, 1};
+        borderCam = backdrop;
+    }
+
+    Engine::Rect viewport{0, 0, 1, 1};
+    if (borderWidth > 0)
+        viewport = borderOrientation == 0 ? Engine::Rect{0, borderWidth, 1, 1 - 2 * borderWidth}
+                                          : Engine::Rect{borderWidth, 0, 1 - 2 * borderWidth, 1};
+    if (Engine::Camera* cam = GetCamera())
+        cam->rect = viewport;
+    for (BackgroundCamera* background : GetWorld().FindObjectsOfType<BackgroundCamera>())
+        background->UpdateRect();
+
+    // Interface drawn for the whole screen is squeezed into the area between the bars.
+    aspectRatioScaleCorrection = Engine::Vec2{viewport.width, viewport.height};
+    aspectRatioOffsetCorrection = Engine::Vec2{(1 - viewport.width) * w * 0.5f, (1 - viewport.height) * h * 0.5f};
+    return bars;
+}
+
+void MainCamera::DrawBorders()
+{
+    if (borderWidth <= 0)
+        return;
+    Engine::Texture* overlay = fadeTexture.get();
+    if (!overlay) {
+        VaskDebug::LogWarning("Cannot draw camera borders because no Fade texture is assigned in the MainCamera!");
+        return;
+    }
+    int previousDepth = Engine::Gui::GetDepth();
+    Engine::Gui::SetDepth(10);
+    Engine::Gui::DrawTexture(borderRect1, overlay);
+    Engine::Gui::DrawTexture(borderRect2, overlay);
+    Engine::Gui::SetDepth(previousDepth);
 }
 
 void MainCamera::OnStart()
@@ -537,8 +617,9 @@ Engine::Vec2 MainCamera::LimitVector(const Engine::Vec2& point, float xBorder, f
     float w = static_cast<float>(Engine::Screen::Width());
     float h = static_cast<float>(Engine::Screen::Height());
     Engine::Vec2 p = point;
-    float bx = std::floor(w * xBorder);
-    float by = std::floor(h * yBorder);
+    // The tiny allowance keeps a bar of an exact whole number of pixels from losing one to rounding.
+    float bx = std::floor(w * xBorder + 1e-3f);
+    float by = std::floor(h * yBorder + 1e-3f);
     if (p.x <= bx)
         p.x = bx + 1;
     else if (p.x >= w - bx)
@@ -552,8 +633,36 @@ Engine::Vec2 MainCamera::LimitVector(const Engine::Vec2& point, float xBorder, f
 
 Engine::Vec2 MainCamera::LimitToAspect(const Engine::Vec2& position) const
 {
-    // No forced aspect ratio and no keep-within-screen setting exist yet, so the pointer is left as it is.
-    return position;
+    CursorManager* cursors = KickStarter::cursorManager();
+    if (!cursors || !cursors->keepCursorWithinScreen)
+        return position;
+    if (borderWidth <= 0)
+        return LimitVector(position, 0, 0);
+    return borderOrientation == 0 ? LimitVector(position, 0, borderWidth) : LimitVector(position, borderWidth, 0);
+}
+
+bool MainCamera::IsPointInCamera(const Engine::Vec2&) const
+{
+    // Only a split view leaves parts of the screen outside the render camera, and there is none.
+    return true;
+}
+
+Engine::Rect MainCamera::LimitMenuToAspect(const Engine::Rect& rect) const
+{
+    if (borderWidth <= 0)
+        return rect;
+    float w = static_cast<float>(Engine::Screen::Width());
+    float h = static_cast<float>(Engine::Screen::Height());
+    float minX = borderOrientation == 1 ? borderWidth * w : 0;
+    float minY = borderOrientation == 0 ? borderWidth * h : 0;
+    float maxX = w - minX;
+    float maxY = h - minY;
+    Engine::Rect r = rect;
+    r.width = std::min(r.width, maxX - minX);
+    r.height = std::min(r.height, maxY - minY);
+    r.x = std::clamp(r.x, minX, maxX - r.width);
+    r.y = std::clamp(r.y, minY, maxY - r.height);
+    return r;
 }
 
 // ---- Saves ----

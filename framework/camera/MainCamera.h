@@ -88,7 +88,8 @@ public:
     virtual void CancelPauseGame();
     virtual void SetFirstPerson() {}
     virtual void DrawCameraFade();
-    virtual void DrawBorders() {}
+    /// Draws the overlay into both letterbox bars.
+    virtual void DrawBorders();
     /// Covers the scene and shows it again after a short wait.
     virtual void HideScene();
     bool IsSceneHidden() const { return hideSceneWhileLoading; }
@@ -150,7 +151,22 @@ public:
     /// Keeps a pointer position inside the screen by whole pixels (xBorder, yBorder: fractions kept clear).
     static Engine::Vec2 LimitVector(const Engine::Vec2& point, float xBorder, float yBorder);
     Engine::Vec2 LimitToAspect(const Engine::Vec2& position) const;
-    bool IsPointInCamera(const Engine::Vec2&) const { return true; }
+    bool IsPointInCamera(const Engine::Vec2& point) const;
+    /// Moves a menu rectangle (pixels) inside the area between the bars.
+    Engine::Rect LimitMenuToAspect(const Engine::Rect& rect) const;
+    /// Measures the screen against the wanted aspect ratio: bars, viewport, interface correction. True when bars are shown.
+    bool SetAspectRatio();
+    /// Black backdrop camera behind everything while bars are shown.
+    Engine::Ref<Engine::Camera> borderCam;
+    /// Fraction of the screen taken by each bar.
+    float borderWidth = 0;
+    /// 0: bars top and bottom, 1: bars left and right.
+    int borderOrientation = 0;
+    Engine::Rect borderRect1{0, 0, 0, 0};
+    Engine::Rect borderRect2{0, 0, 0, 0};
+    /// Interface position correction: position × scale + offset.
+    Engine::Vec2 aspectRatioScaleCorrection{1, 1};
+    Engine::Vec2 aspectRatioOffsetCorrection{0, 0};
 
     // ---- Saves ----
     /// Camera fields of the player record.

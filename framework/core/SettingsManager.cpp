@@ -58,6 +58,9 @@ void SettingsManager::VisitFields(Engine::FieldVisitor& v)
     v.Field("useAsyncLoading", useAsyncLoading);
     v.Field("loadingDelay", loadingDelay);
     v.Field("verticalReductionFactor", verticalReductionFactor);
+    v.Field("forceAspectRatio", forceAspectRatio);
+    v.Field("wantedAspectRatio", wantedAspectRatio);
+    v.Field("landscapeModeOnly", landscapeModeOnly);
     v.Field("cameraPerspective", cameraPerspective);
     v.Field("movingTurning", movingTurning);
     v.Field("playerSwitching", playerSwitching);

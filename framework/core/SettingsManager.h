@@ -95,6 +95,11 @@ public:
     float loadingDelay = 0.0f;
     /// Vertical movement is slowed by this factor (scenes may replace it).
     float verticalReductionFactor = 0.7f;
+    /// Letterbox the view to `wantedAspectRatio` (width ÷ height) with black bars.
+    bool forceAspectRatio = false;
+    float wantedAspectRatio = 1.5f;
+    /// A portrait device is measured as if turned to landscape.
+    bool landscapeModeOnly = true;
     CameraPerspective cameraPerspective = CameraPerspective::TwoD;
     MovingTurning movingTurning = MovingTurning::Native2D;
     PlayerSwitching playerSwitching = PlayerSwitching::DoNotAllow;

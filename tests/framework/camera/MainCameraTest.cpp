@@ -1,3 +1,4 @@
+#include "engine/render/Screen.h"
 #include "engine/core/Time.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
@@ -318,6 +319,102 @@ TEST_F(SceneShowTest, PerspectiveFollowShiftsTheLensInsteadOfMovingTheCamera)
     EXPECT_EQ(Main().GetPerspectiveOffset(), cam.GetPerspectiveOffset());
     EXPECT_GT(Main().GetCamera()->lensShift.x, 0);
     EXPECT_FALSE(Main().IsOrthographic());
+}
+
+} // namespace
+
+namespace {
+
+// Screens of other shapes than the wanted 16:9 get black bars; the view, pointer and menus stay between them.
+struct AspectCase {
+    int width, height;
+    int orientation;
+    float borderWidth;
+    Engine::Rect viewport;
+};
+
+class ForcedAspectTest : public CameraFixture, public ::testing::WithParamInterface<AspectCase> {
+protected:
+    void LoadOn(int width, int height)
+    {
+        Engine::Renderer::Install(*w.world, width, height);
+        w.settings->forceAspectRatio = true;
+        w.settings->wantedAspectRatio = 16.0f / 9.0f;
+        Load();
+        // A white scene clear, so black on screen can only come from the bars.
+        Main().GetCamera()->backgroundColor = Engine::Color{1, 1, 1, 1};
+        // Past the tenth of a second a new scene stays covered.
+        w.Step(0.05f, 4);
+    }
+};
+
+TEST_P(ForcedAspectTest, BarsViewportPointerAndMenusFollowTheScreenShape)
+{
+    const AspectCase& c = GetParam();
+    {
+        LoadOn(c.width, c.height);
+        Vask::MainCamera& main = Main();
+        EXPECT_EQ(main.borderOrientation, c.orientation);
+        EXPECT_NEAR(main.borderWidth, c.borderWidth, 1e-5f);
+        Engine::Rect vp = main.GetCamera()->rect;
+        EXPECT_NEAR(vp.x, c.viewport.x, 1e-5f);
+        EXPECT_NEAR(vp.y, c.viewport.y, 1e-5f);
+        EXPECT_NEAR(vp.width, c.viewport.width, 1e-5f);
+        EXPECT_NEAR(vp.height, c.viewport.height, 1e-5f);
+
+        Engine::Object* backdrop = w.world->Find("BorderCamera");
+        ASSERT_NE(backdrop, nullptr);
+        Engine::Camera* cam = backdrop->GetComponent<Engine::Camera>();
+        EXPECT_EQ(cam->depth, -2147483648.0f);
+        EXPECT_EQ(cam->clearFlags, Engine::CameraClearFlags::SolidColor);
+        EXPECT_EQ(cam->backgroundColor, (Engine::Color{0, 0, 0, 1}));
+
+        // A tap in the first bar lands one pixel inside the picture.
+        float w_ = static_cast<float>(c.width), h_ = static_cast<float>(c.height);
+        float bx = std::floor(c.orientation == 1 ? w_ * c.borderWidth : 0);
+        float by = std::floor(c.orientation == 0 ? h_ * c.borderWidth : 0);
+        Engine::Vec2 limited = main.LimitToAspect(Engine::Vec2{2, 2});
+        EXPECT_EQ(limited.x, c.orientation == 1 ? bx + 1 : 2);
+        EXPECT_EQ(limited.y, c.orientation == 0 ? by + 1 : 2);
+
+        // A full-screen menu shrinks to the picture.
+        Engine::Rect menu = main.LimitMenuToAspect(Engine::Rect{0, 0, w_, h_});
+        EXPECT_NEAR(menu.x, c.viewport.x * w_, 0.01f);
+        EXPECT_NEAR(menu.y, c.viewport.y * h_, 0.01f);
+        EXPECT_NEAR(menu.width, c.viewport.width * w_, 0.01f);
+        EXPECT_NEAR(menu.height, c.viewport.height * h_, 0.01f);
+
+        // The bars come out black on screen.
+        if (Engine::Renderer* renderer = Engine::Renderer::Current()) {
+            std::shared_ptr<Engine::Texture> frame = renderer->CaptureScreen();
+            ASSERT_TRUE(frame);
+            EXPECT_EQ(frame->GetPixel(1, 1), (Engine::Color{0, 0, 0, 1}));
+            EXPECT_EQ(frame->GetPixel(c.width - 2, c.height - 2), (Engine::Color{0, 0, 0, 1}));
+            EXPECT_EQ(frame->GetPixel(c.width / 2, c.height / 2), (Engine::Color{1, 1, 1, 1}));
+        } else {
+            ADD_FAILURE() << "no renderer";
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, ForcedAspectTest,
+                         ::testing::Values(
+                             // 4:3 is narrower than 16:9: bars at top and bottom of (1 - (4/3)/(16/9)) / 2 = 1/8 each.
+                             AspectCase{800, 600, 0, 0.125f, {0, 0.125f, 1, 0.75f}},
+                             // 21:9 is wider: bars left and right of (1 - (16/9)/(21/9)) / 2 = 5/42 each.
+                             AspectCase{2520, 1080, 1, 5.0f / 42.0f, {5.0f / 42.0f, 0, 32.0f / 42.0f, 1}}));
+
+TEST_F(ForcedAspectTest, MatchingScreenOrSettingOffLeavesTheWholeScreen)
+{
+    LoadOn(1280, 720);
+    EXPECT_EQ(Main().borderWidth, 0.0f);
+    EXPECT_EQ(w.world->Find("BorderCamera"), nullptr);
+    EXPECT_FALSE(Main().SetAspectRatio());
+    w.settings->wantedAspectRatio = 4.0f / 3.0f;
+    EXPECT_TRUE(Main().SetAspectRatio());
+    w.settings->forceAspectRatio = false;
+    EXPECT_FALSE(Main().SetAspectRatio());
+    EXPECT_EQ(Main().GetCamera()->rect, (Engine::Rect{0, 0, 1, 1}));
 }
 
 } // namespace
