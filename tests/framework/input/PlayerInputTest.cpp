@@ -106,7 +106,8 @@ TEST_F(Queries, ControllerMovesTheCursorByItsAxes)
     Frame();
     EXPECT_FLOAT_EQ(input->GetMousePosition().x, 400 + 4 * 0.02f * 300);
     Frames(100);
-    EXPECT_FLOAT_EQ(input->GetMousePosition().x, static_cast<float>(Engine::Screen::Width())) << "clamped to the screen";
+    // Kept within the screen, the cursor stops one whole pixel inside its edge.
+    EXPECT_FLOAT_EQ(input->GetMousePosition().x, static_cast<float>(Engine::Screen::Width() - 1)) << "clamped to the screen";
     input->StopSimulatingInput();
     PushButton(*system, Engine::InputEventKind::ButtonDown, "InteractionA");
     EXPECT_EQ(Frame(), MouseState::SingleClick);
