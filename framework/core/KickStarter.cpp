@@ -153,6 +153,20 @@ std::string MissingManager(const std::string& title, const std::string& field, c
            "\" names its asset (such as \"managers/" + file + "\" for resources/managers/" + file + ".asset.json)";
 }
 
+/// An inventory asset written before item handling moved to the settings asset still plays: its settings are
+/// taken over (unless the settings asset sets its own) and cleared, so the warning comes once.
+void MoveInventorySettings(InventoryManager& inventory, SettingsManager& settings)
+{
+    const std::string file = "resources/" + (inventory.name.empty() ? std::string("managers/Inventory") : inventory.name) + ".asset.json";
+    if (settings.inventorySettings == InventorySettings{}) {
+        settings.inventorySettings = inventory.settings;
+        VaskDebug::LogWarning(file + ": \"settings\" is read from the settings asset now - move its fields there; they are used this time");
+    } else {
+        VaskDebug::LogWarning(file + ": \"settings\" is ignored, since the settings asset sets the inventory's settings");
+    }
+    inventory.settings = InventorySettings{};
+}
+
 /// Name of a template's root object ("" when unknown).
 std::string TemplateRootName(const std::string& resourceName)
 {
@@ -566,6 +580,8 @@ void KickStarter::OnAwake()
             VaskDebug::LogError(MissingManager("Actions", "actionsManager", "Actions"));
         if (!inventoryManager())
             VaskDebug::LogError(MissingManager("Inventory", "inventoryManager", "Inventory"));
+        else if (SettingsManager* settings = settingsManager(); settings && !(inventoryManager()->settings == InventorySettings{}))
+            MoveInventorySettings(*inventoryManager(), *settings);
         if (!variablesManager())
             VaskDebug::LogError(MissingManager("Variables", "variablesManager", "Variables"));
         if (!speechManager())

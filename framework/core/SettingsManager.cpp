@@ -40,6 +40,7 @@ void SettingsManager::VisitFields(Engine::FieldVisitor& v)
     v.Field("movementMethod", movementMethod);
     v.Field("inputMethod", inputMethod);
     v.Field("interactionMethod", interactionMethod);
+    inventorySettings.VisitFields(v);
     v.Field("hideUnhandledHotspots", hideUnhandledHotspots);
     v.Field("hotspotDetection", hotspotDetection);
     v.Field("placeDistantHotspotsOnSeparateLayer", placeDistantHotspotsOnSeparateLayer);

@@ -4,6 +4,7 @@
 #include "framework/audio/SoundType.h"
 #include "framework/input/ActiveInput.h"
 #include "framework/input/CursorIcon.h"
+#include "framework/inventory/InventorySettings.h"
 #include "framework/interaction/InteractionTypes.h"
 #include "framework/scenes/CameraPerspective.h"
 
@@ -213,6 +214,8 @@ public:
     std::string musicMixerParameter = "MusicVolume";
     std::string sfxMixerParameter = "SFXVolume";
     std::string speechMixerParameter = "SpeechVolume";
+    /// How items are handled by the interface (authored as plain fields of this asset).
+    InventorySettings inventorySettings;
 
     void VisitFields(Engine::FieldVisitor& v) override;
 

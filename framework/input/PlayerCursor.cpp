@@ -312,7 +312,7 @@ bool PlayerCursor::DrawItemCursor()
 
     // 1. The active cursor, while the pointer rests on something that answers the item
     InventoryManager* items = KickStarter::inventoryManager();
-    const InventoryActiveEffect effect = items ? items->settings.inventoryActiveEffect : InventoryActiveEffect::None;
+    const InventoryActiveEffect effect = items ? RuntimeInventory::Settings().inventoryActiveEffect : InventoryActiveEffect::None;
     PlayerInteraction* interaction = KickStarter::playerInteraction();
     Hotspot* hotspot = interaction ? interaction->GetActiveHotspot() : nullptr;
     const bool labelShown = interaction && !interaction->GetLabel(Options::GetLanguage()).empty();
@@ -401,7 +401,7 @@ void PlayerCursor::DrawActiveInventoryCursor(const InvItem& item, InventoryActiv
 void PlayerCursor::AdvancePulse()
 {
     InventoryManager* items = KickStarter::inventoryManager();
-    const float speed = items ? items->settings.inventoryPulseSpeed : 1.0f;
+    const float speed = items ? RuntimeInventory::Settings().inventoryPulseSpeed : 1.0f;
     if (pulseDirection == 0) {
         pulse = 0.0f;
         pulseDirection = 1;

@@ -66,8 +66,8 @@ InvItem* SelectedItem() { return Inventory() ? Inventory()->SelectedItem() : nul
 const InventorySettings& ItemSettings()
 {
     static const InventorySettings defaults;
-    InventoryManager* manager = KickStarter::inventoryManager();
-    return manager ? manager->settings : defaults;
+    SettingsManager* settings = KickStarter::settingsManager();
+    return settings ? settings->inventorySettings : defaults;
 }
 
 void ClearSelectedItem()

@@ -26,7 +26,8 @@ public:
     bool passUnhandledHotspotAsParameter = false;
     /// IDs of documents carried from the start.
     std::vector<int> documentsOnStart;
-    /// How items are handled by the interface.
+    /// Item-handling settings as older inventory assets carried them; start-up moves them onto the settings
+    /// asset, where they are read from.
     InventorySettings settings;
 
     /// The definition with that id, or null.

@@ -1,5 +1,5 @@
 #pragma once
-// How items are handled by the game's interface. Authored on the inventory settings asset.
+// How items are handled by the game's interface. Authored on the settings asset.
 #include "engine/core/Serialize.h"
 
 namespace Vask {
@@ -37,6 +37,7 @@ public:
     /// Items can be given to characters (selected in Give mode).
     bool CanGiveItems() const;
     void VisitFields(Engine::FieldVisitor& v);
+    bool operator==(const InventorySettings&) const = default;
 };
 
 } // namespace Vask

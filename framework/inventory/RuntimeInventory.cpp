@@ -82,8 +82,8 @@ std::vector<std::pair<int, int>> ParseItems(const std::string& text)
 const InventorySettings& RuntimeInventory::Settings()
 {
     static const InventorySettings defaults;
-    InventoryManager* manager = KickStarter::inventoryManager();
-    return manager ? manager->settings : defaults;
+    SettingsManager* settings = KickStarter::settingsManager();
+    return settings ? settings->inventorySettings : defaults;
 }
 
 void RuntimeInventory::RefreshMenus()

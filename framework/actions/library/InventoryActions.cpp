@@ -16,7 +16,7 @@ namespace {
 bool CanSelectItems(bool showError)
 {
     InventoryManager* inventory = KickStarter::inventoryManager();
-    return inventory && inventory->settings.CanSelectItems(showError);
+    return inventory && RuntimeInventory::Settings().CanSelectItems(showError);
 }
 
 } // namespace

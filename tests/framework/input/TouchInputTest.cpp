@@ -225,7 +225,7 @@ TEST_F(Touch, CursorVelocityIsFiniteWhilePaused)
 
 TEST_F(Touch, SelectedItemDragsAfterTheThresholdAndAMenuHandleFollowsThePress)
 {
-    w.references->inventoryManager->settings.inventoryDragDrop = true;
+    w.settings->inventorySettings.inventoryDragDrop = true;
     w.settings->dragDropThreshold = 30.0f;
     InventoryManager& items = *w.references->inventoryManager;
     items.items.push_back(InvItem{});

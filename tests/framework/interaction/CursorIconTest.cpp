@@ -147,8 +147,8 @@ TEST_F(CursorRoom, TheSelectedItemIsTheCursorBelowTheFinger)
 
 TEST_F(CursorRoom, OverAHotspotThatTakesTheItemTheActiveCursorPulses)
 {
-    w.references->inventoryManager->settings.inventoryActiveEffect = InventoryActiveEffect::Pulse;
-    w.references->inventoryManager->settings.inventoryPulseSpeed = 2.0f;
+    w.settings->inventorySettings.inventoryActiveEffect = InventoryActiveEffect::Pulse;
+    w.settings->inventorySettings.inventoryPulseSpeed = 2.0f;
     w.settings->activeWhenUnhandled = false;
     w.settings->doubleTapHotspots = true;
     Load(HotspotObject(30, "Chest", 4, 4, kChestWithBoth));

@@ -94,6 +94,24 @@ TEST_F(Interaction, InteractionsByIconFallBackToSelectGiveOrUnhandled)
     EXPECT_TRUE(Ran("unhandled 8")) << "the cursor settings' unhandled list for the icon";
 }
 
+// An inventory asset written before item handling moved to the settings asset still plays as authored.
+TEST_F(Interaction, AnOlderInventoryAssetsSettingsAreTakenOverWithOneWarning)
+{
+    InvItem& a = Define(1);
+    a.combineID = {2};
+    a.combineActionList = {List("A with B")};
+    Define(2);
+    Manager().settings.reverseInventoryCombinations = true;
+    Carry();
+    EXPECT_EQ(w.CountLog(Engine::LogLevel::Warning, "\"settings\" is read from the settings asset now"), 1u);
+    EXPECT_TRUE(Settings().reverseInventoryCombinations);
+    EXPECT_TRUE(Manager().settings == InventorySettings{}) << "cleared, so a later scene does not warn again";
+    Inv().SelectItem(A);
+    Inv().Combine(A, B);
+    w.Step();
+    EXPECT_TRUE(Ran("A with B")) << "B onto A found only through the reversed search";
+}
+
 TEST_F(Interaction, CombiningSearchesTheReceiverThenOptionallyTheOther)
 {
     InvItem& a = Define(1);

@@ -21,7 +21,7 @@ struct Fixture : ::testing::Test {
     std::vector<std::string> events;
 
     Vask::InventoryManager& Manager() { return *w.references->inventoryManager; }
-    Vask::InventorySettings& Settings() { return Manager().settings; }
+    Vask::InventorySettings& Settings() { return w.settings->inventorySettings; }
     Vask::RuntimeInventory& Inv() { return *Vask::KickStarter::runtimeInventory(); }
 
     Vask::InvItem& Define(int id, bool counted = false, bool separate = false)

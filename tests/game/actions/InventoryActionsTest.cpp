@@ -182,10 +182,9 @@ TEST_F(InventoryActions, SelectGivesAndSelectsOnlyWhenSelectingIsAllowed)
     EXPECT_EQ(Inv().SelectedItem(), nullptr);
 
     // Items chosen through an interaction menu only cannot be selected by a list either, nor given.
-    InventoryManager* manager = KickStarter::inventoryManager();
     SettingsManager* settings = KickStarter::settingsManager();
     settings->interactionMethod = Vask_InteractionMethod::ChooseHotspotThenInteraction;
-    manager->settings.inventoryInteractions = InventoryInteractions::Multiple;
+    settings->inventorySettings.inventoryInteractions = InventoryInteractions::Multiple;
     ASSERT_TRUE(RunToEnd(NewList({Select(kKey, true)})));
     EXPECT_EQ(Inv().SelectedItem(), nullptr);
     EXPECT_EQ(Inv().GetCount(kKey), 0);
