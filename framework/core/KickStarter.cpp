@@ -510,22 +510,22 @@ void KickStarter::OnAwake()
     Engine::World* world = W();
     if (!world)
         return;
-    // 1.
+    // 1. Variables and the game engine start clear
     ClearVariables();
     SetGameEngine(nullptr);
 
-    // 2.
+    // 2. References
     Caches& c = C();
     c.referencesLoaded = false;
     c.references.reset();
     if (!references()) {
         VaskDebug::LogError("No References object found. Please add resources/References.asset.json, naming the manager assets");
     } else {
-        // 3.
+        // 3. Scene manager
         if (!sceneManager())
             VaskDebug::LogError(MissingManager("Scene", "sceneManager", "Scene"));
 
-        // 4.
+        // 4. Settings and the player
         if (SettingsManager* settings = settingsManager()) {
             if (settings->IsInLoadingScene()) {
                 VaskDebug::Log("Bypassing regular Vask startup because the current scene is the 'Loading' scene.");
@@ -575,7 +575,7 @@ void KickStarter::OnAwake()
             VaskDebug::LogError(MissingManager("Settings", "settingsManager", "Settings"));
         }
 
-        // 5.
+        // 5. The other managers
         if (!actionsManager())
             VaskDebug::LogError(MissingManager("Actions", "actionsManager", "Actions"));
         if (!inventoryManager())
@@ -592,10 +592,10 @@ void KickStarter::OnAwake()
             VaskDebug::LogError(MissingManager("Menu", "menuManager", "Menus"));
     }
 
-    // 7.
+    // 7. Persistent engine
     EnsurePersistentEngine();
 
-    // 8.
+    // 8. Player data carried by a load
     Player* p = player();
     if (p && saveSystem()) {
         SettingsManager* settings = settingsManager();
@@ -701,7 +701,7 @@ void KickStarter::ResetPlayer(const std::shared_ptr<Engine::ObjectTemplate>& ref
         }
     }
 
-    // 3.
+    // 3. References the new player needs
     if (resetReferences) {
         if (PlayerMovement* movement = playerMovement())
             movement->AssignFPCamera();

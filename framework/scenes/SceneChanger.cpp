@@ -144,7 +144,7 @@ void SceneChanger::LoadLevel(const SceneInfo& next, bool useLoadingScreen, bool 
 
 void SceneChanger::PrepareSceneForExit(bool isInstant, bool saveRoomData)
 {
-    // 1.
+    // 1. Last-frame overlay
     if (isInstant) {
         if (MainCamera* camera = KickStarter::mainCamera())
             camera->FadeOut(0);
@@ -154,7 +154,7 @@ void SceneChanger::PrepareSceneForExit(bool isInstant, bool saveRoomData)
             state->SetGameState(GameState::Normal);
     }
 
-    // 2.
+    // 2. Speech ends
     if (Dialog* dialog = KickStarter::dialog())
         dialog->KillDialog(true, true);
     // One-shot sounds of the scene being left go once they have finished.
@@ -162,7 +162,7 @@ void SceneChanger::PrepareSceneForExit(bool isInstant, bool saveRoomData)
         for (Sound* sound : world->FindObjectsOfType<Sound>())
             sound->TryDestroy();
 
-    // 3.
+    // 3. Room data
     if (saveRoomData) {
         if (LevelStorage* storage = KickStarter::levelStorage())
             storage->StoreAllOpenLevelData();
@@ -172,7 +172,7 @@ void SceneChanger::PrepareSceneForExit(bool isInstant, bool saveRoomData)
             save->SaveCurrentPlayerData();
     }
 
-    // 4.
+    // 4. Sub-scenes and the player to carry over
     subScenes.clear();
     playerOnTransition = KickStarter::player();
     EventManager::OnBeforeChangeScene.Raise();

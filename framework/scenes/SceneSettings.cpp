@@ -80,13 +80,13 @@ void SceneSettings::OnStart()
     if (!settings || settings->IsInLoadingScene())
         return;
     const LoadingGame loading = SaveLink::GetLoadingGame();
-    // 1.
+    // 1. Level data and the player start
     if (loading == LoadingGame::No || loading == LoadingGame::JustSwitchingPlayer)
         if (LevelStorage* storage = KickStarter::levelStorage())
             storage->ReturnCurrentLevelData(false);
     if (loading == LoadingGame::No)
         FindPlayerStart();
-    // 2.
+    // 2. Start-up list
     if (loading == LoadingGame::No)
         PlayStartCutscene();
 }

@@ -16,6 +16,7 @@
 #include "framework/variables/GlobalVariables.h"
 #include "framework/variables/VariablesData.h"
 #include "game/GameLauncher.h"
+#include "tests/game/demo/DemoSession.h"
 
 #include <gtest/gtest.h>
 
@@ -30,37 +31,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::string kDemo = std::string(STORYLOOM_SOURCE_DIR) + "/content/demo";
 const fs::path kFixtures = fs::path(STORYLOOM_SOURCE_DIR) / "tests" / "data" / "saves";
-constexpr float kFrame = 1.0f / 60.0f;
 
-struct Game {
-    World world;
-    std::shared_ptr<MemoryFileSystem> files = std::make_shared<MemoryFileSystem>();
-    ScopedLogCapture log;
-
-    explicit Game(bool autoplay)
-    {
-        GameLaunchOptions o{.content = kDemo, .fileSystem = files, .language = "EN"};
-        EXPECT_TRUE(PrepareGameWorld(world, o));
-        if (autoplay) {
-            std::string error;
-            EXPECT_TRUE(InputSystem::Install(world).PlayScriptFile(kDemo + "/autoplay.input", &error)) << error;
-        }
-        if (Renderer* r = world.GetSystem<Renderer>())
-            r->rasterize = false;
-        EXPECT_TRUE(StartGame(world, o, kFrame));
-    }
-    std::string Scene() const { return world.GetActiveScene() ? world.GetActiveScene()->name : ""; }
-    bool RunUntil(const std::function<bool()>& done, int maxFrames)
-    {
-        for (int i = 0; i < maxFrames; ++i) {
-            world.Step(kFrame);
-            if (done())
-                return true;
-        }
-        return false;
-    }
+/// The shipped demo started the way the player starts it, on an in-memory data folder.
+struct Game : DemoTest::Session {
+    explicit Game(bool autoplay) : Session(std::make_shared<MemoryFileSystem>(), "EN", autoplay) {}
 };
 
 std::string GlobalsText()
@@ -103,7 +78,7 @@ void WriteFixtures(const std::string& tag)
     };
     const Point points[] = {
         {"intro", [&] { return g.Scene() == "Intro"; }},
-        {"ranch", [&] { return g.Scene() == "Ranch" && g.files->Exists(Vask::SaveFileHandler_SystemFile::GetSaveFilename(0)); }},
+        {"ranch", [&] { return g.Scene() == "Ranch" && g.fs->Exists(Vask::SaveFileHandler_SystemFile::GetSaveFilename(0)); }},
     };
     for (const Point& p : points) {
         ASSERT_TRUE(g.RunUntil(p.reached, 2400)) << p.name;
@@ -113,7 +88,7 @@ void WriteFixtures(const std::string& tag)
             Vask::SaveSystem* saves = Vask::KickStarter::saveSystem();
             ASSERT_NE(saves, nullptr);
             saves->SaveGame(5, true, "fixture");
-            auto text = g.files->ReadAll(Vask::SaveFileHandler_SystemFile::GetSaveFilename(5));
+            auto text = g.fs->ReadAll(Vask::SaveFileHandler_SystemFile::GetSaveFilename(5));
             Vask::SaveSystem::fileFormatHandlerOverride.reset();
             ASSERT_TRUE(text) << p.name << form.extension;
             std::ofstream(fixture(p.name, form.extension), std::ios::binary) << *text;
@@ -152,7 +127,7 @@ TEST(OldSaves, EveryFixtureLoadsIntoItsSceneWithItsVariables)
         g.RunUntil([] { return false; }, 5);
         Vask::SaveSystem* saveSystem = Vask::KickStarter::saveSystem();
         ASSERT_NE(saveSystem, nullptr);
-        g.files->files[Vask::SaveFileHandler_SystemFile::GetSaveFilename(1)] = ReadFile(save);
+        g.fs->files[Vask::SaveFileHandler_SystemFile::GetSaveFilename(1)] = ReadFile(save);
         saveSystem->GatherSaveFiles();
         saveSystem->LoadGame(1);
         ASSERT_TRUE(g.RunUntil([&] { return g.Scene() == scene && saveSystem->loadingGame == Vask::LoadingGame::No; }, 600))
