@@ -121,13 +121,13 @@ bool StateHandler::InLoadingScene() const
 
 void StateHandler::Update()
 {
-    // 1.
+    // 1. Nothing runs while the framework is off or no scene has registered
     if (isVaskDisabled || !hasGameEngine)
         return;
     SettingsManager* settings = KickStarter::settingsManager();
     PlayerMenus* menus = KickStarter::playerMenus();
 
-    // 2.
+    // 2. While loading, only the while-loading menus update
     SceneChanger* changer = KickStarter::sceneChanger();
     if (InLoadingScene() || (changer && changer->IsLoading())) {
         if (!menuIsOff && menus)
@@ -137,11 +137,11 @@ void StateHandler::Update()
         return;
     }
 
-    // 3.
+    // 3. Last state other than Paused
     if (_gameState != GameState::Paused)
         lastNonPausedState = _gameState;
 
-    // 4.
+    // 4. Input
     PlayerInput* input = KickStarter::playerInput();
     if (!inputIsOff) {
         if (input) {
@@ -156,11 +156,11 @@ void StateHandler::Update()
                 qte->UpdateQTE();
     }
 
-    // 5.
+    // 5. Speech input
     if (Dialog* dialog = KickStarter::dialog())
         dialog->_Update();
 
-    // 6.
+    // 6. Cursor and hotspot icons
     if (!cursorIsOff) {
         if (PlayerCursor* cursor = KickStarter::playerCursor())
             cursor->UpdateCursor();
@@ -184,14 +184,14 @@ void StateHandler::Update()
         }
     }
 
-    // 7.
+    // 7. Menu input
     if (!menuIsOff && menus) {
         menus->CheckForInput();
         if (!menuIsOff && settings && settings->inputMethod == InputMethod::TouchScreen && input && input->GetMouseState() != MouseState::Normal)
             menus->UpdateAllMenus();
     }
 
-    // 8.
+    // 8. Interaction and highlights
     PlayerInteraction* interaction = KickStarter::playerInteraction();
     if (!interactionIsOff) {
         if (interaction)
@@ -207,15 +207,15 @@ void StateHandler::Update()
         }
     }
 
-    // 9.
+    // 9. Menus
     if (!menuIsOff && menus)
         menus->UpdateAllMenus();
 
-    // 10.
+    // 10. Action lists
     if (ActionListManager* lists = KickStarter::actionListManager())
         lists->UpdateActionListManager();
 
-    // 11.
+    // 11. Dragging and player movement
     if (!movementIsOff) {
         for (size_t i = 0; i < dragBases.size(); ++i)
             if (DragBase* d = dragBases[i].Get())
@@ -227,11 +227,11 @@ void StateHandler::Update()
         }
     }
 
-    // 12.
+    // 12. Inventory selection
     if (!interactionIsOff && interaction)
         interaction->UpdateInventory();
 
-    // 13.
+    // 13. Visibility, sounds, characters and cameras
     for (size_t i = 0; i < limitVisibilitys.size(); ++i)
         if (LimitVisibility* l = limitVisibilitys[i].Get())
             l->_Update();
@@ -250,7 +250,7 @@ void StateHandler::Update()
     ReadingAids::Update();
     SelfVoicing::Update();
 
-    // 14.
+    // 14. Game state change, reported once
     if (_gameState != previousUpdateState) {
         ++stateChangeReports;
         if (EventManager* events = KickStarter::eventManager())
@@ -271,7 +271,7 @@ void StateHandler::Update()
             sceneSettings->OnStateChange();
     }
 
-    // 15.
+    // 15. This frame's state, for the next change
     previousUpdateState = _gameState;
     PruneDeadEntries();
 }

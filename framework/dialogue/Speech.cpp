@@ -55,7 +55,7 @@ Speech::Speech(Dialog& owner, Char* talker, const std::string& message, int line
     : dialog(&owner)
 {
     const SpeechManager* sm = Settings();
-    // 1.
+    // 1. Reading direction, an empty log record, the kind of line
     isRTL = sm && sm->LanguageIsRightToLeft(Options::GetLanguage());
     log = SpeechLog{};
     isBackground = background;
@@ -63,7 +63,7 @@ Speech::Speech(Dialog& owner, Char* talker, const std::string& message, int line
     speaker = talker;
     hadSpeaker = talker != nullptr;
 
-    // 2. / 3.
+    // 2. / 3. The speaker: name, expression and lip sync; or the narrator
     if (talker) {
         SpeakerLink::SetTalking(talker, !noAnimation);
         log.speakerName = talker->GetObject().name;
@@ -101,7 +101,7 @@ Speech::Speech(Dialog& owner, Char* talker, const std::string& message, int line
         canScroll = false;
     }
 
-    // 5.
+    // 5. Prepared text: speaker names, gaps and rich-text tags
     std::u32string prepared = Decode(message);
     const std::u32string speakerToken = U"[speaker]";
     const std::u32string speakerName = Decode(talker ? talker->GetName(Options::GetLanguage()) : log.speakerName);
@@ -115,7 +115,7 @@ Speech::Speech(Dialog& owner, Char* talker, const std::string& message, int line
     if (text.empty())
         canScroll = false; // nothing to reveal
 
-    // 6.
+    // 6. Gaps and voice clip
     gapIndex = speechGaps.empty() ? -1 : 0;
     if (lineID >= 0) {
         log.lineID = lineID;
@@ -123,7 +123,7 @@ Speech::Speech(Dialog& owner, Char* talker, const std::string& message, int line
             PlayVoice(lineID);
     }
 
-    // 7.
+    // 7. Display time
     float base = 5.0f;
     if (!hasAudio && !(canScroll && sm && !sm->scrollingTextFactorsLength)) {
         base = static_cast<float>(GetLengthWithoutRichText(text));
@@ -135,11 +135,11 @@ Speech::Speech(Dialog& owner, Char* talker, const std::string& message, int line
     }
     endTime = std::max(0.1f, base * ScreenTimeFactor());
 
-    // 8.
+    // 8. Start event
     if (EventManager* events = KickStarter::eventManager())
         events->Call_OnStartSpeech(talker, log.fullText, lineID);
 
-    // 9.
+    // 9. First text shown
     if (canScroll) {
         displayText.clear();
         RaiseScroll(StartScroll);
@@ -157,7 +157,7 @@ Speech::Speech(Dialog& owner, Char* talker, const std::string& message, int line
         }
     }
 
-    // 10.
+    // 10. Live, skippable, minimum times
     pauseGap = false;
     isAlive = true;
     isSkippable = true;
@@ -522,7 +522,7 @@ void Speech::UpdateInput()
     const bool inCutscene = state && state->gameState() == GameState::Cutscene;
     const bool gapValid = gapIndex >= 0 && gapIndex < static_cast<int>(speechGaps.size());
 
-    // 1.
+    // 1. Paused at a gap
     if (pauseGap && !isBackground) {
         if (SkipSpeechInput()) {
             bool timed = gapValid && speechGaps[static_cast<size_t>(gapIndex)].waitTime >= 0.0f && !pauseIsIndefinite;
@@ -534,7 +534,7 @@ void Speech::UpdateInput()
         return;
     }
 
-    // 2.
+    // 2. Kept-forever lines
     const bool keptForever = (sm->displayForever && !isBackground) || (sm->displayNarrationForever && IsNarration() && !isBackground);
     if (keptForever) {
         if (!SkipSpeechInput())
@@ -572,7 +572,7 @@ void Speech::UpdateInput()
         return;
     }
 
-    // 3.
+    // 3. Other lines
     if (!SkipSpeechInput())
         return;
     bool allowed = isBackground ? (sm->allowGameplaySpeechSkipping &&
@@ -688,7 +688,7 @@ void Speech::UpdateDisplay()
         return;
     }
 
-    // 1.
+    // 1. Timers
     if (minSkipTime > 0.0f)
         minSkipTime -= dt;
     if (minDisplayTime > 0.0f)
@@ -696,7 +696,7 @@ void Speech::UpdateDisplay()
     if (pauseEndTime > 0.0f)
         pauseEndTime -= dt;
 
-    // 2.
+    // 2. Gap pause, or display time running down
     if (pauseGap) {
         if (pauseIsIndefinite || pauseEndTime > 0.0f)
             return;
@@ -708,7 +708,7 @@ void Speech::UpdateDisplay()
     const int length = Length();
     if (canScroll) {
         if (scrollAmount < 1.0f) {
-            // 3.
+            // 3. Scrolling, not fully shown
             if (pauseGap)
                 return;
             const float speed = sm ? sm->textScrollSpeed : 0.0f;
@@ -734,10 +734,10 @@ void Speech::UpdateDisplay()
             }
             return;
         }
-        // 4.
+        // 4. Scrolling, fully shown
         displayText = GetTextPortion(isRTL ? 0 : length);
     } else {
-        // 5.
+        // 5. Not scrolling
         if (gapIndex < 0 || gapIndex >= static_cast<int>(speechGaps.size())) {
             displayText = log.fullText;
         } else {
@@ -760,7 +760,7 @@ void Speech::UpdateDisplay()
             continueFromSpeech = true;
     }
 
-    // 6.
+    // 6. Ending
     if (endTime <= 0.0f && minDisplayTime <= 0.0f && sm) {
         if (!sm->displayForever) {
             if (!(IsNarration() && sm->displayNarrationForever))
@@ -778,24 +778,24 @@ void Speech::UpdateDisplay()
 
 void Speech::EndMessage(bool forceOff)
 {
-    // 1.
+    // 1. Held forever: never ended here
     if (holdForever) {
         continueFromSpeech = true;
         return;
     }
-    // 2.
+    // 2. Stop time, talking and voice
     endTime = 0.0f;
     isSkippable = false;
     SpeakerLink::StopSpeaking(speaker.Get());
     if (hasAudio)
         if (Engine::AudioSource* source = audioSource.Get())
             source->Stop();
-    // 3.
+    // 3. Remaining gaps keep the line alive
     if (!forceOff && gapIndex >= 0 && gapIndex + 1 < static_cast<int>(speechGaps.size())) {
         ++gapIndex;
         return;
     }
-    // 4.
+    // 4. Dead, removed at the next late pass
     isAlive = false;
     if (StateHandler* state = KickStarter::stateHandler())
         state->UpdateAllMaxVolumes();

@@ -131,7 +131,7 @@ void PlayerCursor::UpdateCursor()
         Engine::Cursor::SetVisible(systemVisible);
     }
 
-    // 2.
+    // 2. Whether the pointer shows
     if (forceOffCursor)
         showCursor = false;
     else if (cutscene)
@@ -176,7 +176,7 @@ void PlayerCursor::UpdateCursor()
         }
     }
 
-    // 4.
+    // 4. Hardware cursor drawn now
     if (cursors && cursors->cursorRendering == CursorRendering::Hardware) {
         Engine::Cursor::SetVisible(showCursor);
         DrawCursor();
@@ -190,7 +190,7 @@ void PlayerCursor::DrawCursor()
     if (!cursors || !settings)
         return;
 
-    // 1.
+    // 1. Not shown: cleared once
     if (!showCursor) {
         if (!isDrawingHiddenCursor) {
             activeIcon = nullptr;
@@ -203,7 +203,7 @@ void PlayerCursor::DrawCursor()
     }
     isDrawingHiddenCursor = false;
 
-    // 2.
+    // 2. A locked cursor may hide
     const PlayerInput* input = KickStarter::playerInput();
     if (input && input->IsCursorLocked() && settings->hideLockedCursor) {
         canShowHardwareCursor = false;
@@ -214,7 +214,7 @@ void PlayerCursor::DrawCursor()
     const bool itemSelected = InputQueries::IsItemSelected();
     const bool cutscene = InState(&StateHandler::IsInCutscene);
 
-    // 3.
+    // 3. Cursor chosen by script
     if (settings->interactionMethod == Vask_InteractionMethod::CustomScript) {
         if (itemSelected) {
             SetSelectedCursor(-2);
@@ -240,7 +240,7 @@ void PlayerCursor::DrawCursor()
         SetSelectedCursor(-1);
     }
 
-    // 5.
+    // 5. Wait icon in a cutscene
     if (cutscene) {
         if (cursors->waitIcon.texture)
             DrawIcon(Engine::Vec2{0, 0}, cursors->waitIcon, false, true);
@@ -251,7 +251,7 @@ void PlayerCursor::DrawCursor()
     if (selectedCursor == -2 && itemSelected && DrawItemCursor())
         return;
 
-    // 7.
+    // 7. Main cursor or the selected icon
     if (!cursors->allowMainCursor && settings->inputMethod != InputMethod::KeyboardOrController)
         return;
     if (selectedCursor >= 0 && static_cast<size_t>(selectedCursor) < cursors->cursorIcons.size()) {

@@ -318,7 +318,7 @@ void PlayerInput::UpdateTimeCurve()
 
 void PlayerInput::UpdateInput()
 {
-    // 1. – 3.
+    // 1. – 3. Time curve, click timers, skipped movie
     UpdateTimeCurve();
     float dt = GetDeltaTime();
     clickTime = std::fmax(0.0f, clickTime - 4.0f * dt);
@@ -329,7 +329,7 @@ void PlayerInput::UpdateInput()
         skippedMovie = true;
     }
 
-    // 4.
+    // 4. Nothing more without a state handler or settings, but the drag line
     StateHandler* state = KickStarter::stateHandler();
     SettingsManager* settings = KickStarter::settingsManager();
     if (!state || !settings) {
@@ -337,7 +337,7 @@ void PlayerInput::UpdateInput()
         return;
     }
 
-    // 5.
+    // 5. Last cursor position, cursor toggle, ending a cutscene
     lastMousePosition = mousePosition;
     if (state->IsInGameplay() && InputGetButtonDown("ToggleCursor"))
         ToggleCursor();
@@ -345,14 +345,14 @@ void PlayerInput::UpdateInput()
         if (ActionListManager* lists = KickStarter::actionListManager())
             lists->EndCutscene();
 
-    // 6.
+    // 6. Input by method
     const SettingsManager& is = SettingsManager::InUse();
     if (settings->inputMethod == InputMethod::TouchScreen)
         UpdateTouchInput(is.offsetTouchCursor && settings->movementMethod != MovementMethod::FirstPerson);
     else
         UpdateMouseInput(settings->inputMethod == InputMethod::KeyboardOrController);
 
-    // 7.
+    // 7. No free aim while walking to a hotspot
     if (InputQueries::IsPlayerMovingToHotspot())
         freeAim = {0, 0};
 
@@ -360,7 +360,7 @@ void PlayerInput::UpdateInput()
     if (state->IsInGameplay() && settings->interactionMethod == Vask_InteractionMethod::ChooseInteractionThenHotspot)
         DetectCursorInputs();
 
-    // 11.
+    // 11. Cursor limits, drag and active inputs
     mousePosition = InputQueries::LimitToAspect(mousePosition);
     if (resetMouseDelta) {
         lastMousePosition = mousePosition;
@@ -382,7 +382,7 @@ void PlayerInput::UpdateInput()
     mouseIsOnScreen = mousePosition.x >= 0 && mousePosition.y >= 0 && mousePosition.x <= Engine::Screen::Width() &&
                       mousePosition.y <= Engine::Screen::Height();
 
-    // 12.
+    // 12. Drag line
     UpdateDragLine();
 }
 
@@ -392,7 +392,7 @@ void PlayerInput::UpdateTouchInput(bool dragCursorMode)
     const bool paused = IsPaused();
     const int n = Engine::Input::TouchCount();
 
-    // 1.
+    // 1. Cursor lock
     if (forceGameplayCursor == ForceGameplayCursor::KeepLocked)
         cursorIsLocked = true;
     else if (forceGameplayCursor == ForceGameplayCursor::KeepUnlocked)
@@ -400,7 +400,7 @@ void PlayerInput::UpdateTouchInput(bool dragCursorMode)
     else
         cursorIsLocked = toggleCursorOn;
 
-    // 2.
+    // 2. Cursor position
     if (cursorIsLocked) {
         mousePosition = ScreenCentre();
     } else if (n >= 1) {
@@ -419,13 +419,13 @@ void PlayerInput::UpdateTouchInput(bool dragCursorMode)
         }
     }
 
-    // 3.
+    // 3. Drag start
     if (mouseState == MouseState::Normal)
         dragState = DragState::None;
     if (touchTime > 0.0f && touchTime < touchThreshold)
         dragStartPosition = GetInvertedMouse();
 
-    // 4. – 5.
+    // 4. – 5. A press, or the other touch states
     const Engine::TouchPhase phase0 = n >= 1 ? InputTouchPhase(0) : Engine::TouchPhase::Ended;
     const bool began = n == 1 && phase0 == Engine::TouchPhase::Began;
     const bool press = (began && InCutscene()) || (began && !dragCursorMode) || touchTime == -1.0f;
@@ -454,10 +454,10 @@ void PlayerInput::UpdateTouchInput(bool dragCursorMode)
         mouseState = MouseState::Normal;
     }
 
-    // 6.
+    // 6. Double-click memory
     SetDoubleClickState();
 
-    // 7.
+    // 7. Touch time in drag-cursor mode
     if (dragCursorMode) {
         const bool touching = n >= 1 && phase0 != Engine::TouchPhase::Ended && phase0 != Engine::TouchPhase::Canceled;
         if (touching)
