@@ -104,15 +104,20 @@ bool Resources::Mount(const std::string& contentRoot)
         return false;
     }
     root = contentRoot;
-    fs::path resDir = fs::path(contentRoot) / "resources";
+    const fs::path rootDir(contentRoot);
+    fs::path resDir = rootDir / "resources";
     if (fs::is_directory(resDir, ec)) {
         for (auto it = fs::recursive_directory_iterator(resDir, ec); !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
             if (!it->is_regular_file())
                 continue;
-            std::string rel = fs::relative(it->path(), resDir, ec).generic_string();
+            // Every path found here lies below resDir as written, so it is taken apart as text: canonicalising
+            // would ask the file system about each folder above every file, and would give a linked file the
+            // name of its target.
+            const fs::path& file = it->path();
+            std::string rel = file.lexically_relative(resDir).generic_string();
             std::string kind = KindOf(rel);
             std::string name = rel.substr(0, rel.size() - kind.size());
-            Entry e{kind, it->path().string(), {}, false};
+            Entry e{kind, file.string(), {}, false, file.lexically_relative(rootDir).generic_string()};
             if (index.count(name))
                 Log::Warning("Resource name \"" + name + "\" is used by two files; keeping the first (" + index[name].path + ")");
             else
@@ -180,7 +185,7 @@ std::shared_ptr<Asset> Resources::LoadAsset(std::string_view name, bool warnIfMi
         Log::Warning("Resource \"" + std::string(name) + "\" could not be read");
         return nullptr;
     }
-    std::string label = e.inMemory ? std::string(name) + e.extension : fs::relative(e.path, root).generic_string();
+    std::string label = e.inMemory ? std::string(name) + e.extension : e.relativePath;
     std::shared_ptr<Asset> asset;
     if (e.extension == ".asset.json") {
         asset = LoadTypedAsset(std::string(name), *bytes, label);
@@ -263,8 +268,7 @@ std::string Resources::RelativePath(std::string_view name) const
     auto it = index.find(name);
     if (it == index.end() || it->second.inMemory)
         return {};
-    std::error_code ec;
-    return fs::relative(it->second.path, root, ec).generic_string();
+    return it->second.relativePath;
 }
 
 void Resources::RegisterLoader(const std::string& extension, Loader loader) { loaders[extension] = std::move(loader); }

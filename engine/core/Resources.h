@@ -71,6 +71,7 @@ private:
         std::string path;      ///< on disk, "" for in-memory
         std::string bytes;     ///< in-memory contents
         bool inMemory = false;
+        std::string relativePath; ///< on disk: the path relative to the content root, "/"-separated
     };
     std::optional<std::string> ReadEntry(const Entry& e) const;
     std::string root;

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <unistd.h>
 
 using namespace Engine;
@@ -291,6 +292,35 @@ TEST(Resources, NamesAreConfinedToTheIndex)
     EXPECT_EQ(r.LoadAsset("../Notes"), nullptr);
     EXPECT_EQ(r.LoadAsset("Other"), nullptr);
     EXPECT_TRUE(log->Contains("Other", LogLevel::Warning));
+}
+
+TEST(Resources, MountedFilesAreNamedByWhereTheyLieInTheContentFolder)
+{
+    namespace stdfs = std::filesystem;
+    const stdfs::path dir = stdfs::path(::testing::TempDir()) / ("mount-test-" + std::to_string(::getpid()));
+    stdfs::create_directories(dir / "game/resources/art");
+    stdfs::create_directories(dir / "shared");
+    auto write = [](const stdfs::path& p, const char* text) { std::ofstream(p) << text; };
+    write(dir / "game/resources/art/Door.txt", "door");
+    write(dir / "shared/Common.txt", "common");
+    // A file linked in from outside keeps the name of its place in the folder.
+    stdfs::create_symlink(dir / "shared/Common.txt", dir / "game/resources/Common.txt");
+    stdfs::create_directory_symlink(dir / "game", dir / "linked");
+
+    struct Case {
+        std::string root;
+    };
+    for (const Case& c : {Case{(dir / "game").string()}, Case{(dir / "game").string() + "/"}, Case{(dir / "linked").string()},
+                          Case{(dir / "shared/../game").string()}}) {
+        Resources r;
+        ASSERT_TRUE(r.Mount(c.root)) << c.root;
+        EXPECT_EQ(r.LoadText("art/Door").value_or(""), "door") << c.root;
+        EXPECT_EQ(r.RelativePath("art/Door"), "resources/art/Door.txt") << c.root;
+        EXPECT_EQ(r.LoadText("Common").value_or(""), "common") << c.root;
+        EXPECT_EQ(r.RelativePath("Common"), "resources/Common.txt") << c.root;
+        EXPECT_EQ(r.Names(), (std::vector<std::string>{"Common", "art/Door"})) << c.root;
+    }
+    stdfs::remove_all(dir);
 }
 
 TEST(KeyValueStore, SurvivesRestartAndInterruptedWrite)
