@@ -1,5 +1,6 @@
 #include "engine/core/FileSystem.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>

@@ -60,8 +60,6 @@ bool ParseFlag(std::string_view text, bool& out)
     return true;
 }
 
-const std::vector<MusicStorage> noTracks;
-
 } // namespace
 
 Soundtrack::Soundtrack()

@@ -39,7 +39,7 @@ class _Camera;
 class SceneInfo;
 class Recipe;
 class Container;
-class ContainerItem;
+struct ContainerItem;
 class Document;
 class ActionList;
 class ActionListAsset;

@@ -175,12 +175,12 @@ TEST(DemoPlaythrough, ASaveMadeInTheRanchIsLoadedWholeFromTheTitleAfterARestartA
         bool fadedIn = false;
         int finished = 0;
     };
-    auto watchTheLoad = [](Session& s, HandBack& seen) {
+    auto watchTheLoad = [](HandBack& seen) {
         Vask::EventManager::OnFinishLoading.Add([&seen] {
             seen.stateWhenLoaded = Vask::KickStarter::stateHandler()->gameState();
             ++seen.finished;
         });
-        return [&s, &seen] {
+        return [&seen] {
             if (Vask::MainCamera* camera = Vask::KickStarter::mainCamera())
                 seen.fadedIn = seen.fadedIn || (camera->fadeType == Vask::FadeType::fadeIn && camera->alpha > 0.0f);
             Vask::SaveSystem* saves = Vask::KickStarter::saveSystem();
@@ -201,7 +201,7 @@ TEST(DemoPlaythrough, ASaveMadeInTheRanchIsLoadedWholeFromTheTitleAfterARestartA
         first.world.Find("BarnDoor")->GetComponent<SpriteRenderer>()->SetEnabled(true);
         Vask::GlobalVariables::SetBooleanValue(kBarnOpen, false);
         HandBack seen;
-        auto loaded = watchTheLoad(first, seen);
+        auto loaded = watchTheLoad(seen);
         saves->LoadGame(1);
         ASSERT_TRUE(first.RunUntil(loaded, 600));
         expectTheRanchAsChanged(first.world);
@@ -212,7 +212,7 @@ TEST(DemoPlaythrough, ASaveMadeInTheRanchIsLoadedWholeFromTheTitleAfterARestartA
     // A new run on the same data: past the disclaimer to the title, then Continue, which loads the last save.
     Session second(fs, "EN", false);
     HandBack seen;
-    auto loaded = watchTheLoad(second, seen);
+    auto loaded = watchTheLoad(seen);
     std::string error;
     auto script = std::make_shared<InputScript>();
     ASSERT_TRUE(script->Parse("220 tap 640 360\n300 tap 640 420\n330 tap 640 420\n400 tap 640 266\n", "continue.input", &error)) << error;
