@@ -84,7 +84,7 @@ TEST_P(KillDuringSave, LeavesTheOldOrTheNewSaveAndTheNextRunLoadsIt)
                      " file call " + std::to_string(point.index) + " of the saves");
         PlayerResult killed = RunPlayerKilledAt(Walk("loop.walk", "Intro"), point);
         if (killed.traceRefused)
-            GTEST_SKIP() << "this system does not let a test trace the player (ptrace or seccomp refused)";
+            GTEST_SKIP() << "this system does not let a test trace the player (ptrace or seccomp refused, or an architecture the filter does not know)";
         ASSERT_TRUE(killed.killedAtPoint) << "the player ended before the kill point:\n" << killed.output;
         ASSERT_EQ(killed.signal, SIGKILL);
 

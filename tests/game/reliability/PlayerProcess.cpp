@@ -53,7 +53,13 @@ struct SyscallInfo {
 };
 
 const uint64_t kFileCalls[] = {
-    SYS_openat, SYS_write, SYS_fsync, SYS_fdatasync, SYS_close, SYS_unlinkat, SYS_renameat2, SYS_ftruncate,
+    SYS_openat, SYS_write, SYS_fsync, SYS_fdatasync, SYS_close, SYS_unlinkat, SYS_ftruncate,
+#ifdef SYS_renameat2
+    SYS_renameat2,
+#endif
+#ifdef SYS_ftruncate64
+    SYS_ftruncate64,
+#endif
 #ifdef SYS_open
     SYS_open,
 #endif
@@ -68,18 +74,34 @@ const uint64_t kFileCalls[] = {
 #endif
 };
 
-#if defined(__x86_64__)
+// The filter matches call numbers of this build's own system-call table only; on an architecture not named here
+// (0) the child reports that it cannot be traced and the kill tests skip.
+#if defined(__x86_64__) && !defined(__ILP32__)
 constexpr uint32_t kArch = AUDIT_ARCH_X86_64;
-#elif defined(__aarch64__)
+#elif defined(__i386__)
+constexpr uint32_t kArch = AUDIT_ARCH_I386;
+#elif defined(__aarch64__) && defined(__AARCH64EL__)
 constexpr uint32_t kArch = AUDIT_ARCH_AARCH64;
+#elif defined(__arm__) && defined(__ARMEL__)
+constexpr uint32_t kArch = AUDIT_ARCH_ARM;
+#elif defined(__riscv) && __riscv_xlen == 64
+constexpr uint32_t kArch = AUDIT_ARCH_RISCV64;
+#elif defined(__powerpc64__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+constexpr uint32_t kArch = AUDIT_ARCH_PPC64LE;
+#elif defined(__s390x__)
+constexpr uint32_t kArch = AUDIT_ARCH_S390X;
+#elif defined(__loongarch64) && defined(AUDIT_ARCH_LOONGARCH64)
+constexpr uint32_t kArch = AUDIT_ARCH_LOONGARCH64;
 #else
-#error "the kill tests know the system-call numbers of x86-64 and AArch64 only"
+constexpr uint32_t kArch = 0;
 #endif
 
 /// In the child: only file-changing calls stop for the tracer; the thousands of reads and stats of loading the
 /// content run at full speed.
 void StopOnlyAtFileCalls()
 {
+    if (kArch == 0)
+        std::_Exit(kCannotTrace);
     std::vector<sock_filter> program;
     program.push_back(BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)));
     program.push_back(BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, kArch, 1, 0));
