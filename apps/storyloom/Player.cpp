@@ -363,6 +363,9 @@ int RunPlay(Options o)
 
     auto& input = Engine::InputSystem::Install(world);
     input.touchFromMouse = true;
+    // The game's screen is the design screen unless a device gave its own; scripts and recordings name it.
+    if (input.screenSize.x < 1 || input.screenSize.y < 1)
+        input.screenSize = Engine::Vec2{static_cast<float>(world.project.designWidth), static_cast<float>(world.project.designHeight)};
     if (!o.input.empty()) {
         std::string error;
         if (!input.PlayScriptFile(o.input, &error)) {

@@ -21,6 +21,8 @@ void InputRecorder::Start(InputSystem& s)
     Stop();
     system = &s;
     startFrame = s.FrameIndex();
+    if (s.screenSize.x >= 1 && s.screenSize.y >= 1)
+        text += "screen " + Point(s.screenSize) + "\n";
     s.SetRecorder(this);
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // Writes live input in the script format of InputScript.h, so a session can be replayed with `--input`.
 // Only the raw commands are written (touchdown, mousemove, keydown, text, ...), one per event, with frame
-// numbers counted from the frame the recording started (its first frame is 1).
+// numbers counted from the frame the recording started (its first frame is 1). When the input system knows its
+// screen, a "screen W H" line names it, so a replay on another screen lands every position in the same place.
 #include "engine/input/InputEvent.h"
 
 #include <string>
@@ -12,7 +13,8 @@ class InputSystem;
 
 class InputRecorder {
 public:
-    /// Starts recording from the system's next frame, and registers with it.
+    /// Starts recording from the system's next frame, and registers with it; names the system's screen when it
+    /// has one.
     void Start(InputSystem& system);
     /// Unregisters; the text stays.
     void Stop();
