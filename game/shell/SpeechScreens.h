@@ -10,7 +10,9 @@ class Text;
 } // namespace UI
 } // namespace Engine
 
-/// The subtitle panel: shown while a line is shown, placed at the top or bottom edge by the story.
+/// The subtitle panel: shown while a line is shown, placed at the top or bottom edge by the story. At an edge
+/// it is as tall as its speaker and line need (at most its full height), so the characters above or below it
+/// stay in view.
 class SubtitlesUI : public Engine::Component {
     ENGINE_TYPE(SubtitlesUI)
 public:
@@ -28,8 +30,15 @@ public:
     /// Anchors the panel along the bottom edge and shows it.
     void ChangeBottom();
     void TurnOff();
+    /// Canvas units the panel is tall at an edge: the height its texts need, no more than the edge allows.
+    float EdgeHeight() const;
     ENGINE_METHODS(Engine::Component, Engine::Method("ChangeTop", &SubtitlesUI::ChangeTop),
                    Engine::Method("ChangeBottom", &SubtitlesUI::ChangeBottom), Engine::Method("TurnOff", &SubtitlesUI::TurnOff))
+
+private:
+    enum class Edge { None, Top, Bottom };
+    Edge edge = Edge::None;
+    void PlaceAtEdge();
 };
 
 /// Gives the speaker's name the colour of the line.
