@@ -31,7 +31,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -101,25 +103,31 @@ struct Options {
     bool timings = false;
 };
 
-/// Start-up phases in milliseconds from the player's entry, printed with --timings.
+/// Start-up phases in milliseconds from the player's entry, printed with --timings. Phases that run on the
+/// game's start-up thread keep their own lane, so each phase's length is its own thread's time.
 class StartupTimings {
 public:
     using Clock = std::chrono::steady_clock;
+    struct Lane {
+        Clock::time_point last = Clock::now();
+    };
     static StartupTimings& Instance()
     {
         static StartupTimings timings;
         return timings;
     }
-    void Begin() { start = last = Clock::now(); }
-    /// Ends a phase: prints its length and the time since the start.
-    void Phase(const char* name)
+    void Begin() { start = main.last = Clock::now(); }
+    /// Ends a phase of a lane: prints its length and the time since the start.
+    void Phase(const char* name, Lane& lane)
     {
         if (!enabled)
             return;
         const Clock::time_point now = Clock::now();
-        std::printf("timings: %-22s %8.1f ms  (at %8.1f ms)\n", name, Millis(last, now), Millis(start, now));
-        last = now;
+        std::lock_guard<std::mutex> lock(printing);
+        std::printf("timings: %-30s %8.1f ms  (at %8.1f ms)\n", name, Millis(lane.last, now), Millis(start, now));
+        lane.last = now;
     }
+    void Phase(const char* name) { Phase(name, main); }
     void Total(const char* what)
     {
         if (enabled)
@@ -140,7 +148,9 @@ public:
 
 private:
     static double Millis(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double, std::milli>(b - a).count(); }
-    Clock::time_point start = Clock::now(), last = start;
+    Clock::time_point start = Clock::now();
+    Lane main;
+    std::mutex printing;
 };
 
 /// The console shows what a player should see, warnings and errors; the game's information lines only when asked.
@@ -333,34 +343,34 @@ int RunTypes(const Options& o)
     return 0;
 }
 
-int RunPlay(Options o)
+/// Without a display the player runs headless, writing frames where they do not litter the current folder,
+/// and the content's own demo script plays it.
+void FallBackToHeadless(Options& o)
+{
+    o.headless = true;
+    if (o.screenshotDir.empty())
+        o.screenshotDir = DefaultFramesDir();
+    if (o.screenshotEvery == 1)
+        o.screenshotEvery = 30;
+    std::printf("No display available: running headless and writing every %d. frame to %s/\n", o.screenshotEvery, o.screenshotDir.c_str());
+    std::string autoplay = o.content + "/autoplay.input";
+    if (o.input.empty() && std::filesystem::exists(autoplay)) {
+        o.input = autoplay;
+        if (o.frames < 0)
+            o.frames = 900;
+        std::printf("Playing the demo's scripted input %s\n", autoplay.c_str());
+    }
+}
+
+/// Prepares the world, installs the scripted input and the recorder, and runs the game's first frame, on
+/// whichever thread calls it. 0 when the game runs, else the player's exit status.
+int PrepareAndStart(Engine::World& world, const Options& o, const GameLaunchOptions& launch, Engine::InputRecorder& recorder,
+                    StartupTimings::Lane& lane)
 {
     StartupTimings& timings = StartupTimings::Instance();
-    Engine::World world;
-    GameLaunchOptions launch{.content = o.content, .dataDir = o.dataDir, .language = o.lang, .saveLanguage = o.saveLang, .startScene = o.scene, .overlays = o.overlays,
-                             .saveForm = o.saveForm, .device = o.device};
     if (!PrepareGameWorld(world, launch))
         return 1;
-    timings.Phase("prepare game world");
-    bool headless = o.headless;
-    if (!headless && !HasDisplay()) {
-        headless = true;
-        if (o.screenshotDir.empty())
-            o.screenshotDir = DefaultFramesDir();
-        if (o.screenshotEvery == 1)
-            o.screenshotEvery = 30;
-        std::printf("No display available: running headless and writing every %d. frame to %s/\n", o.screenshotEvery,
-                    o.screenshotDir.c_str());
-        // Without a player at the controls, the content's own demo script plays it.
-        std::string autoplay = o.content + "/autoplay.input";
-        if (o.input.empty() && std::filesystem::exists(autoplay)) {
-            o.input = autoplay;
-            if (o.frames < 0)
-                o.frames = 900;
-            std::printf("Playing the demo's scripted input %s\n", autoplay.c_str());
-        }
-    }
-
+    timings.Phase("prepare game world", lane);
     auto& input = Engine::InputSystem::Install(world);
     input.touchFromMouse = true;
     // The game's screen is the design screen unless a device gave its own; scripts and recordings name it.
@@ -373,80 +383,117 @@ int RunPlay(Options o)
             return 2;
         }
     }
-    Engine::InputRecorder recorder;
     if (!o.record.empty())
         recorder.Start(input);
-
-    timings.Phase("input");
+    timings.Phase("input", lane);
     if (!StartGame(world, launch))
         return 1;
-    timings.Phase("start game");
+    timings.Phase("start game", lane);
+    return 0;
+}
 
-    int framesRun = 0;
-    if (headless) {
-        Engine::HeadlessAppSettings hs;
-        hs.frames = o.frames > 0 ? o.frames : 600;
-        hs.width = world.project.designWidth;
-        hs.height = world.project.designHeight;
-        hs.screenshotDir = o.screenshotDir;
-        hs.screenshotEvery = o.screenshotEvery;
-        Engine::HeadlessApp app(hs);
-        Engine::HeadlessAppResult r = app.Run(world);
-        framesRun = r.framesRun;
-        timings.Phase("headless frames");
-        timings.Memory();
-        if (!r.ok) {
-            std::fprintf(stderr, "storyloom: %s\n", r.error.c_str());
-            return 1;
-        }
-        std::printf("Ran %d frames headless", r.framesRun);
-        if (!o.screenshotDir.empty())
-            std::printf(", wrote %d PNG frames to %s", r.framesWritten, o.screenshotDir.c_str());
-        std::printf("; active scene: %s", world.GetActiveScene() ? world.GetActiveScene()->name.c_str() : "(none)");
-        std::printf(r.quitRequested ? "; the game quit\n" : "\n");
+int RunHeadless(Engine::World& world, const Options& o)
+{
+    StartupTimings& timings = StartupTimings::Instance();
+    Engine::HeadlessAppSettings hs;
+    hs.frames = o.frames > 0 ? o.frames : 600;
+    hs.width = world.project.designWidth;
+    hs.height = world.project.designHeight;
+    hs.screenshotDir = o.screenshotDir;
+    hs.screenshotEvery = o.screenshotEvery;
+    Engine::HeadlessApp app(hs);
+    Engine::HeadlessAppResult r = app.Run(world);
+    timings.Phase("headless frames");
+    timings.Memory();
+    if (!r.ok) {
+        std::fprintf(stderr, "storyloom: %s\n", r.error.c_str());
+        return 1;
+    }
+    std::printf("Ran %d frames headless", r.framesRun);
+    if (!o.screenshotDir.empty())
+        std::printf(", wrote %d PNG frames to %s", r.framesWritten, o.screenshotDir.c_str());
+    std::printf("; active scene: %s", world.GetActiveScene() ? world.GetActiveScene()->name.c_str() : "(none)");
+    std::printf(r.quitRequested ? "; the game quit\n" : "\n");
+    return 0;
+}
+
+/// The window's settings for the started world: its title, its design screen or the simulated device's.
+Engine::SdlAppSettings WindowSettings(const Engine::World& world, const Options& o)
+{
+    Engine::SdlAppSettings ss;
+    ss.title = world.project.name;
+    ss.width = world.project.designWidth;
+    ss.height = world.project.designHeight;
+    if (const Engine::DeviceProfile* device = Engine::FindDeviceProfile(o.device)) {
+        // The device's screen, in a window that fits a desktop display (the frame scales into it).
+        ss.width = device->width;
+        ss.height = device->height;
+        const float fit = std::min(1.0f, 1000.0f / static_cast<float>(std::max(device->width, device->height)));
+        ss.windowWidth = static_cast<int>(static_cast<float>(device->width) * fit);
+        ss.windowHeight = static_cast<int>(static_cast<float>(device->height) * fit);
+    }
+    ss.maxFrames = o.frames > 0 ? o.frames : 0;
+    ss.fullscreen = o.fullscreen;
+    return ss;
+}
+
+int RunPlay(Options o)
+{
+    StartupTimings& timings = StartupTimings::Instance();
+    if (!o.headless && !HasDisplay())
+        FallBackToHeadless(o);
+    Engine::World world;
+    GameLaunchOptions launch{.content = o.content, .dataDir = o.dataDir, .language = o.lang, .saveLanguage = o.saveLang, .startScene = o.scene, .overlays = o.overlays,
+                             .saveForm = o.saveForm, .device = o.device};
+    Engine::InputRecorder recorder;
+    StartupTimings::Lane lane;
+    int status = 0;
+    if (o.headless) {
+        status = PrepareAndStart(world, o, launch, recorder, lane);
+        if (status == 0)
+            status = RunHeadless(world, o);
     } else {
-        Engine::SdlAppSettings ss;
-        ss.title = world.project.name;
-        ss.width = world.project.designWidth;
-        ss.height = world.project.designHeight;
-        if (const Engine::DeviceProfile* device = Engine::FindDeviceProfile(o.device)) {
-            // The device's screen, in a window that fits a desktop display (the frame scales into it).
-            ss.width = device->width;
-            ss.height = device->height;
-            const float fit = std::min(1.0f, 1000.0f / static_cast<float>(std::max(device->width, device->height)));
-            ss.windowWidth = static_cast<int>(static_cast<float>(device->width) * fit);
-            ss.windowHeight = static_cast<int>(static_cast<float>(device->height) * fit);
-        }
-        ss.maxFrames = o.frames > 0 ? o.frames : 0;
-        ss.fullscreen = o.fullscreen;
-        Engine::SdlApp app(ss);
+        // The window and its renderer open hidden on this thread while the game prepares and starts on a
+        // second one: the two share nothing until the join, which hands the world back to this thread.
+        Engine::SdlApp app;
+        std::thread starter([&] { status = PrepareAndStart(world, o, launch, recorder, lane); });
         std::string error;
-        if (!app.Open(world, &error)) {
+        const bool opened = app.OpenWindow(&error, true);
+        timings.Phase("open window (hidden)");
+        starter.join();
+        timings.Phase("game started (joined)");
+        if (status != 0)
+            return status;
+        if (opened)
+            app.Show(WindowSettings(world, o));
+        if (!opened || !app.Attach(world, &error)) {
             std::fprintf(stderr, "storyloom: no window (%s); run with --headless\n", error.c_str());
             return 1;
         }
-        timings.Phase("open window");
+        timings.Phase("show window");
         if (timings.enabled && app.PumpEvents()) {
             // The first frame shown after the game started takes input: that is the moment a player can act.
             world.Step(1.0f / 60.0f, 1.0f / 60.0f);
+            timings.Phase("first frame stepped");
             app.PresentFrame();
             timings.Phase("first frame shown");
             timings.Total("first interactive windowed frame");
             timings.Memory();
         }
-        framesRun = app.Run();
+        const int framesRun = app.Run();
         if (timings.enabled) {
             std::printf("timings: ran %d windowed frames\n", framesRun);
             timings.Memory();
         }
     }
+    if (status != 0)
+        return status;
     world.Quit();
     if (!o.record.empty()) {
         std::string error;
         if (!recorder.WriteFile(o.record, &error))
             std::fprintf(stderr, "storyloom: %s\n", error.c_str());
     }
-    (void)framesRun;
     return 0;
 }
 

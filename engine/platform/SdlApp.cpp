@@ -51,7 +51,17 @@ SdlApp::~SdlApp()
 
 bool SdlApp::Open(World& w, std::string* error)
 {
-    world = &w;
+    Renderer& renderer = HeadlessApp::EnsureRenderer(w, settings.width, settings.height);
+    // The window shows the world's screen, whatever size it already had.
+    settings.width = renderer.Width();
+    settings.height = renderer.Height();
+    return OpenWindow(error) && Attach(w, error);
+}
+
+bool SdlApp::OpenWindow(std::string* error, bool hidden)
+{
+    if (window)
+        return true;
     if (!SDL_WasInit(SDL_INIT_VIDEO)) {
         if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
             if (error)
@@ -60,15 +70,12 @@ bool SdlApp::Open(World& w, std::string* error)
         }
         ownsVideo = true;
     }
-    Renderer& renderer = HeadlessApp::EnsureRenderer(w, settings.width, settings.height);
-    renderer.recordDraws = false;
-    renderer.rasterize = true;
-    const int winW = settings.windowWidth > 0 ? settings.windowWidth : renderer.Width();
-    const int winH = settings.windowHeight > 0 ? settings.windowHeight : renderer.Height();
-    Uint32 flags = SDL_WINDOW_SHOWN | SDL_WINDOW_ALLOW_HIGHDPI;
+    const int winW = settings.windowWidth > 0 ? settings.windowWidth : settings.width;
+    const int winH = settings.windowHeight > 0 ? settings.windowHeight : settings.height;
+    Uint32 flags = (hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN) | SDL_WINDOW_ALLOW_HIGHDPI;
     if (settings.resizable)
         flags |= SDL_WINDOW_RESIZABLE;
-    if (settings.fullscreen)
+    if (settings.fullscreen && !hidden)
         flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, winW, winH, flags);
     if (!window) {
@@ -86,11 +93,41 @@ bool SdlApp::Open(World& w, std::string* error)
         Close();
         return false;
     }
+    frameTarget = std::make_unique<SdlFrameTarget>(sdlRenderer);
+    return true;
+}
+
+void SdlApp::Show(SdlAppSettings s)
+{
+    settings = std::move(s);
+    if (!window)
+        return;
+    SDL_SetWindowTitle(window, settings.title.c_str());
+    SDL_SetWindowResizable(window, settings.resizable ? SDL_TRUE : SDL_FALSE);
+    SDL_SetWindowSize(window, settings.windowWidth > 0 ? settings.windowWidth : settings.width,
+                      settings.windowHeight > 0 ? settings.windowHeight : settings.height);
+    SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    if (settings.fullscreen)
+        SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    SDL_RenderSetVSync(sdlRenderer, settings.vsync ? 1 : 0);
+    SDL_ShowWindow(window);
+}
+
+bool SdlApp::Attach(World& w, std::string* error)
+{
+    if (!window) {
+        if (error)
+            *error = "no window is open";
+        return false;
+    }
+    world = &w;
+    Renderer& renderer = HeadlessApp::EnsureRenderer(w, settings.width, settings.height);
+    renderer.recordDraws = false;
+    renderer.rasterize = true;
     InputSystem& input = InputSystem::Install(w);
     input.touchFromMouse = settings.touchFromMouse;
     if (settings.audio)
         AudioSystem::Install(w, AudioBackendKind::Sdl); // reopens a simulated system on the real device
-    frameTarget = std::make_unique<SdlFrameTarget>(sdlRenderer);
     Application::SetQuitHandler([] {
         SDL_Event e{};
         e.type = SDL_QUIT;

@@ -56,6 +56,15 @@ public:
     /// Opens the window and renderer, adds the world's renderer, input and audio systems when missing, and
     /// routes quit, web-address and system-cursor requests to SDL. False with `error` set when no window can be opened.
     bool Open(World& world, std::string* error = nullptr);
+    /// The first half of Open: SDL video, the window (design size from the settings) and its renderer. It
+    /// touches no world, so the game can start on another thread meanwhile; nothing is logged. A hidden
+    /// window waits for Show, when the game's title and screen are known.
+    bool OpenWindow(std::string* error = nullptr, bool hidden = false);
+    /// Takes these settings and shows the window with their title, size, full-screen choice and vsync.
+    void Show(SdlAppSettings settings);
+    /// The second half of Open, once the world is ready: its renderer, input and audio systems, and the
+    /// quit, web-address and cursor routes.
+    bool Attach(World& world, std::string* error = nullptr);
     bool IsOpen() const { return window != nullptr; }
     /// Delivers pending SDL events to the input system; false once a quit was asked for.
     bool PumpEvents();

@@ -2,6 +2,7 @@
 // A private X server for the life of the object, so windowed paths run without a desktop.
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <poll.h>
 #include <spawn.h>
@@ -59,6 +60,12 @@ public:
     ~PrivateXvfb() { Stop(); }
     bool Running() const { return pid != 0; }
     const std::string& Display() const { return display; }
+    /// Points SDL (in this process and the children it starts) at this server.
+    void UseForSdl() const
+    {
+        setenv("DISPLAY", display.c_str(), 1);
+        setenv("SDL_VIDEODRIVER", "x11", 1);
+    }
 
 private:
     void Stop()

@@ -13,21 +13,35 @@ using namespace Engine;
 using namespace RenderTest;
 using PlatformTest::PrivateXvfb;
 
-TEST(SdlWindow, ShowsTheSoftwareFrameLetterboxedInARealWindow)
-{
-    PrivateXvfb xvfb;
-    if (!xvfb.Running())
-        GTEST_SKIP() << "Xvfb is not available, so no window can be opened; install xvfb to run this test";
-    setenv("DISPLAY", xvfb.Display().c_str(), 1);
-    setenv("SDL_VIDEODRIVER", "x11", 1);
+namespace {
 
+class SdlWindow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!xvfb.Running())
+            GTEST_SKIP() << "Xvfb is not available, so no window can be opened; install xvfb to run this test";
+        xvfb.UseForSdl();
+    }
+    /// A camera filling the screen with one colour.
+    static void AddCamera(World& world, const Color& background)
+    {
+        Object* cam = world.CreateObject("Camera");
+        cam->transform.SetLocalPosition(Vec3{0, 0, -10});
+        cam->AddComponent<Camera>()->backgroundColor = background;
+    }
+    PrivateXvfb xvfb;
+};
+
+} // namespace
+
+TEST_F(SdlWindow, ShowsTheSoftwareFrameLetterboxedInARealWindow)
+{
     HeadlessRunner runner;
     World& world = runner.GetWorld();
     world.MakeCurrent();
     Renderer& renderer = Renderer::Install(world, 200, 100);
-    Object* cam = world.CreateObject("Camera");
-    cam->transform.SetLocalPosition(Vec3{0, 0, -10});
-    cam->AddComponent<Camera>()->backgroundColor = Color{1, 0, 0, 1};
+    AddCamera(world, Color{1, 0, 0, 1});
 
     SdlAppSettings settings;
     settings.windowWidth = 400;
@@ -58,6 +72,43 @@ TEST(SdlWindow, ShowsTheSoftwareFrameLetterboxedInARealWindow)
     EXPECT_NEAR(topLeftOfFrame.y, 100, 0.5);
     app.Close();
     Cursor::Reset();
+}
+
+TEST_F(SdlWindow, AWindowOpenedHiddenBeforeTheWorldTakesItsSizeFromShow)
+{
+    // The window and its renderer come first, at the default size, while no world exists yet.
+    SdlApp app;
+    std::string error;
+    ASSERT_TRUE(app.OpenWindow(&error, true)) << error;
+
+    HeadlessRunner runner;
+    World& world = runner.GetWorld();
+    world.MakeCurrent();
+    Renderer::Install(world, 200, 100);
+    AddCamera(world, Color{0, 0, 1, 1});
+
+    SdlAppSettings settings;
+    settings.width = 200;
+    settings.height = 100;
+    settings.windowWidth = 300;
+    settings.windowHeight = 450; // taller than 2:1, so bars appear above and below
+    settings.audio = false;
+    settings.vsync = false;
+    settings.maxFrames = 2;
+    app.Show(settings);
+    ASSERT_TRUE(app.Attach(world, &error)) << error;
+    EXPECT_EQ(app.Run(), 2);
+
+    Bitmap shown;
+    ASSERT_TRUE(app.ReadWindowPixels(shown));
+    EXPECT_EQ(shown.Width(), 300);
+    EXPECT_EQ(shown.Height(), 450);
+    EXPECT_EQ(shown.At(150, 225), (Rgba8{0, 0, 255, 255})) << "the world's frame fills the middle";
+    EXPECT_EQ(shown.At(150, 20), (Rgba8{0, 0, 0, 255})) << "letterbox bar above the frame";
+    const Vec2 centre = app.WindowToScreen(150, 225);
+    EXPECT_NEAR(centre.x, 100, 0.5);
+    EXPECT_NEAR(centre.y, 50, 0.5);
+    app.Close();
 }
 
 // The real window loads the system's X11 and D-Bus libraries, whose allocations outlive the test and are not
