@@ -6,6 +6,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Project.h"
 #include "engine/core/Text.h"
+#include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/input/InputScript.h"
 #include "engine/input/InputSystem.h"
@@ -17,6 +18,8 @@
 #include "framework/core/EventManager.h"
 #include "framework/actions/ActionListAssetManager.h"
 #include "framework/actions/ActionListManager.h"
+#include "framework/actions/ActionListAsset.h"
+#include "framework/actions/ActionList.h"
 #include "framework/core/GameState.h"
 #include "framework/core/KickStarter.h"
 #include "framework/core/StateHandler.h"
@@ -185,6 +188,38 @@ std::string CurrentState()
 {
     Vask::StateHandler* sh = Vask::KickStarter::stateHandler();
     return sh ? Vask::GameStateName(sh->gameState()) : "(none)";
+}
+
+/// The lists running now, scene lists by object path and assets by name, for failure messages.
+std::string RunningLists()
+{
+    std::string text;
+    auto add = [&](const std::vector<std::shared_ptr<Vask::ActiveList>>& lists) {
+        for (const auto& entry : lists) {
+            if (!entry || !entry->IsRunning())
+                continue;
+            std::string name = entry->actionListAsset ? entry->actionListAsset->name
+                               : entry->actionList   ? entry->actionList->GetObject().Path()
+                                                     : std::string("?");
+            text += (text.empty() ? "" : ", ") + name;
+        }
+    };
+    if (Vask::ActionListManager* scene = Vask::KickStarter::actionListManager())
+        add(scene->activeLists);
+    if (Vask::ActionListAssetManager* assets = Vask::KickStarter::actionListAssetManager())
+        add(assets->activeLists);
+    return text.empty() ? "none" : text;
+}
+
+/// The menus on now, with those that take no tap marked, for failure messages.
+std::string MenusOn()
+{
+    std::string text;
+    if (Vask::PlayerMenus* menus = Vask::KickStarter::playerMenus())
+        for (const auto& m : menus->GetMenus())
+            if (m && m->IsOn())
+                text += (text.empty() ? "" : ", ") + m->title + (m->IsClickable() ? "" : " (not clickable)");
+    return text.empty() ? "none" : text;
 }
 
 Vask::GVar* VariableNamed(const std::string& label)
@@ -662,6 +697,15 @@ int RunExplore(const HarnessOptions& options, int frames, uint32_t seed)
     int stuckSince = 0;
     LeakWatch leaks(driver.world);
     std::string startScene;
+    // The last moves, printed with a failure so that it can be followed and replayed by hand.
+    std::deque<std::string> recent;
+    auto fail = [&] {
+        std::fprintf(stderr, "last moves (frame: move, scene):\n");
+        for (const std::string& line : recent)
+            std::fprintf(stderr, "  %s\n", line.c_str());
+        std::fprintf(stderr, "frames before the failure: %s/\n", driver.WriteFrames().c_str());
+        return 1;
+    };
     while (driver.frame < frames) {
         if (startScene.empty())
             startScene = driver.Scene();
@@ -701,8 +745,11 @@ int RunExplore(const HarnessOptions& options, int frames, uint32_t seed)
         default: {
             Vask::SaveSystem* saves = Vask::KickStarter::saveSystem();
             const int choice = pick(3);
-            if (choice == 2 && !startScene.empty()) {
-                // Back to where the run began, so that scenes load again and again and leaks show.
+            Vask::StateHandler* state = Vask::KickStarter::stateHandler();
+            const bool paused = state && state->gameState() == Vask::GameState::Paused;
+            if (choice == 2 && !startScene.empty() && !paused) {
+                // Back to where the run began, so that scenes load again and again and leaks show. Not while
+                // paused: the game's own way out of a pause menu closes it first, and a scene left paused stays frozen.
                 action = "# back to " + startScene;
                 if (Vask::SceneChanger* changer = Vask::KickStarter::sceneChanger())
                     changer->ChangeScene(Vask::SceneInfo(startScene), true, true);
@@ -719,6 +766,9 @@ int RunExplore(const HarnessOptions& options, int frames, uint32_t seed)
         }
         if (action[0] != '#')
             driver.Input(action, &error);
+        recent.push_back(std::to_string(driver.frame) + ": " + action + ", " + driver.Scene() + " " + CurrentState());
+        if (recent.size() > 24)
+            recent.pop_front();
         driver.StepSeconds(uniform(0.1f, 1.5f));
         if (driver.Count(Engine::LogLevel::Error) > 0) {
             const Engine::LogEntry* e = nullptr;
@@ -727,14 +777,12 @@ int RunExplore(const HarnessOptions& options, int frames, uint32_t seed)
                     e = &entry;
             std::fprintf(stderr, "explore (seed %u) failed at frame %d in %s after \"%s\": error logged: %s\n", seed,
                          driver.frame, driver.Scene().c_str(), action.c_str(), e ? e->text.c_str() : "?");
-            std::fprintf(stderr, "frames before the failure: %s/\n", driver.WriteFrames().c_str());
-            return 1;
+            return fail();
         }
         if (std::string leak = leaks.Check(driver.frame); !leak.empty()) {
             std::fprintf(stderr, "explore (seed %u) failed at frame %d in %s: leak: %s\n", seed, driver.frame, driver.Scene().c_str(),
                          leak.c_str());
-            std::fprintf(stderr, "frames before the failure: %s/\n", driver.WriteFrames().c_str());
-            return 1;
+            return fail();
         }
         // Stuck: paused or in a cutscene with no menu on screen to take a tap, for a minute of play.
         Vask::StateHandler* sh = Vask::KickStarter::stateHandler();
@@ -746,10 +794,10 @@ int RunExplore(const HarnessOptions& options, int frames, uint32_t seed)
         if (!waiting || anyMenu)
             stuckSince = driver.frame;
         if (driver.frame - stuckSince > 60 * 60) {
-            std::fprintf(stderr, "explore (seed %u) failed at frame %d in %s: stuck in state %s with nothing to tap\n",
-                         seed, driver.frame, driver.Scene().c_str(), CurrentState().c_str());
-            std::fprintf(stderr, "frames before the failure: %s/\n", driver.WriteFrames().c_str());
-            return 1;
+            std::fprintf(stderr, "explore (seed %u) failed at frame %d in %s: stuck in state %s with nothing to tap (lists running: %s; menus on: %s; time scale %g)\n",
+                         seed, driver.frame, driver.Scene().c_str(), CurrentState().c_str(), RunningLists().c_str(),
+                         MenusOn().c_str(), Engine::Time::TimeScale());
+            return fail();
         }
     }
     std::printf("explore (seed %u) passed: %d frames, last scene %s, %zu warnings logged, %d scene loads checked for leaks (%s)\n",

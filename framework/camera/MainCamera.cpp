@@ -177,7 +177,8 @@ void MainCamera::OnStart()
 
 Engine::Routine MainCamera::ShowSceneRoutine()
 {
-    co_await Engine::WaitSeconds{0.1f};
+    // Real time: a save loaded behind a pausing menu stops the game's clock, and the scene must still show.
+    co_await Engine::WaitRealSeconds{0.1f};
     hideSceneWhileLoading = false;
 }
 

@@ -707,14 +707,24 @@ void SaveSystem::OnAfterSceneLoad()
 Engine::Routine SaveSystem::ReturnToGameplay(LoadingGame loading)
 {
     co_await Engine::WaitForEndOfFrame{};
-    co_await Engine::WaitSeconds{gameplayInvokeTime};
+    // Real time: a save made behind a pausing menu loads with that menu on and the game's clock stopped, and
+    // gameplay must still come back.
+    co_await Engine::WaitRealSeconds{gameplayInvokeTime};
     if (loading != LoadingGame::No) {
         // The tap that asked for the load must not act in the restored game.
         if (PlayerInput* input = KickStarter::playerInput())
             input->ResetMouseClick();
-        // The Cutscene state held while the load completed gives way to whatever the restored game calls for.
-        if (StateHandler* stateHandler = KickStarter::stateHandler(); stateHandler && stateHandler->IsInCutscene())
-            stateHandler->RestoreLastNonPausedState();
+        // The Cutscene state held while the load completed gives way to whatever the restored game calls for:
+        // a pause when the save brought back a pausing menu (once the camera shows the scene again), as when a
+        // list ends behind one.
+        if (StateHandler* stateHandler = KickStarter::stateHandler(); stateHandler && stateHandler->IsInCutscene()) {
+            PlayerMenus* menus = KickStarter::playerMenus();
+            MainCamera* camera = KickStarter::mainCamera();
+            if (menus && camera && menus->ArePauseMenusOn(nullptr))
+                camera->PauseGame(true);
+            else
+                stateHandler->RestoreLastNonPausedState();
+        }
         if (loading == LoadingGame::InSameScene || loading == LoadingGame::InNewScene)
             if (SceneSettings* sceneSettings = KickStarter::sceneSettings())
                 sceneSettings->OnLoad();

@@ -14,6 +14,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "framework/core/KickStarter.h"
+#include "framework/core/GameState.h"
 #include "framework/core/StateHandler.h"
 #include "framework/dialogue/Dialog.h"
 #include "framework/dialogue/Speech.h"
@@ -158,6 +159,37 @@ TEST(DemoMenus, SaveIntoANewSlotThenLoadItBackByTapping)
     ASSERT_TRUE(s.RunUntil([&] { return !s.Menu("Load").IsEnabled() && s.State() == GameState::Normal && s.Scene() == "Ranch"; }, 600));
     s.Run(30);
     EXPECT_EQ(Vask::GlobalVariables::GetVariableByLabel("Ranch_ApplesPicked")->IntegerValue(), 4);
+    EXPECT_GT(Time::TimeScale(), 0.0f);
+    EXPECT_EQ(s.log->Count(LogLevel::Error), 0u);
+}
+
+TEST(DemoMenus, ASaveMadeBehindThePauseMenuLoadsBackPausedAndResumable)
+{
+    DemoSession s;
+    s.ToRanchInPlay();
+    // 1. A save written while the pause menu is open records the menu as on
+    s.Key(KeyCode::Escape);
+    s.Run(20);
+    ASSERT_EQ(s.State(), GameState::Paused);
+    KickStarter::saveSystem()->SaveGame(1);
+    ASSERT_TRUE(s.fs->Exists(FileSystem::Join(s.fs->PersistentDataPath(), "Storyloom_1.savj")));
+    s.TapElement("Pause", "Resume");
+    ASSERT_TRUE(s.RunUntil([&] { return s.State() == GameState::Normal; }, 120));
+
+    // 2. Loading it brings the pause back with the game stopped, and the menu takes taps again
+    s.Key(KeyCode::Escape);
+    s.Run(20);
+    s.TapElement("Pause", "LoadButton");
+    ASSERT_TRUE(s.RunUntil([&] { return s.Menu("Load").IsVisible(); }, 120));
+    s.TapElement("Load", "SavesList", 1);
+    ASSERT_TRUE(s.RunUntil([&] { return !s.Menu("Load").IsEnabled() && s.Menu("Pause").IsOn(); }, 600));
+    ASSERT_TRUE(s.RunUntil([&] { return s.State() == GameState::Paused; }, 600)) << Vask::GameStateName(s.State());
+    EXPECT_TRUE(s.Menu("Pause").IsClickable());
+    EXPECT_EQ(Time::TimeScale(), 0.0f);
+
+    // 3. Resume returns to play
+    s.TapElement("Pause", "Resume");
+    ASSERT_TRUE(s.RunUntil([&] { return s.State() == GameState::Normal; }, 120)) << Vask::GameStateName(s.State());
     EXPECT_GT(Time::TimeScale(), 0.0f);
     EXPECT_EQ(s.log->Count(LogLevel::Error), 0u);
 }
