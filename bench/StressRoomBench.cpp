@@ -1,7 +1,7 @@
 // The stress room: hotspots with colliders, characters walking with pathfinding, running action lists and open
-// menus in one scene. Prints the update cost per frame without rendering beside an empty scene's frame, the
-// per-item slope of each count when it doubles, and the same room's render cost on the software path at
-// 1280 × 720 and at 1080 × 2400 (frames read, so drawn).
+// menus in one scene. Prints the update cost per frame without rendering beside an empty scene's frame; for
+// each count its share of the frame, how that share grows when the count doubles and the per-item slope; and
+// the same room's render cost on the software path at 1280 × 720 and at 1080 × 2400 (frames read, so drawn).
 #include "tests/framework/core/SpineTestWorld.h"
 #include "tests/framework/navigation/RandomRooms.h"
 
@@ -18,7 +18,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -157,39 +159,68 @@ private:
     }
 };
 
+/// The fastest of a few runs of a room's frames: on a shared machine the least disturbed run is the one to read.
+double BestFrameMicros(StressRoom& room, int frames, int runs = 5)
+{
+    double best = std::numeric_limits<double>::infinity();
+    for (int i = 0; i < runs; ++i)
+        best = std::min(best, room.FrameMicros(frames, false));
+    return best;
+}
+
+double BestFrameMicros(const Counts& c, int frames) // one room at a time: the framework's registry is global
+{
+    StressRoom room(c);
+    return BestFrameMicros(room, frames);
+}
+
 void BM_StressRoom(benchmark::State& state)
 {
-    const int frames = 300;
+    const int frames = 120;
     const Counts base;
-    double emptyUs = 0, baseUs = 0, hotspotsUs = 0, charactersUs = 0, listsUs = 0, menusUs = 0, render720 = 0, renderPhone = 0;
+    struct Kind {
+        const char* name;
+        int Counts::*count;
+        double none = 0, twice = 0;
+    };
+    Kind kinds[] = {{"hotspot", &Counts::hotspots}, {"character", &Counts::characters}, {"list", &Counts::lists}, {"menu", &Counts::menus}};
+    double emptyUs = 0, baseUs = 0, render720 = 0, renderPhone = 0;
     for (auto _ : state) {
-        emptyUs = StressRoom(base, true).FrameMicros(frames, false);
-        {
-            // One room at a time: the framework's registry is global.
-            StressRoom room(base);
-            baseUs = room.FrameMicros(frames, false);
-            room.SetScreen(1280, 720);
-            render720 = room.FrameMicros(frames / 4, true) - room.FrameMicros(frames / 4, false);
-            room.SetScreen(1080, 2400);
-            renderPhone = room.FrameMicros(frames / 4, true) - room.FrameMicros(frames / 4, false);
+        // Rounds over every room, keeping each room's best: a slow spell of the machine hits one round, not one room.
+        auto keepBest = [](double& best, double us) { best = best > 0 ? std::min(best, us) : us; };
+        for (int round = 0; round < 3; ++round) {
+            {
+                StressRoom empty(base, true);
+                keepBest(emptyUs, BestFrameMicros(empty, frames));
+            }
+            keepBest(baseUs, BestFrameMicros(base, frames));
+            for (Kind& k : kinds) {
+                Counts none = base, twice = base;
+                none.*k.count = 0;
+                twice.*k.count = base.*k.count * 2;
+                keepBest(k.none, BestFrameMicros(none, frames));
+                keepBest(k.twice, BestFrameMicros(twice, frames));
+            }
         }
-        hotspotsUs = StressRoom(Counts{.hotspots = base.hotspots * 2}).FrameMicros(frames, false);
-        charactersUs = StressRoom(Counts{.characters = base.characters * 2}).FrameMicros(frames, false);
-        listsUs = StressRoom(Counts{.lists = base.lists * 2}).FrameMicros(frames, false);
-        menusUs = StressRoom(Counts{.menus = base.menus * 2}).FrameMicros(frames, false);
+        StressRoom room(base);
+        room.SetScreen(1280, 720);
+        render720 = room.FrameMicros(frames / 2, true) - BestFrameMicros(room, frames / 2, 1);
+        room.SetScreen(1080, 2400);
+        renderPhone = room.FrameMicros(frames / 2, true) - BestFrameMicros(room, frames / 2, 1);
     }
     state.counters["empty_frame_us"] = emptyUs;
     state.counters["update_us"] = baseUs;
     state.counters["update_over_empty"] = emptyUs > 0 ? baseUs / emptyUs : 0;
-    // Per-item slope of each count (ns per item per frame) and the room's frame when that count doubles.
-    state.counters["hotspot_ns"] = (hotspotsUs - baseUs) * 1000 / base.hotspots;
-    state.counters["character_ns"] = (charactersUs - baseUs) * 1000 / base.characters;
-    state.counters["list_ns"] = (listsUs - baseUs) * 1000 / base.lists;
-    state.counters["menu_ns"] = (menusUs - baseUs) * 1000 / base.menus;
-    state.counters["x2_hotspots"] = hotspotsUs / baseUs;
-    state.counters["x2_characters"] = charactersUs / baseUs;
-    state.counters["x2_lists"] = listsUs / baseUs;
-    state.counters["x2_menus"] = menusUs / baseUs;
+    for (const Kind& k : kinds) {
+        const std::string name = k.name;
+        // A count's share is what the room costs beyond the same room without any of them; doubling the count
+        // should at most double it (x2 share ≤ 2). The slope is the added cost per added item.
+        const double share = baseUs - k.none;
+        state.counters[name + "_share_us"] = share;
+        state.counters[name + "_share_x2"] = share > 0 ? (k.twice - k.none) / share : 0;
+        state.counters[name + "_ns"] = (k.twice - baseUs) * 1000 / base.*k.count;
+        state.counters["x2_" + name + "s"] = k.twice / baseUs;
+    }
     state.counters["render_720p_us"] = render720;
     state.counters["render_1080x2400_us"] = renderPhone;
     state.SetLabel("200 hotspots, 30 walkers, 50 lists, 6 menus");

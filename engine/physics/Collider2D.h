@@ -83,6 +83,11 @@ private:
     Vec2 indexedOffset;
     Rect indexedBounds;
     bool pairable = false;           ///< usable with a shape, as of the start of the current trigger pass
+    // What the last trigger pass saw of this collider: when nothing of it changed since, its pairs with other
+    // such colliders are the ones that pass found, with the same overlaps.
+    bool pairedPairable = false;
+    bool pairedAsTrigger = false;
+    bool settled = false;            ///< unchanged since the last trigger pass, as of the start of the current one
 };
 
 } // namespace Engine

@@ -10,7 +10,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <deque>
 
 namespace Engine {
 
@@ -96,25 +95,26 @@ void SendToObjects(Collider2D* self, F&& call)
             targets[1] = &body->GetObject();
     // The components are taken first, so a callback that adds or destroys components neither invalidates the
     // walk nor reaches a destroyed one (a destroyed component's storage lasts until the end of the frame, so
-    // the pointers stay readable). Every pair of every step comes here: the list reuses its storage.
-    static thread_local std::deque<std::vector<Component*>> pool; // a deque: growing keeps outer calls' lists in place
-    static thread_local size_t depth = 0;
-    if (pool.size() <= depth)
-        pool.resize(depth + 1);
-    std::vector<Component*>& comps = pool[depth];
-    ++depth;
+    // the pointers stay readable). Every pair of every step comes here: a few components fit on the stack.
+    constexpr size_t kOnStack = 16;
+    Component* onStack[kOnStack];
+    std::vector<Component*> many;
     for (Object* o : targets) {
         if (!o)
             continue;
-        comps.clear();
-        for (auto& c : o->Components())
-            comps.push_back(c.get());
-        for (Component* c : comps)
-            if (!c->IsDestroyed() && c->IsEnabled())
-                call(*c);
+        const auto& list = o->Components();
+        const size_t n = list.size();
+        Component** comps = onStack;
+        if (n > kOnStack) {
+            many.resize(n);
+            comps = many.data();
+        }
+        for (size_t i = 0; i < n; ++i)
+            comps[i] = list[i].get();
+        for (size_t i = 0; i < n; ++i)
+            if (!comps[i]->IsDestroyed() && comps[i]->IsEnabled())
+                call(*comps[i]);
     }
-    comps.clear();
-    --depth;
 }
 
 } // namespace
@@ -147,6 +147,7 @@ void PhysicsWorld2D::Register(Collider2D* c)
 void PhysicsWorld2D::Unregister(Collider2D* c)
 {
     colliders.erase(std::remove(colliders.begin(), colliders.end(), c), colliders.end());
+    tested.erase(std::remove_if(tested.begin(), tested.end(), [c](const TestedPair& t) { return t.a == c || t.b == c; }), tested.end());
     Unindex(c);
 }
 
@@ -647,68 +648,94 @@ void PhysicsWorld2D::SolveContacts(float dt, ContactList& touching)
     (void)dt;
 }
 
-void PhysicsWorld2D::FindTriggers(ContactList& touching)
+void PhysicsWorld2D::FindTriggers(ContactList& touching, uint64_t structure)
 {
     auto live = [](const Collider2D* c) { return c->IsUsable() && c->WorldShape().kind != ShapeKind::None; };
-    // A pair that overlapped at the last pass overlaps still when neither collider has moved or changed shape
-    // since (their index entries were not rebuilt): its shapes need no new test.
-    const uint64_t mark = triggerPassMark;
-    auto test = [&](Collider2D* a, Collider2D* b, bool reuse) {
+    // The pair filter: a trigger among them, bounds touching, not of one object or one body.
+    auto mayPair = [](const Collider2D* a, const Collider2D* b, const Rect& boxA, const Rect& boxB) {
         if (!a->isTrigger && !b->isTrigger)
-            return;
+            return false;
         if (&a->GetObject() == &b->GetObject())
-            return;
-        if (!BoundsTouch(reuse ? a->indexedBounds : a->Bounds(), reuse ? b->indexedBounds : b->Bounds()))
-            return;
+            return false;
+        if (!BoundsTouch(boxA, boxB))
+            return false;
         Rigidbody2D* body = a->AttachedRigidbody();
-        if (body && body == b->AttachedRigidbody())
-            return;
-        const PairKey key = KeyOf(a, b);
-        bool overlapping = false;
-        if (reuse && a->indexedAt <= mark && b->indexedAt <= mark) {
-            const Contact* before = previous.Find(key);
-            overlapping = before && before->trigger;
-        }
-        if (!overlapping && !a->WorldShape().Overlaps(b->WorldShape()))
-            return;
-        // Pairs are recorded with the earlier registered collider first, whichever search finds them.
-        Contact& rec = touching.Add(key);
-        rec.a = a;
-        rec.b = b;
-        rec.trigger = true;
+        return !(body && body == b->AttachedRigidbody());
     };
     if (!useBroadPhase) {
+        testedValid = false;
         std::vector<Collider2D*> all;
         for (auto* c : colliders)
             if (live(c))
                 all.push_back(c);
         for (size_t i = 0; i < all.size(); ++i)
-            for (size_t j = i + 1; j < all.size(); ++j)
-                test(all[i], all[j], false);
+            for (size_t j = i + 1; j < all.size(); ++j) {
+                Collider2D* a = all[i];
+                Collider2D* b = all[j];
+                if (!mayPair(a, b, a->Bounds(), b->Bounds()) || !a->WorldShape().Overlaps(b->WorldShape()))
+                    continue;
+                Contact& rec = touching.Add(KeyOf(a, b));
+                rec.a = a;
+                rec.b = b;
+                rec.trigger = true;
+            }
         return;
     }
-    // Every reported pair holds a trigger, so only the triggers search the index; a pair of two triggers is
-    // tested once, from its later member. Nothing here calls out, so the lists hold still.
+    // A collider is settled when its bounds, shape, usability and trigger flag are what the last pass saw and
+    // no body came or went (bodies change only with the world's structure). Two settled colliders pair exactly
+    // as they did then, so only colliders that changed search the index; a pair of two changed ones is
+    // searched from its earlier registered member. Nothing here calls out, so the lists hold still.
     SyncIndex();
-    for (Collider2D* c : colliders)
+    const bool carry = testedValid && testedStructure == structure;
+    const uint64_t mark = triggerPassMark;
+    for (Collider2D* c : colliders) {
         c->pairable = live(c);
-    for (Collider2D* t : colliders) {
-        if (!t->isTrigger || !t->pairable)
+        c->settled = carry && c->indexedAt <= mark && c->pairable == c->pairedPairable && c->isTrigger == c->pairedAsTrigger;
+    }
+    testing.clear();
+    for (const TestedPair& t : tested)
+        if (t.a->settled && t.b->settled)
+            testing.push_back(t);
+    const size_t carried = testing.size();
+    for (Collider2D* u : colliders) {
+        if (!u->pairable || u->settled)
             continue;
-        ForEachNear(t->indexedBounds, [&](Collider2D* other) {
-            if (other == t || (other->isTrigger && other->registration > t->registration) || !other->pairable)
+        ForEachNear(u->indexedBounds, [&](Collider2D* other) {
+            if (other == u || !other->pairable || (!other->settled && other->registration < u->registration))
                 return;
-            if (other->registration < t->registration)
-                test(other, t, true);
-            else
-                test(t, other, true);
+            // Pairs are recorded with the earlier registered collider first, whichever search finds them.
+            Collider2D* a = other->registration < u->registration ? other : u;
+            Collider2D* b = a == u ? other : u;
+            if (!mayPair(a, b, a->indexedBounds, b->indexedBounds))
+                return;
+            testing.push_back({KeyOf(a, b), a, b, a->WorldShape().Overlaps(b->WorldShape())});
         });
     }
+    auto byKey = [](const TestedPair& x, const TestedPair& y) { return x.key < y.key; };
+    std::sort(testing.begin() + static_cast<std::ptrdiff_t>(carried), testing.end(), byKey);
+    std::inplace_merge(testing.begin(), testing.begin() + static_cast<std::ptrdiff_t>(carried), testing.end(), byKey);
+    for (const TestedPair& t : testing)
+        if (t.overlapping) {
+            Contact& rec = touching.Add(t.key);
+            rec.a = t.a;
+            rec.b = t.b;
+            rec.trigger = true;
+        }
+    std::swap(tested, testing);
+    for (Collider2D* c : colliders) {
+        c->pairedPairable = c->pairable;
+        c->pairedAsTrigger = c->isTrigger;
+    }
+    testedValid = true;
+    testedStructure = structure;
     triggerPassMark = indexUpdates;
 }
 
 void PhysicsWorld2D::ContactList::Seal()
 {
+    // Trigger passes add their pairs in order: a list already in strict pair order is sealed as it is.
+    if (std::adjacent_find(items.begin(), items.end(), [](const auto& x, const auto& y) { return !(x.first < y.first); }) == items.end())
+        return;
     std::stable_sort(items.begin(), items.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
     // Of a pair added more than once, the last record holds.
     size_t out = 0;
@@ -720,12 +747,6 @@ void PhysicsWorld2D::ContactList::Seal()
         ++out;
     }
     items.resize(out);
-}
-
-const PhysicsWorld2D::Contact* PhysicsWorld2D::ContactList::Find(const PairKey& key) const
-{
-    auto it = std::lower_bound(items.begin(), items.end(), key, [](const auto& item, const PairKey& k) { return item.first < k; });
-    return it != items.end() && !(key < it->first) ? &it->second : nullptr;
 }
 
 void PhysicsWorld2D::DeliverEvents(ContactList& current)
@@ -839,14 +860,14 @@ void PhysicsWorld2D::ColliderDestroyed(Collider2D* gone)
     }
 }
 
-void PhysicsWorld2D::PhysicsStep(World&, float dt)
+void PhysicsWorld2D::PhysicsStep(World& world, float dt)
 {
     if (dt <= 0)
         return;
     building.items.clear();
     Integrate(dt);
     SolveContacts(dt, building);
-    FindTriggers(building);
+    FindTriggers(building, world.StructureVersion());
     DeliverEvents(building);
 }
 

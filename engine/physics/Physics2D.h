@@ -5,7 +5,8 @@
 // recently created. Single-result queries return the first in that order; ray hits are ordered by distance,
 // ties by the same rule. Queries include triggers; disabled colliders and inactive objects are left out.
 // Queries and trigger detection search a tree of the colliders' bounds that is brought up to date before each
-// search, for the colliders whose transforms (or shapes) changed since the last one.
+// search, for the colliders whose transforms (or shapes) changed since the last one. A trigger pass looks again
+// only at pairs with a collider that changed since the pass before; the other pairs keep what it found.
 //
 // Each fixed step: bodies integrate (gravity, forces, velocity), dynamic bodies are pushed out of the
 // non-trigger colliders they touch (simple impulses, no torque from contacts), then trigger and collision
@@ -114,14 +115,21 @@ private:
         }
         /// Sorts by pair, keeping the last record of each.
         void Seal();
-        /// The record of a pair in a sealed list, or null.
-        const Contact* Find(const PairKey& key) const;
+    };
+    /// A pair the last trigger pass looked at (a trigger among them, bounds touching, not of one object or
+    /// body) and whether their shapes overlapped.
+    struct TestedPair {
+        PairKey key;
+        Collider2D* a = nullptr;
+        Collider2D* b = nullptr;
+        bool overlapping = false;
     };
     static PairKey KeyOf(const Collider2D* a, const Collider2D* b);
     bool Filtered(const Collider2D* a, const Collider2D* b) const;
     void Integrate(float dt);
     void SolveContacts(float dt, ContactList& touching);
-    void FindTriggers(ContactList& touching);
+    /// structure: the world's structure version, which covers the bodies colliders belong to.
+    void FindTriggers(ContactList& touching, uint64_t structure);
     void DeliverEvents(ContactList& current);
     void Sort(std::vector<Collider2D*>& list) const;
     /// Brings the index up to date with every collider's bounds.
@@ -150,6 +158,10 @@ private:
     uint64_t registrations = 0;
     uint64_t indexUpdates = 0;
     uint64_t triggerPassMark = 0; ///< indexUpdates at the end of the last trigger pass
+    std::vector<TestedPair> tested; ///< the last trigger pass's pairs, sorted by key
+    std::vector<TestedPair> testing;
+    bool testedValid = false;      ///< tested holds every pair of the last pass (it searched the index)
+    uint64_t testedStructure = 0;  ///< the world's structure version at the last pass
     bool indexStale = true;
     uint64_t syncedEpoch = 0, syncedShapeEdits = 0;
     static inline uint64_t shapeEditCount = 0;

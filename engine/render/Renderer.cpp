@@ -12,6 +12,7 @@
 #include "engine/render/Texture.h"
 
 #include <algorithm>
+#include <cstring>
 #include <cmath>
 
 namespace Engine {
@@ -146,55 +147,83 @@ void Renderer::RenderCamera(Camera& camera, int cameraIndex)
     const Vec3 camPos = camera.GetObject().transform.GetPosition();
     const Vec3 forward = camera.GetObject().transform.Forward();
     const Camera::ScreenMapping mapping = camera.CurrentMapping(); // nothing moves while the frame is drawn
+    const uint64_t view = ViewSerial(ViewKey{{mapping.position.x, mapping.position.y, mapping.position.z, mapping.inverseRotation.x,
+                                              mapping.inverseRotation.y, mapping.inverseRotation.z, mapping.inverseRotation.w,
+                                              mapping.pixelRect.x, mapping.pixelRect.y, mapping.pixelRect.width, mapping.pixelRect.height,
+                                              mapping.aspect, camera.orthographic ? 1.0f : 0.0f, camera.orthographicSize, camera.lensShift.x,
+                                              camera.lensShift.y, camera.fieldOfView, camPos.x, camPos.y, camPos.z, forward.x, forward.y,
+                                              forward.z, static_cast<float>(height)}});
+    const float screenHeight = static_cast<float>(height);
+    const uint64_t layersVersion = sortingLayers->Version();
     struct Item {
-        SpriteRenderer* sr;
         int layer;
+        int order;
         float distance;
-        size_t index;
-        Vec2 gui[4];
+        uint32_t index;
     };
     std::vector<Item> items;
     items.reserve(candidates.size());
     const float vx0 = pixelRect.x, vx1 = pixelRect.x + pixelRect.width;
     const float vy0 = pixelRect.y, vy1 = pixelRect.y + pixelRect.height;
+    auto same = [](const Vec2& a, const Vec2& b) { return std::memcmp(&a, &b, sizeof(Vec2)) == 0; };
     for (size_t i = 0; i < candidates.size(); ++i) {
         SpriteRenderer* sr = candidates[i];
         if (!camera.SeesLayer(sr->GetObject().layer))
             continue;
-        Vec3 corners[4];
-        if (!sr->GetWorldCorners(corners))
-            continue;
-        Item it{sr, sortingLayers->ValueOf(sr->sortingLayerName), 0, i, {}};
-        const Vec3 p = sr->GetObject().transform.GetPosition();
-        const Vec3 d = p - camPos;
-        it.distance = d.x * forward.x + d.y * forward.y + d.z * forward.z;
-        if (!camera.orthographic && it.distance <= camera.nearClipPlane * 0.5f)
-            continue;
-        float sx0 = 1e30f, sx1 = -1e30f, sy0 = 1e30f, sy1 = -1e30f;
-        for (int k = 0; k < 4; ++k) {
-            const Vec3 s = camera.WorldToScreenPoint(mapping, corners[k]);
-            sx0 = std::min(sx0, s.x);
-            sx1 = std::max(sx1, s.x);
-            sy0 = std::min(sy0, s.y);
-            sy1 = std::max(sy1, s.y);
-            it.gui[k] = Vec2{s.x, static_cast<float>(height) - s.y};
+        SpriteRenderer::Placement& at = sr->placement;
+        const Sprite* sprite = sr->sprite.get();
+        const uint64_t pose = sr->GetObject().transform.ChainVersion();
+        const Vec2 size = sprite->WorldSize();
+        if (at.view != view || at.pose != pose || at.sprite != sprite || !same(at.size, size) || !same(at.pivot, sprite->pivot) ||
+            at.flipX != sr->flipX || at.flipY != sr->flipY) {
+            Vec3 corners[4];
+            sr->GetWorldCorners(corners);
+            const Vec3 p = sr->GetObject().transform.GetPosition();
+            const Vec3 d = p - camPos;
+            at.distance = d.x * forward.x + d.y * forward.y + d.z * forward.z;
+            float sx0 = 1e30f, sx1 = -1e30f, sy0 = 1e30f, sy1 = -1e30f;
+            for (int k = 0; k < 4; ++k) {
+                const Vec3 s = camera.WorldToScreenPoint(mapping, corners[k]);
+                sx0 = std::min(sx0, s.x);
+                sx1 = std::max(sx1, s.x);
+                sy0 = std::min(sy0, s.y);
+                sy1 = std::max(sy1, s.y);
+                at.gui[k] = Vec2{s.x, screenHeight - s.y};
+            }
+            at.screenMin = {sx0, sy0};
+            at.screenMax = {sx1, sy1};
+            at.view = view;
+            at.pose = pose;
+            at.sprite = sprite;
+            at.size = size;
+            at.pivot = sprite->pivot;
+            at.flipX = sr->flipX;
+            at.flipY = sr->flipY;
         }
-        if (sx1 <= vx0 || sx0 >= vx1 || sy1 <= vy0 || sy0 >= vy1)
+        if (at.layersVersion != layersVersion || at.layerName != sr->sortingLayerName) {
+            at.layer = sortingLayers->ValueOf(sr->sortingLayerName);
+            at.layerName = sr->sortingLayerName;
+            at.layersVersion = layersVersion;
+        }
+        if (!camera.orthographic && at.distance <= camera.nearClipPlane * 0.5f)
             continue;
-        items.push_back(it);
+        if (at.screenMax.x <= vx0 || at.screenMin.x >= vx1 || at.screenMax.y <= vy0 || at.screenMin.y >= vy1)
+            continue;
+        items.push_back(Item{at.layer, sr->sortingOrder, at.distance, static_cast<uint32_t>(i)});
     }
     std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
         if (a.layer != b.layer)
             return a.layer < b.layer;
-        if (a.sr->sortingOrder != b.sr->sortingOrder)
-            return a.sr->sortingOrder < b.sr->sortingOrder;
+        if (a.order != b.order)
+            return a.order < b.order;
         if (a.distance != b.distance)
             return a.distance > b.distance;
         return a.index < b.index;
     });
 
-    for (const Item& it : items) {
-        SpriteRenderer& sr = *it.sr;
+    for (const Item& item : items) {
+        SpriteRenderer& sr = *candidates[item.index];
+        const SpriteRenderer::Placement& it = sr.placement;
         sr.isVisible = true;
         const std::shared_ptr<Texture>& shared = sr.mainTextureOverride ? sr.mainTextureOverride : sr.sprite->texture;
         const Texture* texture = shared.get();
@@ -239,6 +268,17 @@ void Renderer::RenderCamera(Camera& camera, int cameraIndex)
         }
     }
     cameraDraws.push_back(record);
+}
+
+uint64_t Renderer::ViewSerial(const ViewKey& key)
+{
+    for (const auto& [known, serial] : views)
+        if (std::memcmp(known.values, key.values, sizeof key.values) == 0)
+            return serial;
+    if (views.size() >= 8)
+        views.erase(views.begin());
+    views.emplace_back(key, ++viewSerials);
+    return viewSerials;
 }
 
 void Renderer::BeginGui(World& world)

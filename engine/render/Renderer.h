@@ -137,6 +137,12 @@ public:
 
 private:
     void RenderCamera(Camera& camera, int cameraIndex);
+    /// Every value of a camera and the screen that goes into placing a sprite, compared bit for bit.
+    struct ViewKey {
+        float values[24];
+    };
+    /// One serial per distinct view among the last few: sprites placed under an equal view keep their places.
+    uint64_t ViewSerial(const ViewKey& key);
     /// One drawing step of the frame: a camera's clear, or a sprite quad with the texture it samples.
     struct RasterStep {
         PixelRect clip;
@@ -177,6 +183,8 @@ private:
     std::vector<CameraDrawRecord> cameraDraws;
     std::vector<GuiDrawRecord> guiDraws;
     std::vector<SpriteRenderer*> candidates;
+    std::vector<std::pair<ViewKey, uint64_t>> views;
+    uint64_t viewSerials = 0;
     int framesRendered = 0;
     bool frameOpen = false;
     bool projectRead = false;

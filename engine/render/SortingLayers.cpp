@@ -19,6 +19,7 @@ void SortingLayers::SetLayers(std::vector<std::string> list)
     if (std::find(names.begin(), names.end(), "Default") == names.end())
         names.insert(names.begin(), "Default");
     warned.clear();
+    ++version;
 }
 
 bool SortingLayers::LoadProjectJson(std::string_view jsonText)

@@ -1,5 +1,6 @@
 #pragma once
 // The project's sorting layers, in drawing order (first drawn first). "Default" always exists.
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,10 +18,13 @@ public:
     int ValueOf(std::string_view name) const;
     bool Has(std::string_view name) const;
     const std::vector<std::string>& Names() const { return names; }
+    /// Grows whenever the table is replaced, so a layer's value read earlier can be kept until then.
+    uint64_t Version() const { return version; }
 
 private:
     std::vector<std::string> names;
     mutable std::vector<std::string> warned;
+    uint64_t version = 1;
 };
 
 } // namespace Engine

@@ -48,6 +48,25 @@ public:
 
     /// The four world corners: bottom-left, bottom-right, top-right, top-left of the sprite (after flips).
     bool GetWorldCorners(Vec3 corners[4]) const;
+
+private:
+    friend class Renderer;
+    /// Where the last camera pass placed this sprite on screen, and what that placement was computed from:
+    /// a renderer that did not move, under a camera that did not change, is placed where it was.
+    struct Placement {
+        uint64_t view = 0; ///< the camera view's serial; 0 before the first placement
+        uint64_t pose = 0; ///< the transform's chain version
+        const Sprite* sprite = nullptr;
+        Vec2 size, pivot;
+        bool flipX = false, flipY = false;
+        float distance = 0; ///< along the camera's view axis
+        Vec2 screenMin, screenMax;
+        Vec2 gui[4];
+        uint64_t layersVersion = 0; ///< the sorting layers' version the layer value was read for
+        std::string layerName;
+        int layer = 0;
+    };
+    Placement placement;
 };
 
 } // namespace Engine

@@ -225,6 +225,74 @@ TEST(BroadPhaseWorld, TriggerEventsOfARandomThousandColliderSceneMatchEveryPairT
     EXPECT_NE(std::count_if(gridSecond.begin(), gridSecond.end(), [](const std::string& e) { return e.ends_with(":exit"); }), 0);
 }
 
+TEST(BroadPhaseWorld, TriggerEventsMatchEveryPairTestedStepAfterStepWhileTheSceneChanges)
+{
+    // Pairs of colliders that did not change keep what the step before found; each kind of change must make
+    // its pairs be looked at again: moves, trigger flags, colliders and objects switched off and on, bodies
+    // that come and go (a body's own colliders never pair), shape edits, re-parenting and destroys.
+    RandomRoom grid(true, 31), everyPair(false, 31);
+    grid.Build();
+    everyPair.Build();
+    // Changes that leave the world's structure as it is (so unchanged pairs carry over), and ones that do not.
+    auto change = [](RandomRoom& room, bool structural) {
+        RandomGenerator& g = room.rng;
+        World& w = room.world;
+        for (int i = 0; i < 40; ++i) {
+            Object* o = w.Find("C" + std::to_string(g.Range(0, 800)));
+            const int what = g.Range(0, 5);
+            if (!o)
+                continue;
+            Collider2D* c = o->GetComponent<Collider2D>();
+            if (!structural) {
+                if (what == 0)
+                    o->transform.Translate({g.Range(-0.5f, 0.5f), g.Range(-0.5f, 0.5f), 0});
+                else if (what == 1 && c)
+                    c->isTrigger = !c->isTrigger;
+                else if (what == 2 && c)
+                    c->SetEnabled(!c->IsEnabled());
+                else if (auto* box = o->GetComponent<BoxCollider2D>()) {
+                    box->size = {g.Range(0.1f, 4.0f), g.Range(0.1f, 4.0f)};
+                    box->MarkShapeDirty();
+                }
+            } else if (what == 0) {
+                o->SetActive(false);
+            } else if (what == 1) {
+                if (auto* body = o->GetComponent<Rigidbody2D>())
+                    w.DestroyImmediate(body);
+                else
+                    o->AddComponent<Rigidbody2D>()->bodyType = RigidbodyType2D::Kinematic;
+            } else if (what == 2) {
+                Object* other = w.Find("C" + std::to_string(g.Range(0, 800)));
+                if (other && other != o && !other->IsChildOf(o))
+                    o->SetParent(other, true);
+            } else if (what == 3) {
+                w.DestroyImmediate(o);
+            } else {
+                w.Destroy(o);
+            }
+        }
+        // Objects switched off come back later, with whatever changed around them meanwhile.
+        if (structural)
+            for (Object* o : w.AllObjects(true))
+                if (!o->ActiveSelf() && g.Value() < 0.3f)
+                    o->SetActive(true);
+    };
+    size_t heard = 0, ends = 0;
+    for (int step = 0; step < 12; ++step) {
+        SCOPED_TRACE("step " + std::to_string(step));
+        std::vector<std::string> fromGrid = grid.Step();
+        ASSERT_EQ(fromGrid, everyPair.Step());
+        heard += fromGrid.size();
+        ends += static_cast<size_t>(std::count_if(fromGrid.begin(), fromGrid.end(), [](const std::string& e) { return e.ends_with(":exit"); }));
+        if (step % 4 != 3) { // and some steps with nothing changed
+            change(grid, step % 4 == 1);
+            change(everyPair, step % 4 == 1);
+        }
+    }
+    EXPECT_GT(heard, 10000u);
+    EXPECT_GT(ends, 100u);
+}
+
 TEST(BroadPhaseWorld, BodyContactsResolveExactlyAsWithEveryPairTested)
 {
     // The same pile of dynamic circles on static boxes, solved with the grid and with every pair: bodies end
