@@ -559,9 +559,12 @@ void KickStarter::OnAwake()
                     SetLocalPlayerID(inScene);
                 }
                 AssignLocalPlayer();
-            } else if (taggedWithout) {
-                VaskDebug::LogWarning("Found object: " + taggedWithout->name +
-                                      ", which is tagged as Player but has no Player component - removing from scene to make way for Vask player.");
+            } else if (taggedWithout || SceneSettings::PlacesPlayer()) {
+                // The settings' default player steps in where the scene has a start for one; title and cutscene
+                // scenes have none and stay without a player until a room needs one.
+                if (taggedWithout)
+                    VaskDebug::LogWarning("Found object: " + taggedWithout->name +
+                                          ", which is tagged as Player but has no Player component - removing from scene to make way for Vask player.");
                 std::shared_ptr<Engine::ObjectTemplate> tpl;
                 std::string playerName = settings->GetDefaultPlayer();
                 if (!playerName.empty())

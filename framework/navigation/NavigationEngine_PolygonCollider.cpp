@@ -1,11 +1,13 @@
 #include "framework/navigation/NavigationEngine_PolygonCollider.h"
 
 #include "engine/core/Object.h"
+#include "engine/core/Scene.h"
 #include "engine/physics/Geometry2D.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/PhysicsTypes2D.h"
 #include "engine/physics/ShapeColliders2D.h"
 #include "framework/characters/Char.h"
+#include "framework/characters/Player.h"
 #include "framework/core/KickStarter.h"
 #include "framework/core/SettingsManager.h"
 #include "framework/core/StateHandler.h"
@@ -164,7 +166,10 @@ void NavigationEngine_PolygonCollider::OnReset(NavMeshBase* navMesh)
     is2D = true;
     auto* mesh = dynamic_cast<NavigationMesh*>(navMesh);
     if (!mesh) {
-        if (SceneSettings::PlacesPlayer() || KickStarter::player())
+        // A room needs a walkable area; a title or cutscene scene that a player only passes through does not.
+        Player* player = KickStarter::player();
+        const Engine::Scene* playerScene = player ? player->GetObject().GetScene() : nullptr;
+        if (SceneSettings::PlacesPlayer() || (playerScene && !playerScene->isPersistentScene))
             VaskDebug::LogWarning("Could not initialise NavMesh - was one set as the Default in the Scene Manager?");
         return;
     }

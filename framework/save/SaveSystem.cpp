@@ -744,7 +744,15 @@ void SaveSystem::ReturnMainData()
     }
     const SelectiveLoad& selective = activeSelectiveLoad;
     MainData& main = saveData->mainData;
-    PlayerData* record = FindPlayerRecord(CurrentPlayerIDOrEmpty());
+    const int presentID = CurrentPlayerIDOrEmpty();
+    PlayerData* record = FindPlayerRecord(presentID);
+    // A save from when the scene held its own player names him by the scene's local ID (-2 and below); now
+    // that the scene has none, the player standing there takes his record, or the carried items would be lost.
+    if (!record && KickStarter::player() && main.currentPlayerID <= -2 && main.currentPlayerID != presentID)
+        if ((record = FindPlayerRecord(main.currentPlayerID))) {
+            record->playerID = presentID;
+            main.currentPlayerID = presentID;
+        }
     PlayerInput* input = KickStarter::playerInput();
     RuntimeInventory* inventory = KickStarter::runtimeInventory();
 

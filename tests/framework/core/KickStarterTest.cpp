@@ -2,6 +2,7 @@
 
 #include "framework/characters/Player.h"
 #include "framework/core/Hooks.h"
+#include "framework/core/SettingsManager.h"
 #include "framework/core/VaskDebug.h"
 #include "framework/dialogue/SpeechManager.h"
 #include "framework/scenes/SceneChanger.h"
@@ -106,6 +107,47 @@ TEST(StartUp, TaggedObjectWithoutPlayerIsReplacedByTheDefaultPlayer)
     EXPECT_EQ(p->GetObject().name, "Ben");
     EXPECT_EQ(p->ID, 0);
     EXPECT_TRUE(p->IsInitialised());
+}
+
+TEST(StartUp, TheDefaultPlayerStepsInWhereTheSceneHasAStartForOne)
+{
+    const char* start = R"({"name": "Entrance", "components": [{"$type": "PlayerStart"}]})";
+    auto setUp = [](SpineTest::World& w) {
+        w.AddTemplate("Players/Ben", R"({"name": "Ben", "tag": "Player", "components": [{"$type": "Player"}]})");
+        w.AddTemplate("Players/Ada", R"({"name": "Ada", "tag": "Player", "components": [{"$type": "Player"}]})");
+        w.settings->movementMethod = MovementMethod::PointAndClick;
+        w.settings->playerSwitching = PlayerSwitching::Allow;
+        w.settings->players = {PlayerTemplate{.playerOb = "Players/Ada", .ID = 4}, PlayerTemplate{.playerOb = "Players/Ben", .ID = 7, .isDefault = true}};
+    };
+
+    // A title scene has nowhere to put a player, so none is made.
+    SpineTest::World title;
+    setUp(title);
+    title.LoadStandardScene();
+    EXPECT_EQ(KickStarter::player(), nullptr);
+    EXPECT_TRUE(title.world->FindObjectsWithTag("Player").empty());
+
+    // A room with a start gets the default entry of the settings' players, under that entry's ID, kept across loads.
+    SpineTest::World w;
+    setUp(w);
+    w.LoadStandardScene(start, 2);
+    Player* ben = KickStarter::player();
+    ASSERT_NE(ben, nullptr);
+    EXPECT_EQ(ben->GetObject().name, "Ben");
+    EXPECT_EQ(ben->ID, 7);
+    EXPECT_TRUE(ben->IsInitialised());
+    EXPECT_TRUE(ben->GetObject().GetScene()->isPersistentScene);
+    EXPECT_EQ(w.CountLog(Engine::LogLevel::Warning, "No Player found"), 0u);
+
+    // The next room takes him over as he is: no second player and no local ID.
+    Engine::Ref<Player> carried(ben);
+    KickStarter::sceneChanger()->SetPlayerOnTransition(ben);
+    w.LoadStandardScene(start, 3);
+    ASSERT_TRUE(carried);
+    EXPECT_EQ(KickStarter::player(), carried.Get());
+    EXPECT_EQ(carried->ID, 7);
+    EXPECT_EQ(w.world->FindObjectsWithTag("Player").size(), 1u);
+    EXPECT_EQ(w.CountLog(Engine::LogLevel::Warning, "'in-scene' local Players"), 0u);
 }
 
 TEST(StartUp, DuplicateCloneOfTheDefaultPlayerIsRemoved)

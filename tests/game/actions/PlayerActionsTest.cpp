@@ -1,5 +1,5 @@
-// Player locks, the player check and player switching in the demo's Ranch (Hana in the scene, Herman as the
-// settings' switchable player 1), the switch also through a save file loaded into a new run.
+// Player locks, the player check and player switching in the demo's Ranch (Hana, the settings' default player 0,
+// and Herman, player 1), the switch also through a save file loaded into a new run.
 #include "tests/game/actions/RanchWorld.h"
 
 #include "framework/actions/library/PlayerActions.h"
@@ -18,12 +18,13 @@ using ActionsTest::RanchWorld;
 namespace {
 
 constexpr int kHerman = 1;
+constexpr int kHermanEntry = 1; // his place in the settings' list of players
 
 std::shared_ptr<ActionPlayerSwitch> SwitchToHerman()
 {
     auto a = std::make_shared<ActionPlayerSwitch>();
     a->playerID = kHerman;
-    a->playerNumber = 0;
+    a->playerNumber = kHermanEntry;
     a->newPlayerPosition = ActionPlayerSwitch::NewPlayerPosition::ReplaceCurrentPlayer;
     return a;
 }
@@ -106,7 +107,7 @@ TEST_F(PlayerActions, SwitchingNeedsItToBeAllowedAndAPlayerTemplate)
     ASSERT_TRUE(RunToEnd(NewList({outOfRange})));
     EXPECT_EQ(KickStarter::player()->GetObject().name, "Hana");
 
-    settings->players[0].playerOb.clear();
+    settings->players[kHermanEntry].playerOb.clear();
     ASSERT_TRUE(RunToEnd(NewList({SwitchToHerman()})));
     EXPECT_TRUE(log->Contains("Cannot switch player - no player prefabs is defined.", Engine::LogLevel::Warning));
     EXPECT_EQ(KickStarter::player()->GetObject().name, "Hana");

@@ -210,8 +210,9 @@ TEST(RanchGoldenPath, ASaveAfterTheSwitchToHermanLoadsHermanFromTheTitle)
         ASSERT_TRUE(game.RunUntil([] { return RanchPlayer::Idle() && KickStarter::player(); }, 1800));
         Player* herman = KickStarter::player();
         ASSERT_EQ(herman->GetObject().name, "Herman");
-        // The reeds have a Herman of their own, who takes over under the scene's local player ID.
+        // The Herman who took over at the Ranch walks on in the reeds, under his own player ID.
         savedID = herman->ID;
+        ASSERT_EQ(savedID, 1);
         saved = herman->GetObject().transform.GetPosition() + Engine::Vec3{0.5f, 0.25f, 0};
         herman->Teleport(saved);
         game.Frames(2);

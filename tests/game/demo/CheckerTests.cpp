@@ -108,7 +108,7 @@ TEST_F(PlantedMistakes, EachIsCaughtWithItsFileAndField)
         {"resources/animators/Guard.asset.json", "\"parameter\": \"TalkingReady\"", "\"parameter\": \"TalkReady\"",
          "animators/Guard.asset.json: ", ".parameter: the controller has no parameter \"TalkReady\""},
         {"scenes/Reeds.scene.json", "\"$type\": \"NPC\",", "\"$type\": \"NPC\", \"walkAnimSprite\": \"wlk\",",
-         "scenes/Reeds.scene.json: objects[8](Mom).components[0](NPC).walkAnimSprite: the character's animator controller has no state \"wlk\""},
+         "scenes/Reeds.scene.json: objects[7](Mom).components[0](NPC).walkAnimSprite: the character's animator controller has no state \"wlk\""},
         {"resources/animators/Guard.asset.json", "\"defaultState\": \"Talking\"", "\"defaultState\": \"Talkin\"",
          "animators/Guard.asset.json: layers[0](Base Layer).defaultState: no state \"Talkin\" in this layer"},
         // Ids that name nothing.

@@ -310,7 +310,7 @@ TEST(DemoContent, CheckerIsCleanOnTheDemoAndReportsPlantedFaults)
     ScopedLogCapture log;
     ASSERT_TRUE(PrepareGameWorld(world, {.content = broken.string(), .fileSystem = std::make_shared<MemoryFileSystem>()}));
     EXPECT_GE(CheckContent(world), 2);
-    EXPECT_TRUE(log->Contains("scenes/Ranch.scene.json: objects[6].components[1](Cutscene).actions[18](TextPopupAnimaton): unknown type", LogLevel::Error));
+    EXPECT_TRUE(log->Contains("scenes/Ranch.scene.json: objects[6].components[1](Cutscene).actions[20](TextPopupAnimaton): unknown type", LogLevel::Error));
     EXPECT_TRUE(log->Contains("art/drawer_missing"));
     fs::remove_all(broken);
 }
