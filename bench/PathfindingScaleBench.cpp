@@ -20,6 +20,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -154,6 +155,15 @@ std::string RoomObjects(const NavTest::RandomRoom& room)
            R"(, {"$type": "NavigationMesh", "characterEvasion": 0, "accuracy": 1, )" + room.holeList + "}]}," + room.holeObjects;
 }
 
+/// Whether the room's navigation started; the benchmark is skipped when not.
+bool Started(const MapWorld& room, benchmark::State& state)
+{
+    if (room.nav && room.mesh)
+        return true;
+    state.SkipWithError("navigation did not start");
+    return false;
+}
+
 bool SameRoute(const std::vector<Vec3>& a, const std::vector<Vec3>& b)
 {
     if (a.size() != b.size())
@@ -169,10 +179,8 @@ void BM_PolygonEngineAgainstTheLiteralAlgorithm(benchmark::State& state)
     const int vertices = static_cast<int>(state.range(0));
     const NavTest::RandomRoom plan = NavTest::MakeRandomRoom(11, vertices);
     MapWorld room(RoomObjects(plan), plan.innerRadius, false, 3);
-    if (!room.nav || !room.mesh) {
-        state.SkipWithError("navigation did not start");
+    if (!Started(room, state))
         return;
-    }
     const size_t requests = vertices >= 1024 ? 16 : 48;
     for (auto _ : state) {
         // Exact engine: build, then requests without evasion.
@@ -248,6 +256,54 @@ void BM_PolygonEngineAgainstTheLiteralAlgorithm(benchmark::State& state)
     state.counters["vertices"] = plan.vertexCount;
 }
 BENCHMARK(BM_PolygonEngineAgainstTheLiteralAlgorithm)->Arg(64)->Arg(256)->Arg(1024)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+/// Thread CPU time in milliseconds: the machine's other work does not count against a side.
+double CpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
+
+/// Plain requests beside requests evading 3 guards on the same room and ends, taken in turns so both sides
+/// see the same machine: evasion_over_plain is the goal's measure (evasion of 3 characters at most twice a
+/// plain request), in thread CPU time.
+void BM_EvasionAgainstPlainRequests(benchmark::State& state)
+{
+    const int vertices = static_cast<int>(state.range(0));
+    const NavTest::RandomRoom plan = NavTest::MakeRandomRoom(11, vertices);
+    MapWorld room(RoomObjects(plan), plan.innerRadius, false, 3);
+    if (!Started(room, state))
+        return;
+    const size_t requests = 64, rounds = vertices >= 1024 ? 6 : 24;
+    double plainMs = 0, evasionMs = 0;
+    for (auto _ : state) {
+        for (size_t round = 0; round < rounds; ++round) {
+            // One request after each switch first: it drops or cuts the shapes of the other mode.
+            room.mesh->characterEvasion = Vask::CharacterEvasion::None;
+            room.Route(0);
+            const double t0 = CpuMs();
+            for (size_t i = 0; i < requests; ++i)
+                benchmark::DoNotOptimize(room.Route(i));
+            const double t1 = CpuMs();
+            room.mesh->characterEvasion = Vask::CharacterEvasion::AllCharacters;
+            room.Route(0);
+            const double t2 = CpuMs();
+            for (size_t i = 0; i < requests; ++i)
+                benchmark::DoNotOptimize(room.Route(i));
+            const double t3 = CpuMs();
+            plainMs += t1 - t0;
+            evasionMs += t3 - t2;
+        }
+        room.mesh->characterEvasion = Vask::CharacterEvasion::None;
+    }
+    const double count = static_cast<double>(requests * rounds * state.iterations());
+    state.counters["request_ms"] = plainMs / count;
+    state.counters["evasion_request_ms"] = evasionMs / count;
+    state.counters["evasion_over_plain"] = evasionMs / std::max(plainMs, 1e-9);
+    state.counters["vertices"] = plan.vertexCount;
+}
+BENCHMARK(BM_EvasionAgainstPlainRequests)->Arg(64)->Arg(256)->Arg(1024)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // ---- Both engines side by side ----
 

@@ -66,7 +66,9 @@ void EdgeSet::Clear()
     starts.clear();
     ends.clear();
     indexed = false;
-    bounds = {};
+    bounds = gridBounds = {};
+    built = 0;
+    appended.clear();
 }
 
 void EdgeSet::AddPath(const std::vector<Vec2>& points, bool closed)
@@ -86,19 +88,13 @@ void EdgeSet::AddPath(const std::vector<Vec2>& points, bool closed)
 void EdgeSet::Build()
 {
     indexed = false;
+    appended.clear();
+    built = EdgeCount();
     if (starts.empty()) {
-        bounds = {};
+        bounds = gridBounds = {};
         return;
     }
-    float minX = kInf, minY = kInf, maxX = -kInf, maxY = -kInf;
-    for (size_t i = 0; i < starts.size(); ++i)
-        for (const Vec2& p : {starts[i], ends[i]}) {
-            minX = std::min(minX, p.x);
-            minY = std::min(minY, p.y);
-            maxX = std::max(maxX, p.x);
-            maxY = std::max(maxY, p.y);
-        }
-    bounds = Rect::MinMax(minX, minY, maxX, maxY);
+    bounds = gridBounds = BoxOf(0, EdgeCount());
     stamps.assign(starts.size(), 0);
     stamp = 0;
     const int count = EdgeCount();
@@ -107,8 +103,8 @@ void EdgeSet::Build()
     int side = static_cast<int>(std::ceil(std::sqrt(count / 2.0)));
     side = std::clamp(side, 1, 128);
     nx = ny = side;
-    cellW = std::max(bounds.width / nx, 1e-6f);
-    cellH = std::max(bounds.height / ny, 1e-6f);
+    cellW = std::max(gridBounds.width / nx, 1e-6f);
+    cellH = std::max(gridBounds.height / ny, 1e-6f);
 
     // Grid cells: two passes, counts then fill.
     cellOffsets.assign(static_cast<size_t>(nx * ny + 1), 0);
@@ -123,7 +119,7 @@ void EdgeSet::Build()
     };
     auto forBands = [&](int e, auto&& fn) {
         int x0, y0, x1, y1;
-        CellRange(bounds.x, std::min(starts[e].y, ends[e].y), bounds.x, std::max(starts[e].y, ends[e].y), x0, y0, x1, y1);
+        CellRange(gridBounds.x, std::min(starts[e].y, ends[e].y), gridBounds.x, std::max(starts[e].y, ends[e].y), x0, y0, x1, y1);
         for (int y = y0; y <= y1; ++y)
             fn(y);
     };
@@ -146,10 +142,92 @@ void EdgeSet::Build()
     indexed = true;
 }
 
+void EdgeSet::AppendPath(const std::vector<Vec2>& points, bool closed)
+{
+    if (!indexed) {
+        AddPath(points, closed);
+        Build();
+        return;
+    }
+    const int first = EdgeCount();
+    AddPath(points, closed);
+    const int end = EdgeCount();
+    if (end == first)
+        return;
+    // Every query looks at the appended paths' bounds, so only a few are kept beside the grid.
+    if (appended.size() >= 32 || end - built > std::max(64, built / 2)) {
+        Build();
+        return;
+    }
+    appended.push_back({first, end, BoxOf(first, end)});
+    UpdateBounds();
+}
+
+Rect EdgeSet::BoxOf(int first, int end) const
+{
+    float minX = kInf, minY = kInf, maxX = -kInf, maxY = -kInf;
+    for (int e = first; e < end; ++e)
+        for (const Vec2& p : {starts[static_cast<size_t>(e)], ends[static_cast<size_t>(e)]}) {
+            minX = std::min(minX, p.x);
+            minY = std::min(minY, p.y);
+            maxX = std::max(maxX, p.x);
+            maxY = std::max(maxY, p.y);
+        }
+    return Rect::MinMax(minX, minY, maxX, maxY);
+}
+
+void EdgeSet::Truncate(int count)
+{
+    count = std::max(count, 0);
+    if (count >= EdgeCount())
+        return;
+    starts.resize(static_cast<size_t>(count));
+    ends.resize(static_cast<size_t>(count));
+    if (!indexed || count < built) {
+        Build();
+        return;
+    }
+    while (!appended.empty() && appended.back().first >= count)
+        appended.pop_back();
+    if (!appended.empty() && appended.back().end > count) {
+        Appended& a = appended.back();
+        a.end = count;
+        a.box = BoxOf(a.first, a.end);
+    }
+    UpdateBounds();
+}
+
+void EdgeSet::UpdateBounds()
+{
+    float minX = gridBounds.x, minY = gridBounds.y, maxX = gridBounds.XMax(), maxY = gridBounds.YMax();
+    for (const Appended& a : appended) {
+        minX = std::min(minX, a.box.x);
+        minY = std::min(minY, a.box.y);
+        maxX = std::max(maxX, a.box.XMax());
+        maxY = std::max(maxY, a.box.YMax());
+    }
+    bounds = Rect::MinMax(minX, minY, maxX, maxY);
+}
+
+template <class F>
+bool EdgeSet::VisitAppended(float minX, float minY, float maxX, float maxY, F& f) const
+{
+    for (const Appended& a : appended) {
+        if (maxX < a.box.x || maxY < a.box.y || minX > a.box.XMax() || minY > a.box.YMax())
+            continue;
+        for (int e = a.first; e < a.end; ++e) {
+            ++edgeTests;
+            if (!f(e))
+                return false;
+        }
+    }
+    return true;
+}
+
 void EdgeSet::CellRange(float minX, float minY, float maxX, float maxY, int& x0, int& y0, int& x1, int& y1) const
 {
-    auto cx = [&](float x) { return std::clamp(static_cast<int>(std::floor((x - bounds.x) / cellW)), 0, nx - 1); };
-    auto cy = [&](float y) { return std::clamp(static_cast<int>(std::floor((y - bounds.y) / cellH)), 0, ny - 1); };
+    auto cx = [&](float x) { return std::clamp(static_cast<int>(std::floor((x - gridBounds.x) / cellW)), 0, nx - 1); };
+    auto cy = [&](float y) { return std::clamp(static_cast<int>(std::floor((y - gridBounds.y) / cellH)), 0, ny - 1); };
     x0 = cx(minX);
     x1 = cx(maxX);
     y0 = cy(minY);
@@ -167,7 +245,7 @@ bool EdgeSet::NewStamp() const
 
 bool EdgeSet::BeginGridVisit(float minX, float minY, float maxX, float maxY, int& x0, int& y0, int& x1, int& y1) const
 {
-    if (maxX < bounds.x || maxY < bounds.y || minX > bounds.XMax() || minY > bounds.YMax())
+    if (maxX < gridBounds.x || maxY < gridBounds.y || minX > gridBounds.XMax() || minY > gridBounds.YMax())
         return false;
     NewStamp();
     CellRange(minX, minY, maxX, maxY, x0, y0, x1, y1);
@@ -201,6 +279,8 @@ void EdgeSet::ForEdgesInBox(float minX, float minY, float maxX, float maxY, F&& 
         }
         return;
     }
+    if (!VisitAppended(minX, minY, maxX, maxY, f))
+        return;
     int x0, y0, x1, y1;
     if (!BeginGridVisit(minX, minY, maxX, maxY, x0, y0, x1, y1))
         return;
@@ -231,12 +311,19 @@ bool EdgeSet::InsideEvenOdd(const Vec2& p) const
         }
         return inside;
     }
+    // The band's edges (none of which spans p.y when p lies beyond the grid), then the appended paths that
+    // reach right of p.
     int x0, y0, x1, y1;
     CellRange(p.x, p.y, p.x, p.y, x0, y0, x1, y1);
     for (int i = bandOffsets[static_cast<size_t>(y0)]; i < bandOffsets[static_cast<size_t>(y0 + 1)]; ++i) {
         ++edgeTests;
         test(bandEdges[static_cast<size_t>(i)]);
     }
+    auto visit = [&](int e) {
+        test(e);
+        return true;
+    };
+    VisitAppended(p.x, p.y, kInf, p.y, visit);
     return inside;
 }
 
@@ -290,6 +377,8 @@ void EdgeSet::ForEdgesNearSegment(const Vec2& a, const Vec2& b, float pad, F&& f
         ForEdgesInBox(minX, minY, maxX, maxY, f);
         return;
     }
+    if (!VisitAppended(minX, minY, maxX, maxY, f))
+        return;
     int x0, y0, x1, y1;
     if (!BeginGridVisit(minX, minY, maxX, maxY, x0, y0, x1, y1))
         return;
@@ -299,8 +388,8 @@ void EdgeSet::ForEdgesNearSegment(const Vec2& a, const Vec2& b, float pad, F&& f
     for (int y = y0; y <= y1; ++y) {
         float lo = minX, hi = maxX;
         if (std::fabs(dy) > 0) {
-            const float rowLo = y == 0 ? -kInf : bounds.y + static_cast<float>(y) * cellH - pad;
-            const float rowHi = y == ny - 1 ? kInf : bounds.y + static_cast<float>(y + 1) * cellH + pad;
+            const float rowLo = y == 0 ? -kInf : gridBounds.y + static_cast<float>(y) * cellH - pad;
+            const float rowHi = y == ny - 1 ? kInf : gridBounds.y + static_cast<float>(y + 1) * cellH + pad;
             float t0 = (rowLo - a.y) / dy, t1 = (rowHi - a.y) / dy;
             if (t0 > t1)
                 std::swap(t0, t1);
@@ -313,7 +402,7 @@ void EdgeSet::ForEdgesNearSegment(const Vec2& a, const Vec2& b, float pad, F&& f
             hi = std::max(xa, xb) + pad;
         }
         int cx0, cy0, cx1, cy1;
-        CellRange(lo, bounds.y, hi, bounds.y, cx0, cy0, cx1, cy1);
+        CellRange(lo, gridBounds.y, hi, gridBounds.y, cx0, cy0, cx1, cy1);
         for (int x = cx0; x <= cx1; ++x)
             if (!VisitCell(static_cast<size_t>(y * nx + x), f))
                 return;
@@ -399,14 +488,23 @@ bool EdgeSet::Raycast(const Vec2& o, const Vec2& d, float maxDistance, ShapeHit&
         }
         return found;
     }
-    // Clip the ray to the bounds, then walk the grid cells it crosses in order.
+    // The appended paths the ray meets first, then the grid: the ray clipped to its bounds and the cells it
+    // crosses walked in order.
     float tMin = 0, tMax = maxDistance;
-    if (!ClipRayToBox(o, d, maxDistance, bounds, tMin, tMax))
-        return false;
+    for (const Appended& a : appended)
+        if (ClipRayToBox(o, d, maxDistance, a.box, tMin, tMax))
+            for (int e = a.first; e < a.end; ++e) {
+                ++edgeTests;
+                test(e);
+            }
+    tMin = 0;
+    tMax = maxDistance;
+    if (!ClipRayToBox(o, d, maxDistance, gridBounds, tMin, tMax))
+        return found;
     NewStamp();
     Vec2 start = o + d * tMin;
-    int cx = std::clamp(static_cast<int>(std::floor((start.x - bounds.x) / cellW)), 0, nx - 1);
-    int cy = std::clamp(static_cast<int>(std::floor((start.y - bounds.y) / cellH)), 0, ny - 1);
+    int cx = std::clamp(static_cast<int>(std::floor((start.x - gridBounds.x) / cellW)), 0, nx - 1);
+    int cy = std::clamp(static_cast<int>(std::floor((start.y - gridBounds.y) / cellH)), 0, ny - 1);
     const int stepX = d.x > 0 ? 1 : (d.x < 0 ? -1 : 0);
     const int stepY = d.y > 0 ? 1 : (d.y < 0 ? -1 : 0);
     auto boundaryT = [&](int c, int step, float origin, float dir, float base, float size) {
@@ -415,8 +513,8 @@ bool EdgeSet::Raycast(const Vec2& o, const Vec2& d, float maxDistance, ShapeHit&
         float edge = base + (step > 0 ? (c + 1) : c) * size;
         return (edge - origin) / dir;
     };
-    float nextX = boundaryT(cx, stepX, o.x, d.x, bounds.x, cellW);
-    float nextY = boundaryT(cy, stepY, o.y, d.y, bounds.y, cellH);
+    float nextX = boundaryT(cx, stepX, o.x, d.x, gridBounds.x, cellW);
+    float nextY = boundaryT(cy, stepY, o.y, d.y, gridBounds.y, cellH);
     const float deltaX = stepX ? cellW / std::fabs(d.x) : kInf;
     const float deltaY = stepY ? cellH / std::fabs(d.y) : kInf;
     auto visit = [&](int e) {
@@ -508,6 +606,27 @@ void Shape2D::SetEdges(std::vector<std::vector<Vec2>> worldChains)
     for (auto& p : paths)
         edges.AddPath(p, false);
     edges.Build();
+}
+
+void Shape2D::AppendPolygonPath(std::vector<Vec2> worldPath)
+{
+    kind = ShapeKind::Polygon;
+    edges.AppendPath(worldPath, true);
+    paths.push_back(std::move(worldPath));
+}
+
+void Shape2D::TruncatePolygon(size_t pathCount)
+{
+    if (pathCount >= paths.size())
+        return;
+    int kept = 0;
+    for (size_t i = 0; i < pathCount; ++i) {
+        // As AddPath makes them: a closed path of n points has n edges, a pair one.
+        const int n = static_cast<int>(paths[i].size());
+        kept += n < 2 ? 0 : n == 2 ? 1 : n;
+    }
+    paths.resize(pathCount);
+    edges.Truncate(kept);
 }
 
 bool ClipRayToBox(const Vec2& o, const Vec2& d, float maxDistance, const Rect& box, float& tMin, float& tMax)

@@ -40,6 +40,13 @@ public:
     void AddPath(const std::vector<Vec2>& points, bool closed);
     /// Builds the bounds and the index; call after the last AddPath.
     void Build();
+    /// Adds a path after Build without rebuilding the index: its edges stay beside the grid, with their own
+    /// bounds, until too many have gathered there, when everything is indexed again.
+    void AppendPath(const std::vector<Vec2>& points, bool closed);
+    /// Keeps the first `count` edges: edges added since the last Build simply go, earlier ones rebuild the index.
+    void Truncate(int count);
+    /// Edges that the last Build took in (the rest were appended since).
+    int BuiltEdgeCount() const { return built; }
 
     int EdgeCount() const { return static_cast<int>(starts.size()); }
     const Rect& Bounds() const { return bounds; }
@@ -79,9 +86,23 @@ private:
     void ForEdgesNearSegment(const Vec2& a, const Vec2& b, float pad, F&& f) const;
     bool NewStamp() const;
 
+    /// Visits the appended edges whose path's bounds meet the box (f returns false to stop); false when stopped.
+    template <class F>
+    bool VisitAppended(float minX, float minY, float maxX, float maxY, F& f) const;
+    void UpdateBounds();
+    Rect BoxOf(int firstEdge, int endEdge) const;
+
     std::vector<Vec2> starts, ends;
-    Rect bounds;
+    /// All edges' bounds, and those of the edges the grid covers.
+    Rect bounds, gridBounds;
     bool indexed = false;
+    int built = 0;
+    /// Paths appended since the last Build: their edges [first, end) and bounds.
+    struct Appended {
+        int first = 0, end = 0;
+        Rect box;
+    };
+    std::vector<Appended> appended;
     int nx = 0, ny = 0;
     float cellW = 1, cellH = 1;
     std::vector<int> cellOffsets, cellEdges; ///< CSR lists of edges per grid cell
@@ -109,6 +130,10 @@ public:
     void SetPolygon(std::vector<std::vector<Vec2>> worldPaths);
     /// Replaces the shape with open chains.
     void SetEdges(std::vector<std::vector<Vec2>> worldChains);
+    /// Adds one filled path to a polygon, leaving the index of the paths already there as it is.
+    void AppendPolygonPath(std::vector<Vec2> worldPath);
+    /// Keeps a polygon's first `pathCount` paths.
+    void TruncatePolygon(size_t pathCount);
     Rect Bounds() const;
 
     /// Inside the filled region or on its boundary (edge chains: on a segment).

@@ -1,5 +1,9 @@
 #include "engine/physics/ShapeColliders2D.h"
 
+#include "engine/core/Object.h"
+
+#include <algorithm>
+
 namespace Engine {
 
 void BoxCollider2D::VisitFields(FieldVisitor& v)
@@ -50,13 +54,22 @@ void PolygonCollider2D::VisitFields(FieldVisitor& v)
     Collider2D::VisitFields(v);
     v.Field("paths", paths);
     if (v.IsReading())
-        MarkShapeDirty();
+        PathsChangedFrom(0);
+}
+
+void PolygonCollider2D::PathsChangedFrom(size_t index)
+{
+    unchangedPaths = std::min(unchangedPaths, index);
+    MarkShapeDirty();
 }
 
 void PolygonCollider2D::SetPathCount(int count)
 {
-    paths.resize(static_cast<size_t>(count < 0 ? 0 : count));
-    MarkShapeDirty();
+    const size_t wanted = static_cast<size_t>(count < 0 ? 0 : count);
+    if (wanted == paths.size())
+        return;
+    paths.resize(wanted);
+    PathsChangedFrom(wanted);
 }
 
 const std::vector<Vec2>& PolygonCollider2D::GetPath(int index) const
@@ -69,10 +82,13 @@ void PolygonCollider2D::SetPath(int index, std::vector<Vec2> points)
 {
     if (index < 0)
         return;
-    if (index >= GetPathCount())
-        paths.resize(static_cast<size_t>(index) + 1);
-    paths[static_cast<size_t>(index)].points = std::move(points);
-    MarkShapeDirty();
+    const size_t at = static_cast<size_t>(index);
+    if (at < paths.size() && paths[at].points == points)
+        return;
+    if (at >= paths.size())
+        paths.resize(at + 1);
+    paths[at].points = std::move(points);
+    PathsChangedFrom(at);
 }
 
 int PolygonCollider2D::GetTotalPointCount() const
@@ -86,24 +102,57 @@ int PolygonCollider2D::GetTotalPointCount() const
 void PolygonCollider2D::SetUseIndex(bool on)
 {
     useIndex = on;
-    MarkShapeDirty();
+    PathsChangedFrom(0);
 }
 
 void PolygonCollider2D::BuildShape(Shape2D& shape) const
 {
-    std::vector<std::vector<Vec2>> world;
-    world.reserve(paths.size());
-    for (auto& path : paths) {
-        if (path.points.size() < 3)
-            continue; // fewer than three points encloses nothing
+    auto worldPath = [&](const PolygonPath& path) {
         std::vector<Vec2> w;
         w.reserve(path.points.size());
         for (auto& p : path.points)
             w.push_back(ToWorld(p));
-        world.push_back(std::move(w));
+        return w;
+    };
+    // Fewer than three points enclose nothing, so such paths make no shape path.
+    auto encloses = [](const PolygonPath& path) { return path.points.size() >= 3; };
+    const uint64_t pose = GetObject().transform.ChainVersion();
+    const bool samePose = shapeFor == &shape && shape.kind == ShapeKind::Polygon && shapePose == pose && shapeOffset == offset &&
+                          shapeIndexed == useIndex && unchangedPaths > 0 && unchangedPaths <= shapePathsAfter.size();
+    size_t keep = samePose ? unchangedPaths : 0;
+    if (keep > 0) {
+        // Edges before the last full build are in its index: cutting into them costs a full build anyway.
+        int keptEdges = 0;
+        for (size_t i = 0; i < shapePathsAfter[keep - 1]; ++i)
+            keptEdges += static_cast<int>(shape.paths[i].size());
+        if (keptEdges < shape.edges.BuiltEdgeCount())
+            keep = 0;
     }
-    shape.edges.useIndex = useIndex;
-    shape.SetPolygon(std::move(world));
+    if (keep > 0) {
+        shape.TruncatePolygon(shapePathsAfter[keep - 1]);
+        shapePathsAfter.resize(keep);
+        for (size_t i = keep; i < paths.size(); ++i) {
+            if (encloses(paths[i]))
+                shape.AppendPolygonPath(worldPath(paths[i]));
+            shapePathsAfter.push_back(shape.paths.size());
+        }
+    } else {
+        std::vector<std::vector<Vec2>> world;
+        world.reserve(paths.size());
+        shapePathsAfter.clear();
+        for (auto& path : paths) {
+            if (encloses(path))
+                world.push_back(worldPath(path));
+            shapePathsAfter.push_back(world.size());
+        }
+        shape.edges.useIndex = useIndex;
+        shape.SetPolygon(std::move(world));
+    }
+    shapeFor = &shape;
+    shapePose = pose;
+    shapeOffset = offset;
+    shapeIndexed = useIndex;
+    unchangedPaths = paths.size();
 }
 
 void CapsuleCollider2D::VisitFields(FieldVisitor& v)

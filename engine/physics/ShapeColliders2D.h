@@ -48,7 +48,8 @@ struct PolygonPath {
 };
 
 /// Filled polygon of any number of closed paths, concave allowed, filled by the even-odd rule (later paths
-/// inside earlier ones are holes).
+/// inside earlier ones are holes). Paths replaced or dropped at the end (as holes come and go) update the
+/// world shape in place: the paths before them keep their world points and index.
 class PolygonCollider2D : public Collider2D {
     ENGINE_TYPE(PolygonCollider2D)
 public:
@@ -60,7 +61,8 @@ public:
     void SetPathCount(int count);
     /// Local points of a path (empty when out of range).
     const std::vector<Vec2>& GetPath(int index) const;
-    /// Replaces a path, growing the path count when needed (negative indices are ignored).
+    /// Replaces a path, growing the path count when needed (negative indices are ignored); the same points
+    /// again change nothing.
     void SetPath(int index, std::vector<Vec2> points);
     int GetTotalPointCount() const;
     /// Path 0.
@@ -73,8 +75,19 @@ protected:
     void BuildShape(Shape2D& shape) const override;
 
 private:
+    /// Notes that paths from `index` on changed since the world shape was made.
+    void PathsChangedFrom(size_t index);
+
     std::vector<PolygonPath> paths;
     bool useIndex = true;
+    // What the world shape was made from: the shape, pose and setting, how many leading paths it still holds
+    // unchanged, and how many of its paths follow from each of those.
+    mutable const Shape2D* shapeFor = nullptr;
+    mutable uint64_t shapePose = 0;
+    mutable Vec2 shapeOffset;
+    mutable bool shapeIndexed = true;
+    mutable size_t unchangedPaths = 0;
+    mutable std::vector<size_t> shapePathsAfter;
 };
 
 enum class CapsuleDirection2D { Vertical = 0, Horizontal = 1 };

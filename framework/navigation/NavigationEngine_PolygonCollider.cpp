@@ -225,20 +225,21 @@ void NavigationEngine_PolygonCollider::ResetHoles(NavigationMesh* navMesh, bool 
         return;
     UpdateSearchRadius(navMesh);
     const auto& polys = navMesh->PolygonColliders();
-    for (Engine::PolygonCollider2D* p : polys)
-        p->SetPathCount(1);
+    for (size_t i = 1; i < polys.size(); ++i)
+        polys[i]->SetPathCount(1);
     evasionBounds.clear();
     if (!polys.empty()) {
         Engine::PolygonCollider2D* first = polys[0];
         SettingsManager* settings = KickStarter::settingsManager();
         int offLayer = settings ? Engine::LayerMask::NameToLayer(settings->deactivatedLayer) : -1;
+        size_t holes = 0;
         for (auto& ref : navMesh->polygonColliderHoles) {
             Engine::PolygonCollider2D* hole = ref.Get();
             if (!hole || hole == first)
                 continue;
             // Hole points pass through the mesh's inverse transform, so rotated meshes keep them in place. The
             // result is kept while neither object moves and the hole keeps its points, as between requests.
-            const size_t slot = static_cast<size_t>(first->GetPathCount() - 1);
+            const size_t slot = holes++;
             if (mergedHoles.size() <= slot)
                 mergedHoles.resize(slot + 1);
             MergedHole& merged = mergedHoles[slot];
@@ -250,11 +251,19 @@ void NavigationEngine_PolygonCollider::ResetHoles(NavigationMesh* navMesh, bool 
                 for (const Vec2& p : hole->Points())
                     merged.local.push_back(WorldToCollider(*first, ColliderToWorld(*hole, p)));
             }
-            first->SetPath(first->GetPathCount(), merged.local);
             if (offLayer >= 0)
                 hole->GetObject().layer = offLayer;
             hole->isTrigger = true;
         }
+        // Paths that already hold their hole stay as they are, so the collider's shape keeps them (and their
+        // index) and only what follows them is made again: the outline and holes, then the holes that changed.
+        int keep = 1;
+        while (keep < first->GetPathCount() && static_cast<size_t>(keep) <= holes &&
+               first->GetPath(keep) == mergedHoles[static_cast<size_t>(keep - 1)].local)
+            ++keep;
+        first->SetPathCount(keep);
+        for (size_t k = static_cast<size_t>(keep - 1); k < holes; ++k)
+            first->SetPath(static_cast<int>(k + 1), mergedHoles[k].local);
     }
     if (!rebuild)
         return;
@@ -396,16 +405,31 @@ double Side(const Vec2& o, const Vec2& a, const Vec2& b)
     return (double(a.x) - o.x) * (double(b.y) - o.y) - (double(a.y) - o.y) * (double(b.x) - o.x);
 }
 
+/// Side, but 0 for three points within `tolerance` of one line (one of them that near the line through the
+/// other two): a snapped end on an edge, say, lies on it though its float point is a hair to one side.
+double SideOf(const Vec2& o, const Vec2& a, const Vec2& b, float tolerance)
+{
+    const double side = Side(o, a, b);
+    const double oa = (double(a.x) - o.x) * (double(a.x) - o.x) + (double(a.y) - o.y) * (double(a.y) - o.y);
+    const double ab = (double(b.x) - a.x) * (double(b.x) - a.x) + (double(b.y) - a.y) * (double(b.y) - a.y);
+    return side * side <= double(tolerance) * double(tolerance) * std::max(oa, ab) ? 0.0 : side;
+}
+
+/// Whether the line from `from` through `at` leaves both of at's path neighbours on one side (or on it).
+bool TangentThrough(const Vec2& from, const Vec2& at, const Vec2& prev, const Vec2& next, float tolerance)
+{
+    const double a = SideOf(from, at, prev, tolerance), b = SideOf(from, at, next, tolerance);
+    return !((a > 0 && b < 0) || (a < 0 && b > 0));
+}
+
 } // namespace
 
 bool NavigationEngine_PolygonCollider::TangentAt(int p, int v, const Vec2& from) const
 {
     const BendGraph& g = bendGraphs[static_cast<size_t>(p)];
     const std::vector<Vec2>& verts = allVertexData[static_cast<size_t>(p)];
-    const Vec2& at = verts[static_cast<size_t>(v)];
-    const double a = Side(from, at, verts[static_cast<size_t>(g.prev[static_cast<size_t>(v)])]);
-    const double b = Side(from, at, verts[static_cast<size_t>(g.next[static_cast<size_t>(v)])]);
-    return !((a > 0 && b < 0) || (a < 0 && b > 0));
+    return TangentThrough(from, verts[static_cast<size_t>(v)], verts[static_cast<size_t>(g.prev[static_cast<size_t>(v)])],
+                          verts[static_cast<size_t>(g.next[static_cast<size_t>(v)])], lineTolerance);
 }
 
 void NavigationEngine_PolygonCollider::BuildBendGraph(int p)
@@ -472,6 +496,25 @@ bool NavigationEngine_PolygonCollider::NearEvasionShape(const Vec2& p) const
     return false;
 }
 
+bool NavigationEngine_PolygonCollider::ChangedByEvasion(int p, const Vec2& at) const
+{
+    // The area round a point stays as it was unless an evasion edge passes near it or the shapes (even-odd,
+    // like every path) cover it.
+    const BendGraph& g = bendGraphs[static_cast<size_t>(p)];
+    const std::vector<Vec2>& verts = allVertexData[static_cast<size_t>(p)];
+    const float pad = 4 * std::max(lineTolerance, Engine::kEdgeTolerance);
+    bool covered = false;
+    for (size_t v = g.bend.size(); v < verts.size(); ++v) {
+        const Vec2& a = verts[v];
+        const Vec2& b = verts[static_cast<size_t>(g.next[v])];
+        if (Engine::SegmentDistanceSq(at, a, b) <= pad * pad)
+            return true;
+        if ((a.y > at.y) != (b.y > at.y) && at.x < a.x + (at.y - a.y) * (b.x - a.x) / (b.y - a.y))
+            covered = !covered;
+    }
+    return covered;
+}
+
 bool NavigationEngine_PolygonCollider::MissesEvasionShapes(const Vec2& a, const Vec2& b) const
 {
     const float pad = lineTolerance;
@@ -510,7 +553,7 @@ std::vector<int> NavigationEngine_PolygonCollider::SearchRoute(const std::vector
         if (v < 0 || static_cast<size_t>(v) >= allVertices)
             continue;
         nodeOfVertex[static_cast<size_t>(v)] = static_cast<int>(k);
-        if (static_cast<size_t>(v) >= meshVertices || (evasion && NearEvasionShape(nodes[k])))
+        if (static_cast<size_t>(v) >= meshVertices || (evasion && NearEvasionShape(nodes[k]) && ChangedByEvasion(p, nodes[k])))
             role[k] = Special;
         else if (g.bend[static_cast<size_t>(v)])
             role[k] = Plain;
@@ -543,27 +586,62 @@ std::vector<int> NavigationEngine_PolygonCollider::SearchRoute(const std::vector
     D[0] = 0;
     int settled = 0;
     const Vec2 target = nodes[1];
+    std::vector<float> toTarget(n);
+    for (size_t k = 0; k < n; ++k)
+        toTarget[k] = Distance(nodes[k], target);
     // Candidates that cannot lead to a route shorter than the best one to the target so far are left out:
     // they could never be part of the winning route.
-    auto beyondBest = [&](float d, int k) {
-        return k != 1 && d + Distance(nodes[static_cast<size_t>(k)], target) > D[1] * (1 + 1e-5f);
+    auto beyondBest = [&](float d, int k) { return k != 1 && d + toTarget[static_cast<size_t>(k)] > D[1] * (1 + 1e-5f); };
+    // Each vertex node's path neighbours side by side, for the tangent tests of its links.
+    std::vector<std::pair<Vec2, Vec2>> around(n);
+    const std::vector<Vec2>& verts = allVertexData[static_cast<size_t>(p)];
+    for (int k : open) {
+        const size_t v = static_cast<size_t>(vertexOfNode[static_cast<size_t>(k)]);
+        around[static_cast<size_t>(k)] = {verts[static_cast<size_t>(g.prev[v])], verts[static_cast<size_t>(g.next[v])]};
+    }
+    auto tangentAt = [&](int k, const Vec2& from) {
+        const auto& [prev, next] = around[static_cast<size_t>(k)];
+        return TangentThrough(from, nodes[static_cast<size_t>(k)], prev, next, lineTolerance);
+    };
+    // Whether the route from u's predecessor through u bends round u's obstacle on its way to k: both of u's
+    // neighbours on the inside of the turn. A route turning the other way could cut the corner, so it is
+    // longer than another one and never wins; a straight line through u is always kept.
+    auto taut = [&](int u, const Vec2& to) {
+        const int from = precede[static_cast<size_t>(u)];
+        if (!g.filtered || role[static_cast<size_t>(u)] == End || from < 0 || static_cast<size_t>(from) >= n)
+            return true;
+        const Vec2& pu = nodes[static_cast<size_t>(from)];
+        const Vec2& at = nodes[static_cast<size_t>(u)];
+        const double turn = SideOf(pu, at, to, lineTolerance);
+        if (turn == 0)
+            return true;
+        const double back = SideOf(at, to, pu, lineTolerance);
+        for (const Vec2& side : {around[static_cast<size_t>(u)].first, around[static_cast<size_t>(u)].second})
+            if (SideOf(pu, at, side, lineTolerance) * turn < 0 || SideOf(at, to, side, lineTolerance) * back < 0)
+                return false;
+        return true;
     };
     auto tangent = [&](int u, int k) {
         if (!g.filtered)
             return true;
-        const int vu = role[static_cast<size_t>(u)] == End ? -1 : vertexOfNode[static_cast<size_t>(u)];
-        const int vk = role[static_cast<size_t>(k)] == End ? -1 : vertexOfNode[static_cast<size_t>(k)];
-        return (vk < 0 || TangentAt(p, vk, nodes[static_cast<size_t>(u)])) && (vu < 0 || TangentAt(p, vu, nodes[static_cast<size_t>(k)]));
+        return (role[static_cast<size_t>(k)] == End || tangentAt(k, nodes[static_cast<size_t>(u)])) &&
+               (role[static_cast<size_t>(u)] == End || tangentAt(u, nodes[static_cast<size_t>(k)]));
     };
+    // A link of known weight: tested (cached and clear) or to be tested when its candidate comes up.
     auto offer = [&](int u, int k, float w, bool untested, int order) {
         const float candidate = D[static_cast<size_t>(u)] + w;
         if (visited[static_cast<size_t>(k)] || !(candidate < D[static_cast<size_t>(k)]) || beyondBest(candidate, k))
             return;
-        if (untested && !tangent(u, k))
-            return;
         if (!untested)
             D[static_cast<size_t>(k)] = candidate;
         queue.push({candidate, k, order, u, untested});
+    };
+    // A link not in the cache: only one tangent at both ends can be on a shortest route, and that cheap test
+    // goes before its length.
+    auto offerSight = [&](int u, int k, int order) {
+        if (visited[static_cast<size_t>(k)] || !tangent(u, k) || !taut(u, nodes[static_cast<size_t>(k)]))
+            return;
+        offer(u, k, Distance(nodes[static_cast<size_t>(u)], nodes[static_cast<size_t>(k)]), true, order);
     };
     while (!queue.empty()) {
         const Entry e = queue.top();
@@ -580,12 +658,11 @@ std::vector<int> NavigationEngine_PolygonCollider::SearchRoute(const std::vector
         visited[k] = 1;
         const int u = e.node, order = settled++;
         // The link to the target is tested at once, so the bound above tightens early.
-        if (!visited[1] && D[static_cast<size_t>(u)] + Distance(nodes[k], target) < D[1] && tangent(u, 1) &&
-            LineClearInRegion(nodes[k], target))
-            offer(u, 1, Distance(nodes[k], target), false, order);
+        if (!visited[1] && D[static_cast<size_t>(u)] + toTarget[k] < D[1] && tangent(u, 1) && LineClearInRegion(nodes[k], target))
+            offer(u, 1, toTarget[k], false, order);
         if (role[k] != Plain) {
             for (int j : open)
-                offer(u, j, Distance(nodes[k], nodes[static_cast<size_t>(j)]), true, order);
+                offerSight(u, j, order);
             continue;
         }
         const int v = vertexOfNode[k];
@@ -597,7 +674,7 @@ std::vector<int> NavigationEngine_PolygonCollider::SearchRoute(const std::vector
             offer(u, j, g.linkWeight[static_cast<size_t>(l)], retest, order);
         }
         for (int j : special)
-            offer(u, j, Distance(nodes[k], nodes[static_cast<size_t>(j)]), true, order);
+            offerSight(u, j, order);
     }
     return {};
 }
@@ -873,9 +950,10 @@ void NavigationEngine_PolygonCollider::AddCharHoles(const std::vector<Engine::Po
                 }
             }
         };
+        // A point on the area is a circle of radius 0 touching it, which the physics answers without allocating.
         auto onArea = [&](const Vec2& p) {
             settle(p.x, p.y, p.x, p.y);
-            return world && world->OverlapPoint(p, mask);
+            return world && world->OverlapCircleNonAlloc(p, 0, results, mask) > 0;
         };
         for (Char* c : state->Characters()) {
             if (!c || c == charToExclude)

@@ -8,7 +8,8 @@
 // matrix) and tests the links of the ends lazily, as Dijkstra reaches them; ties still go to the lowest index.
 //
 // With character evasion the graph of the unchanged mesh stays cached: a request retests only the links that
-// come near a character's evasion shape, and adds the links of the shapes' corners.
+// come near a character's evasion shape, and adds the links of the shapes' corners. The shapes come and go as
+// the polygon's last paths, so the collider keeps its world shape and edge index of the mesh meanwhile.
 #include "engine/core/Handle.h"
 #include "engine/math/Rect.h"
 #include "framework/navigation/NavigationEngine.h"
@@ -132,6 +133,8 @@ private:
     std::vector<int> SearchRoute(const std::vector<Engine::Vec2>& nodes, const std::vector<int>& vertexOfNode, int p);
     /// Whether point p lies within the (padded) bounds of an evasion shape.
     bool NearEvasionShape(const Engine::Vec2& p) const;
+    /// Whether the evasion shapes cut into polygon p change the walkable area right round a point.
+    bool ChangedByEvasion(int p, const Engine::Vec2& at) const;
     /// Whether segment ab misses the (padded) bounds of every evasion shape.
     bool MissesEvasionShapes(const Engine::Vec2& a, const Engine::Vec2& b) const;
     int NavLayerMask() const;

@@ -77,6 +77,16 @@ struct PlainArea {
     }
 };
 
+/// The same way points, exactly.
+void ExpectSameRoute(const std::vector<Vec3>& route, const std::vector<Vec3>& reference, int request)
+{
+    ASSERT_EQ(route.size(), reference.size()) << "request " << request;
+    for (size_t i = 0; i < route.size(); ++i) {
+        EXPECT_EQ(route[i].x, reference[i].x) << "request " << request << " point " << i;
+        EXPECT_EQ(route[i].y, reference[i].y) << "request " << request << " point " << i;
+    }
+}
+
 class ExactRoutes : public NavTest::NavWorld {
 protected:
     Engine::RandomGenerator rng{31};
@@ -90,18 +100,42 @@ protected:
                 return p;
         }
     }
+    /// Guards standing at the given places with circles of the given radius, as scene objects.
+    static std::string GuardsAt(const std::vector<Vec2>& places, float circle)
+    {
+        std::string out;
+        for (size_t i = 0; i < places.size(); ++i)
+            out += R"(,{"id": )" + std::to_string(70 + i) + R"(, "name": "Guard", "position": [)" + std::to_string(places[i].x) + "," +
+                   std::to_string(places[i].y) + R"(, 0], "components": [{"$type": "CircleCollider2D", "radius": )" + std::to_string(circle) +
+                   R"(}, {"$type": "Char"}]})";
+        return out;
+    }
     /// Guards with 1-unit circles at random places on the area, as scene objects.
     std::string Guards(const PlainArea& area, float radius, int count)
     {
-        std::string out;
-        for (int i = 0; i < count; ++i) {
-            Vec2 p = PointOnArea(area, radius);
-            out += R"(,{"id": )" + std::to_string(70 + i) + R"(, "name": "Guard", "position": [)" + std::to_string(p.x) + "," +
-                   std::to_string(p.y) + R"(, 0], "components": [{"$type": "CircleCollider2D", "radius": 1}, {"$type": "Char"}]})";
-        }
-        return out;
+        std::vector<Vec2> places;
+        for (int i = 0; i < count; ++i)
+            places.push_back(PointOnArea(area, radius));
+        return GuardsAt(places, 1);
+    }
+    /// One request with the cached graph reused and again with the whole graph built, which must give the
+    /// same route; true when evasion changed it (the request with evasion off goes another way).
+    bool EvadedAsByAFullRebuild(Vec2 a, Vec2 b, int request)
+    {
+        Engine().reuseGraphWithEvasion = true;
+        const std::vector<Vec3> reused = Route({a.x, a.y, 0}, {b.x, b.y, 0});
+        Engine().reuseGraphWithEvasion = false;
+        const std::vector<Vec3> rebuilt = Route({a.x, a.y, 0}, {b.x, b.y, 0});
+        Engine().reuseGraphWithEvasion = true;
+        ExpectSameRoute(reused, rebuilt, request);
+        const Vask::CharacterEvasion who = Mesh().characterEvasion;
+        Mesh().characterEvasion = Vask::CharacterEvasion::None;
+        const bool changed = Route({a.x, a.y, 0}, {b.x, b.y, 0}) != reused;
+        Mesh().characterEvasion = who;
+        return changed;
     }
 };
+
 
 TEST_F(ExactRoutes, RandomRoomRoutesAreShortestAndNeverEnterAnObstacle)
 {
@@ -137,6 +171,37 @@ TEST_F(ExactRoutes, RandomRoomRoutesAreShortestAndNeverEnterAnObstacle)
     EXPECT_GT(detours, 30); // most requests have to go round something
 }
 
+TEST_F(ExactRoutes, TargetsInAPillarOrBeyondTheOutlineTakeTheRouteOfTheWholeGraph)
+{
+    // The whole graph: every link tested and Dijkstra over all nodes, as a request with evasion on but no
+    // character to evade builds it when the cached graph is not reused.
+    int alongAnEdge = 0;
+    for (uint32_t seed : {4u, 6u}) {
+        SCOPED_TRACE(seed);
+        NavTest::RandomRoom room = NavTest::MakeRandomRoom(seed, 64);
+        Load(room.meshCollider, R"("characterEvasion": 0, )" + room.holeList, room.holeObjects);
+        const PlainArea area(*Mesh().PolygonColliders()[0]);
+        const Engine::PolygonCollider2D& floor = *Mesh().PolygonColliders()[0];
+        for (int request = 0; request < 40; ++request) {
+            const Vec2 from = PointOnArea(area, room.innerRadius);
+            // Inside a pillar (near one of its vertices) or just beyond an outline vertex.
+            const int path = request % 2 == 0 ? 1 + request / 2 % (floor.GetPathCount() - 1) : 0;
+            const std::vector<Vec2>& points = floor.GetPath(path);
+            const Vec2 corner = points[static_cast<size_t>(request * 3) % points.size()];
+            const Vec2 to = path == 0 ? corner * 1.02f : corner + (points[(static_cast<size_t>(request * 3) + points.size() / 2) % points.size()] - corner) * 0.2f;
+            Mesh().characterEvasion = Vask::CharacterEvasion::None;
+            const std::vector<Vec3> cached = Route({from.x, from.y, 0}, {to.x, to.y, 0});
+            Mesh().characterEvasion = Vask::CharacterEvasion::AllCharacters;
+            Engine().reuseGraphWithEvasion = false;
+            const std::vector<Vec3> whole = Route({from.x, from.y, 0}, {to.x, to.y, 0});
+            Engine().reuseGraphWithEvasion = true;
+            ExpectSameRoute(cached, whole, request);
+            alongAnEdge += cached.size() > 1 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(alongAnEdge, 20);
+}
+
 TEST_F(ExactRoutes, EvasionGivesTheRoutesOfAFullRebuild)
 {
     struct Case {
@@ -158,22 +223,46 @@ TEST_F(ExactRoutes, EvasionGivesTheRoutesOfAFullRebuild)
         int changed = 0;
         for (int request = 0; request < 30; ++request) {
             const Vec2 a = PointOnArea(area, room.innerRadius), b = PointOnArea(area, room.innerRadius);
-            Engine().reuseGraphWithEvasion = true;
-            std::vector<Vec3> reused = Route({a.x, a.y, 0}, {b.x, b.y, 0});
-            Engine().reuseGraphWithEvasion = false;
-            std::vector<Vec3> rebuilt = Route({a.x, a.y, 0}, {b.x, b.y, 0});
-            ASSERT_EQ(reused.size(), rebuilt.size()) << "request " << request;
-            for (size_t i = 0; i < reused.size(); ++i) {
-                EXPECT_EQ(reused[i].x, rebuilt[i].x) << "request " << request << " point " << i;
-                EXPECT_EQ(reused[i].y, rebuilt[i].y) << "request " << request << " point " << i;
-            }
             // Routes that the guards bend, so the test sees the links they block and add.
-            Mesh().characterEvasion = Vask::CharacterEvasion::None;
-            changed += Route({a.x, a.y, 0}, {b.x, b.y, 0}) != reused ? 1 : 0;
-            Mesh().characterEvasion = c.who;
+            changed += EvadedAsByAFullRebuild(a, b, request) ? 1 : 0;
         }
         EXPECT_GT(changed, 0);
     }
+}
+
+TEST_F(ExactRoutes, EvasionShapesThatOverlapSitOnAVertexOrCrossTheOutlineGiveTheRoutesOfAFullRebuild)
+{
+    NavTest::RandomRoom room = NavTest::MakeRandomRoom(5, 64);
+    Load(room.meshCollider, R"("characterEvasion": 1, )" + room.holeList, room.holeObjects);
+    const PlainArea mesh(*Mesh().PolygonColliders()[0]);
+    // The mesh object stands at the origin, so its paths are world points.
+    const std::vector<Vec2> outline = Mesh().PolygonColliders()[0]->GetPath(0);
+    const std::vector<Vec2> pillar = Mesh().PolygonColliders()[0]->GetPath(1);
+    const Vec2 open = PointOnArea(mesh, room.innerRadius * 0.5f);
+    struct Case {
+        const char* what;
+        std::vector<Vec2> guards;
+        float radius;
+    };
+    const std::vector<Case> cases = {
+        {"shapes overlapping each other", {open, open + Vec2(0.8f, 0.3f), open + Vec2(0.2f, -0.9f)}, 1},
+        {"a character on a pillar's vertex", {pillar[0], pillar[4]}, 1},
+        {"a character on an outline vertex", {outline[3]}, 1.5f},
+        {"shapes across the outline", {outline[7] * 0.97f, outline[12] * 0.98f}, 3},
+        {"a shape over a pillar", {pillar[2] + (pillar[2] - pillar[6]) * 0.3f}, 4},
+    };
+    int changed = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Load(room.meshCollider, R"("characterEvasion": 1, )" + room.holeList, room.holeObjects + GuardsAt(c.guards, c.radius));
+        for (int request = 0; request < 25; ++request) {
+            // Ends near the guards, where their shapes change the area.
+            const Vec2 a = PointOnArea(mesh, room.innerRadius);
+            const Vec2 b = c.guards[static_cast<size_t>(request) % c.guards.size()] + rng.InsideUnitCircle() * (2 * c.radius + 2);
+            changed += EvadedAsByAFullRebuild(a, b, request) ? 1 : 0;
+        }
+    }
+    EXPECT_GT(changed, 10);
 }
 
 TEST_F(ExactRoutes, SwitchingEvasionOffDropsTheLastCharactersHole)
