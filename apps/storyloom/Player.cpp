@@ -24,6 +24,10 @@
 #include "game/GameLauncher.h"
 #include "game/GameTypes.h"
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -502,6 +506,13 @@ int RunPlay(Options o)
 int StoryloomPlayerMain(int argc, char** argv, const StoryloomGame& game)
 {
     StartupTimings::Instance().Begin();
+#if defined(__GLIBC__)
+    // Large blocks (decoded images and sounds, the GPU driver's textures) come from the system and go back
+    // to it when freed. Left to itself, glibc raises this threshold after the first such block is freed and
+    // keeps every later one in a heap that does not shrink, so pixels a window has uploaded and freed would
+    // still count against the game.
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
     // The game's own types join the framework's and the shell's before any content is read.
     Engine::RegisterEngineTypes();
     Vask::RegisterFrameworkTypes();

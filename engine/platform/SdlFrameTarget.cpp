@@ -26,8 +26,8 @@ uint64_t Fingerprint(const uint8_t* mask, int width, int height, int pitch)
     return h;
 }
 
-/// Glyphs kept at most; past this the cache starts again (text changes languages, sizes come and go).
-constexpr size_t kMaxGlyphs = 4096;
+/// Transparent pixels between glyphs, so scaled (filtered) drawing never picks up a neighbour.
+constexpr int kGutter = 1;
 
 } // namespace
 
@@ -37,8 +37,8 @@ SdlFrameTarget::~SdlFrameTarget()
 {
     for (auto& [key, t] : textures)
         SDL_DestroyTexture(t.texture);
-    for (auto& [key, g] : glyphs)
-        SDL_DestroyTexture(g.texture);
+    if (atlas)
+        SDL_DestroyTexture(atlas);
 }
 
 void SdlFrameTarget::SetPlacement(float s, float x, float y, int width, int height)
@@ -51,8 +51,9 @@ void SdlFrameTarget::SetPlacement(float s, float x, float y, int width, int heig
 
 void SdlFrameTarget::BeginFrame()
 {
+    ++frameIndex;
     for (auto it = textures.begin(); it != textures.end();) {
-        if (it->second.owner.expired()) {
+        if (it->second.owner.expired() || frameIndex - it->second.lastDrawn > kIdleFrames) {
             SDL_DestroyTexture(it->second.texture);
             it = textures.erase(it);
         } else {
@@ -108,21 +109,28 @@ SDL_Texture* SdlFrameTarget::TextureFor(const RasterQuad& q, bool& temporary)
     temporary = false;
     if (!q.source || q.source->Empty())
         return nullptr;
-    // Engine textures are uploaded once and kept while they live; any other image goes up for this draw only.
-    if (q.texture && &q.texture->GetImage() == q.source) {
+    // Engine textures are uploaded once and kept while they live and are drawn; any other image goes up
+    // for this draw only. Once up, a texture that can decode its pixels again lets them go (a software
+    // capture may have brought them back since).
+    if (q.texture && &q.texture->DrawSource() == q.source) {
         auto it = textures.find(q.texture);
         if (it != textures.end() && !it->second.owner.expired() && it->second.width == q.source->Width() &&
-            it->second.height == q.source->Height())
+            it->second.height == q.source->Height()) {
+            it->second.lastDrawn = frameIndex;
+            q.texture->ReleasePixels();
             return it->second.texture;
+        }
         if (it != textures.end()) {
             SDL_DestroyTexture(it->second.texture);
             textures.erase(it);
         }
         std::weak_ptr<const Asset> owner = q.texture->weak_from_this();
         if (!owner.expired()) {
-            SDL_Texture* t = Upload(*q.source);
-            if (t)
-                textures[q.texture] = Uploaded{t, owner, q.source->Width(), q.source->Height()};
+            SDL_Texture* t = Upload(q.texture->GetImage());
+            if (t) {
+                textures[q.texture] = Uploaded{t, owner, q.source->Width(), q.source->Height(), 0, frameIndex};
+                q.texture->ReleasePixels();
+            }
             return t;
         }
     }
@@ -159,6 +167,80 @@ void SdlFrameTarget::FillQuad(const RasterQuad& q)
         SDL_DestroyTexture(t);
 }
 
+bool SdlFrameTarget::MakeAtlas(int width, int height)
+{
+    SDL_Texture* made = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, width, height);
+    if (!made) {
+        Log::Warning(std::string("Cannot make the glyph atlas: ") + SDL_GetError());
+        return false;
+    }
+    std::vector<uint8_t> alpha(static_cast<size_t>(width) * height, 0);
+    for (int row = 0; row < atlasHeight; ++row)
+        std::copy_n(atlasAlpha.begin() + static_cast<ptrdiff_t>(row) * atlasWidth, atlasWidth, alpha.begin() + static_cast<ptrdiff_t>(row) * width);
+    if (atlas)
+        SDL_DestroyTexture(atlas);
+    atlas = made;
+    atlasAlpha = std::move(alpha);
+    atlasWidth = width;
+    atlasHeight = height;
+    SDL_SetTextureBlendMode(atlas, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(atlas, SDL_ScaleModeLinear);
+    UploadAtlasRect(0, 0, width, height);
+    return true;
+}
+
+void SdlFrameTarget::UploadAtlasRect(int x, int y, int width, int height)
+{
+    // White with the coverage as alpha; the draw colour comes from the colour and alpha modulation.
+    std::vector<Rgba8> pixels(static_cast<size_t>(width) * height);
+    for (int row = 0; row < height; ++row)
+        for (int col = 0; col < width; ++col)
+            pixels[static_cast<size_t>(row) * width + col] = Rgba8{255, 255, 255, atlasAlpha[static_cast<size_t>(y + row) * atlasWidth + x + col]};
+    const SDL_Rect r{x, y, width, height};
+    SDL_UpdateTexture(atlas, &r, pixels.data(), width * 4);
+}
+
+bool SdlFrameTarget::TryShelves(int width, int height, GlyphSlot& slot)
+{
+    // A shelf takes glyphs as tall as it or a little shorter; glyphs of one face share the line height.
+    for (Shelf& shelf : shelves)
+        if (height <= shelf.height && height * 4 >= shelf.height * 3 && shelf.nextX + width <= atlasWidth) {
+            slot.x = shelf.nextX;
+            slot.y = shelf.y;
+            shelf.nextX += width + kGutter;
+            return true;
+        }
+    const int y = shelves.empty() ? 0 : shelves.back().y + shelves.back().height + kGutter;
+    if (y + height > atlasHeight || width > atlasWidth)
+        return false;
+    shelves.push_back(Shelf{y, height, width + kGutter});
+    slot.x = 0;
+    slot.y = y;
+    return true;
+}
+
+bool SdlFrameTarget::PlaceGlyph(int width, int height, GlyphSlot& slot)
+{
+    if (!atlas && !MakeAtlas(kFirstAtlasSize, kFirstAtlasSize))
+        return false;
+    while (!TryShelves(width, height, slot)) {
+        if (atlasWidth < kMaxAtlasSize || atlasHeight < kMaxAtlasSize) {
+            const bool wider = atlasWidth <= atlasHeight;
+            if (!MakeAtlas(wider ? atlasWidth * 2 : atlasWidth, wider ? atlasHeight : atlasHeight * 2))
+                return false;
+            continue;
+        }
+        if (shelves.empty())
+            return false; // taller or wider than the largest atlas
+        // Full at its largest (text changed languages, sizes came and went): start again with what is drawn next.
+        glyphs.clear();
+        shelves.clear();
+        std::fill(atlasAlpha.begin(), atlasAlpha.end(), 0);
+        UploadAtlasRect(0, 0, atlasWidth, atlasHeight);
+    }
+    return true;
+}
+
 void SdlFrameTarget::DrawMask(const uint8_t* mask, int width, int height, int pitch, int x, int y, float r, float g, float b, float a)
 {
     if (!mask || width <= 0 || height <= 0)
@@ -166,32 +248,21 @@ void SdlFrameTarget::DrawMask(const uint8_t* mask, int width, int height, int pi
     const uint64_t print = Fingerprint(mask, width, height, pitch);
     auto it = glyphs.find(mask);
     if (it == glyphs.end() || it->second.width != width || it->second.height != height || it->second.print != print) {
-        if (it != glyphs.end()) {
-            SDL_DestroyTexture(it->second.texture);
-            glyphs.erase(it);
-        }
-        if (glyphs.size() >= kMaxGlyphs) {
-            for (auto& [key, old] : glyphs)
-                SDL_DestroyTexture(old.texture);
-            glyphs.clear();
-        }
-        // White with the mask as alpha; the draw colour comes from the colour and alpha modulation.
-        Bitmap image(width, height);
-        for (int row = 0; row < height; ++row)
-            for (int col = 0; col < width; ++col)
-                image.Set(col, row, Rgba8{255, 255, 255, mask[row * pitch + col]});
-        SDL_Texture* t = Upload(image);
-        if (!t)
+        GlyphSlot slot{0, 0, width, height, print};
+        if (!PlaceGlyph(width, height, slot))
             return;
-        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-        SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
-        it = glyphs.emplace(mask, Uploaded{t, {}, width, height, print}).first;
+        for (int row = 0; row < height; ++row)
+            std::copy_n(mask + static_cast<ptrdiff_t>(row) * pitch, width,
+                        atlasAlpha.begin() + static_cast<ptrdiff_t>(slot.y + row) * atlasWidth + slot.x);
+        UploadAtlasRect(slot.x, slot.y, width, height);
+        it = glyphs.insert_or_assign(mask, slot).first;
     }
-    SDL_Texture* t = it->second.texture;
-    SDL_SetTextureColorMod(t, ToByte(r), ToByte(g), ToByte(b));
-    SDL_SetTextureAlphaMod(t, ToByte(a));
+    const GlyphSlot& slot = it->second;
+    SDL_SetTextureColorMod(atlas, ToByte(r), ToByte(g), ToByte(b));
+    SDL_SetTextureAlphaMod(atlas, ToByte(a));
+    const SDL_Rect src{slot.x, slot.y, slot.width, slot.height};
     const SDL_FRect out{x * scale + offsetX, y * scale + offsetY, width * scale, height * scale};
-    SDL_RenderCopyF(renderer, t, nullptr, &out);
+    SDL_RenderCopyF(renderer, atlas, &src, &out);
 }
 
 bool SdlFrameTarget::RenderToImage(const Renderer& source, Bitmap& out, std::string* error)

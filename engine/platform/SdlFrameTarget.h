@@ -1,14 +1,17 @@
 #pragma once
 // Draws a frame's drawing steps through SDL_Renderer: sprite and GUI quads as textured triangles, camera clears
-// as filled rectangles, text glyphs from textures made once per glyph. Textures are uploaded once per engine
-// texture and dropped when it is gone. Coordinates are the design resolution's GUI pixels, letterboxed into
-// the output by a scale and an offset.
+// as filled rectangles, text glyphs from one atlas texture that grows as glyphs need room. Textures are uploaded once per engine
+// texture; an engine texture read from an image file then frees its CPU pixels (it decodes them again if
+// software drawing needs them). An upload goes when its engine texture is gone or has not been drawn for a
+// while (the scenes left behind), and comes back the next time it is drawn. Coordinates are the design
+// resolution's GUI pixels, letterboxed into the output by a scale and an offset.
 #include "engine/render/SoftwareRasterizer.h"
 
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -28,8 +31,10 @@ public:
 
     /// Output pixel = design pixel × scale + offset (the letterbox); drawing stays inside the width × height frame.
     void SetPlacement(float scale, float offsetX, float offsetY, int width, int height);
-    /// Before each frame: forgets textures whose engine textures are gone.
+    /// Before each frame: forgets textures whose engine textures are gone or that went undrawn for
+    /// `kIdleFrames` frames.
     void BeginFrame();
+    static constexpr int kIdleFrames = 600;
 
     void SetClip(const PixelRect& clip) override;
     void ResetClip() override;
@@ -41,8 +46,14 @@ public:
     /// size: the window's drawing path without a window, for tools and tests that compare it with the frame.
     static bool RenderToImage(const Renderer& renderer, Bitmap& out, std::string* error = nullptr);
 
-    /// GPU textures held (instrumentation).
-    size_t TextureCount() const { return textures.size() + glyphs.size(); }
+    /// GPU textures held (instrumentation): one per engine texture, and the glyph atlas.
+    size_t TextureCount() const { return textures.size() + (atlas ? 1 : 0); }
+    /// Glyphs in the atlas and its size (instrumentation).
+    size_t GlyphCount() const { return glyphs.size(); }
+    int AtlasWidth() const { return atlasWidth; }
+    int AtlasHeight() const { return atlasHeight; }
+    static constexpr int kFirstAtlasSize = 256;
+    static constexpr int kMaxAtlasSize = 2048;
 
 private:
     struct Uploaded {
@@ -50,17 +61,39 @@ private:
         std::weak_ptr<const Asset> owner;
         int width = 0, height = 0;
         uint64_t print = 0;
+        int lastDrawn = 0;
+    };
+    /// A glyph's place in the atlas; `print` tells a mask from another one later made at the same address.
+    struct GlyphSlot {
+        int x = 0, y = 0, width = 0, height = 0;
+        uint64_t print = 0;
+    };
+    /// A row of the atlas holding glyphs of about one height, filled left to right.
+    struct Shelf {
+        int y = 0, height = 0, nextX = 0;
     };
     SDL_Texture* TextureFor(const RasterQuad& quad, bool& temporary);
     SDL_Texture* Upload(const Bitmap& image);
     void ApplyClip();
+    /// Finds room for a glyph, growing the atlas (or starting it again, full at its largest) when needed.
+    bool PlaceGlyph(int width, int height, GlyphSlot& slot);
+    bool TryShelves(int width, int height, GlyphSlot& slot);
+    /// Makes the atlas texture `width` × `height`, keeping the glyphs already in it.
+    bool MakeAtlas(int width, int height);
+    void UploadAtlasRect(int x, int y, int width, int height);
 
     SDL_Renderer* renderer;
     float scale = 1, offsetX = 0, offsetY = 0;
     PixelRect frame;
     PixelRect clip;
+    int frameIndex = 0;
     std::unordered_map<const Texture*, Uploaded> textures;
-    std::unordered_map<const uint8_t*, Uploaded> glyphs;
+    SDL_Texture* atlas = nullptr;
+    int atlasWidth = 0, atlasHeight = 0;
+    /// The atlas's coverage, kept on the CPU (a byte a pixel) to fill a larger atlas when it grows.
+    std::vector<uint8_t> atlasAlpha;
+    std::vector<Shelf> shelves;
+    std::unordered_map<const uint8_t*, GlyphSlot> glyphs;
 };
 
 } // namespace Engine

@@ -75,16 +75,21 @@ void Bitmap::Fill(Rgba8 fill)
     std::fill(pixels.begin(), pixels.end(), fill);
 }
 
+void Bitmap::ReleasePixels()
+{
+    std::vector<Rgba8>().swap(pixels);
+}
+
 Rgba8 Bitmap::At(int x, int y) const
 {
-    if (x < 0 || y < 0 || x >= width || y >= height)
+    if (x < 0 || y < 0 || x >= width || y >= height || pixels.empty())
         return {};
     return pixels[static_cast<size_t>(y) * width + x];
 }
 
 void Bitmap::Set(int x, int y, Rgba8 value)
 {
-    if (x < 0 || y < 0 || x >= width || y >= height)
+    if (x < 0 || y < 0 || x >= width || y >= height || pixels.empty())
         return;
     pixels[static_cast<size_t>(y) * width + x] = value;
 }
@@ -135,7 +140,7 @@ void PutChunk(std::string& out, const char type[4], const std::string& data)
 bool Bitmap::EncodePng(std::string& bytes, std::string* error) const
 {
     bytes.clear();
-    if (Empty()) {
+    if (Empty() || !HasPixels()) {
         SetError(error, "cannot encode an empty image");
         return false;
     }

@@ -24,6 +24,11 @@ public:
     int Width() const { return width; }
     int Height() const { return height; }
     bool Empty() const { return width == 0 || height == 0; }
+    /// Frees the pixels but keeps the size (a texture whose pixels live on the GPU); At reads transparent black
+    /// and Set does nothing until Reset or a load gives it pixels again.
+    void ReleasePixels();
+    /// False once the pixels were released.
+    bool HasPixels() const { return Empty() || !pixels.empty(); }
     /// Resizes and fills every pixel.
     void Reset(int width, int height, Rgba8 fill = {});
     void Fill(Rgba8 fill);

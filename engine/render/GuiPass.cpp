@@ -40,7 +40,7 @@ RasterQuad MakeRectQuad(const Rect& dst, const Rect& uv, const Texture* texture,
     q.tintG = tint.g;
     q.tintB = tint.b;
     q.tintA = tint.a;
-    if (texture && !texture->GetImage().Empty()) {
+    if (texture && !texture->DrawSource().Empty()) {
         const float w = static_cast<float>(texture->Width()), h = static_cast<float>(texture->Height());
         float sx = uv.x * w, sw = uv.width * w;
         float sy = (1.0f - uv.y - uv.height) * h, sh = uv.height * h;
@@ -54,7 +54,7 @@ RasterQuad MakeRectQuad(const Rect& dst, const Rect& uv, const Texture* texture,
             sh = -sh;
             std::swap(y0, y1);
         }
-        q.source = &texture->GetImage();
+        q.source = &texture->DrawSource();
         q.texture = texture;
         q.srcX = sx;
         q.srcY = sy;

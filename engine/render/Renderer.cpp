@@ -227,7 +227,7 @@ void Renderer::RenderCamera(Camera& camera, int cameraIndex)
         sr.isVisible = true;
         const std::shared_ptr<Texture>& shared = sr.mainTextureOverride ? sr.mainTextureOverride : sr.sprite->texture;
         const Texture* texture = shared.get();
-        if (rasterize && texture && !texture->GetImage().Empty()) {
+        if (rasterize && texture && !texture->DrawSource().Empty()) {
             const Rect tr = sr.sprite->TextureRect();
             RasterQuad q;
             // Bitmap top-left → top-right → bottom-left of the sprite, in GUI space.
@@ -237,7 +237,7 @@ void Renderer::RenderCamera(Camera& camera, int cameraIndex)
             q.p10y = it.gui[2].y;
             q.p01x = it.gui[0].x;
             q.p01y = it.gui[0].y;
-            q.source = &texture->GetImage();
+            q.source = &texture->DrawSource();
             q.texture = texture;
             q.srcX = tr.x;
             q.srcY = static_cast<float>(texture->Height()) - (tr.y + tr.height);
@@ -342,7 +342,7 @@ namespace {
 /// alpha, axis-aligned and reaching past the rectangle on every side.
 bool CoversOpaquely(const RasterQuad& q, const PixelRect& r)
 {
-    if (!q.source || !q.texture || &q.texture->GetImage() != q.source || !q.texture->IsOpaque() || q.tintA < 1.0f)
+    if (!q.source || !q.texture || &q.texture->DrawSource() != q.source || !q.texture->IsOpaque() || q.tintA < 1.0f)
         return false;
     if (q.p10y != q.p00y || q.p01x != q.p00x)
         return false; // turned or sheared

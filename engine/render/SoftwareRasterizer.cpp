@@ -1,5 +1,7 @@
 #include "engine/render/SoftwareRasterizer.h"
 
+#include "engine/render/Texture.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -339,6 +341,9 @@ void SoftwareRasterizer::FillQuad(const RasterQuad& q)
     if (y0 >= y1 || bx0 >= bx1)
         return;
 
+    // A texture whose pixels went to the GPU decodes them again (into the same image) to be drawn here.
+    if (q.texture && q.source == &q.texture->DrawSource())
+        q.texture->GetImage();
     const Bitmap* src = q.source && !q.source->Empty() ? q.source : nullptr;
     int rx0 = 0, ry0 = 0, rx1 = 0, ry1 = 0;
     if (src) {

@@ -18,30 +18,69 @@ Texture::Texture(Bitmap img, std::string n) : image(std::move(img))
     name = std::move(n);
 }
 
+const Bitmap& Texture::GetImage() const
+{
+    if (!image.HasPixels())
+        DecodeAgain();
+    return image;
+}
+
+Bitmap& Texture::MutableImage()
+{
+    GetImage();
+    encoded.reset();
+    opacity = Opacity::Unknown;
+    return image;
+}
+
+void Texture::ReleasePixels() const
+{
+    if (!encoded || !image.HasPixels())
+        return;
+    IsOpaque();
+    image.ReleasePixels();
+}
+
+void Texture::DecodeAgain() const
+{
+    const int width = image.Width(), height = image.Height();
+    Bitmap decoded;
+    std::string error;
+    // The same bytes decoded once before; failing now means memory ran out, and a see-through image of the
+    // same size keeps every reader safe.
+    if (!encoded || !decoded.LoadMemory(encoded->data(), encoded->size(), &error) || decoded.Width() != width || decoded.Height() != height) {
+        Log::Error("Cannot decode texture '" + name + "' again: " + (error.empty() ? std::string("its size changed") : error));
+        decoded.Reset(width, height);
+    }
+    image = std::move(decoded);
+}
+
 Color Texture::GetPixel(int x, int y) const
 {
-    if (image.Empty())
+    const Bitmap& pixels = GetImage();
+    if (pixels.Empty())
         return Color{0, 0, 0, 0};
-    x = std::clamp(x, 0, image.Width() - 1);
-    y = std::clamp(y, 0, image.Height() - 1);
-    return Bitmap::ToColor(image.At(x, image.Height() - 1 - y));
+    x = std::clamp(x, 0, pixels.Width() - 1);
+    y = std::clamp(y, 0, pixels.Height() - 1);
+    return Bitmap::ToColor(pixels.At(x, pixels.Height() - 1 - y));
 }
 
 void Texture::SetPixel(int x, int y, const Color& c)
 {
-    opacity = Opacity::Unknown;
-    if (x < 0 || y < 0 || x >= image.Width() || y >= image.Height())
+    Bitmap& pixels = MutableImage();
+    if (x < 0 || y < 0 || x >= pixels.Width() || y >= pixels.Height())
         return;
-    image.Set(x, image.Height() - 1 - y, Bitmap::ToRgba8(c));
+    pixels.Set(x, pixels.Height() - 1 - y, Bitmap::ToRgba8(c));
 }
 
 bool Texture::IsOpaque() const
 {
     if (opacity == Opacity::Unknown) {
-        opacity = image.Empty() ? Opacity::SeeThrough : Opacity::Opaque;
-        for (int y = 0; y < image.Height() && opacity == Opacity::Opaque; ++y) {
-            const Rgba8* row = image.Row(y);
-            for (int x = 0; x < image.Width(); ++x)
+        const Bitmap& pixels = GetImage();
+        opacity = pixels.Empty() ? Opacity::SeeThrough : Opacity::Opaque;
+        for (int y = 0; y < pixels.Height() && opacity == Opacity::Opaque; ++y) {
+            const Rgba8* row = pixels.Row(y);
+            for (int x = 0; x < pixels.Width(); ++x)
                 if (row[x].a != 255) {
                     opacity = Opacity::SeeThrough;
                     break;
@@ -53,10 +92,11 @@ bool Texture::IsOpaque() const
 
 Color Texture::GetPixelBilinear(float u, float v) const
 {
-    if (image.Empty())
+    const Bitmap& pixels = GetImage();
+    if (pixels.Empty())
         return Color{0, 0, 0, 0};
-    const float fx = u * image.Width() - 0.5f;
-    const float fy = v * image.Height() - 0.5f;
+    const float fx = u * pixels.Width() - 0.5f;
+    const float fy = v * pixels.Height() - 0.5f;
     const float x0f = std::floor(fx), y0f = std::floor(fy);
     const float tx = fx - x0f, ty = fy - y0f;
     const int x0 = static_cast<int>(x0f), y0 = static_cast<int>(y0f);
@@ -70,13 +110,14 @@ std::shared_ptr<Texture> Texture::Crop(int x, int y, int w, int h, std::string n
 {
     const int x0 = std::clamp(x, 0, Width()), y0 = std::clamp(y, 0, Height());
     const int x1 = std::clamp(x + std::max(0, w), x0, Width()), y1 = std::clamp(y + std::max(0, h), y0, Height());
+    const Bitmap& pixels = GetImage();
     Bitmap out(x1 - x0, y1 - y0);
     // Bottom-left rows map to image rows counted from the bottom.
     for (int row = 0; row < out.Height(); ++row) {
         const int srcRow = Height() - 1 - (y0 + row);
         const int dstRow = out.Height() - 1 - row;
         for (int col = 0; col < out.Width(); ++col)
-            out.Set(col, dstRow, image.At(x0 + col, srcRow));
+            out.Set(col, dstRow, pixels.At(x0 + col, srcRow));
     }
     auto t = std::make_shared<Texture>(std::move(out), std::move(n));
     t->filterMode = filterMode;
@@ -96,7 +137,9 @@ std::shared_ptr<Texture> Texture::FromBytes(const std::string& bytes, std::strin
     Bitmap img;
     if (!img.LoadMemory(bytes.data(), bytes.size(), error))
         return nullptr;
-    return std::make_shared<Texture>(std::move(img), std::move(n));
+    auto texture = std::make_shared<Texture>(std::move(img), std::move(n));
+    texture->encoded = std::make_shared<const std::string>(bytes);
+    return texture;
 }
 
 std::shared_ptr<Sprite> Texture::WholeSprite(float pixelsPerUnit)

@@ -1,5 +1,7 @@
 #pragma once
-// CPU-side textures: every texture keeps readable pixels; drawing samples them in software.
+// CPU-side textures: every texture has readable pixels; drawing samples them in software. A texture read
+// from an image file keeps the file's bytes, so a window that holds it on the GPU can free the decoded
+// pixels; anything that reads them later (software drawing, captures, hit tests) decodes them again.
 #include "engine/core/Asset.h"
 #include "engine/math/Color.h"
 #include "engine/render/Bitmap.h"
@@ -37,14 +39,20 @@ public:
     /// A new texture holding the pixels of a rectangle (pixels, origin bottom-left), clamped to this texture.
     std::shared_ptr<Texture> Crop(int x, int y, int width, int height, std::string name = {}) const;
 
-    /// Rows top to bottom, as drawn.
-    const Bitmap& GetImage() const { return image; }
-    /// For changing pixels in place; the texture then counts as changed.
-    Bitmap& MutableImage()
-    {
-        opacity = Opacity::Unknown;
-        return image;
-    }
+    /// Rows top to bottom, as drawn; decoded again first when they were released.
+    const Bitmap& GetImage() const;
+    /// The image object draw steps point at, without decoding: its size always holds, its pixels only while
+    /// HoldsPixels(). Whoever reads its pixels calls GetImage first.
+    const Bitmap& DrawSource() const { return image; }
+    /// For changing pixels in place; the texture then counts as changed and no longer follows its file.
+    Bitmap& MutableImage();
+    /// Frees the decoded pixels when they can be decoded again from the file's bytes (a no-op otherwise).
+    /// Whether the texture is opaque is worked out first, so that answer stays without them.
+    void ReleasePixels() const;
+    /// False while released pixels wait to be decoded again.
+    bool HoldsPixels() const { return image.HasPixels(); }
+    /// Whether ReleasePixels can free anything: the texture came from image bytes and was not changed since.
+    bool CanReleasePixels() const { return encoded != nullptr; }
     /// Whether every pixel has alpha 1 (worked out once after each change).
     bool IsOpaque() const;
 
@@ -58,7 +66,10 @@ public:
 
 private:
     enum class Opacity { Unknown, Opaque, SeeThrough };
-    Bitmap image;
+    void DecodeAgain() const;
+    /// The pixels are a cache of `encoded` when there is one.
+    mutable Bitmap image;
+    std::shared_ptr<const std::string> encoded;
     mutable Opacity opacity = Opacity::Unknown;
     std::weak_ptr<Sprite> wholeSprite;
 };

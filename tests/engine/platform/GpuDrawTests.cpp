@@ -90,3 +90,57 @@ TEST_F(GpuDrawTest, WindowDrawingMatchesTheSoftwareFrameWithinATolerance)
     EXPECT_TRUE(SamePixel(software.At(264, 36), Rgb(255, 255, 0), 8));
 
 }
+
+TEST_F(GpuDrawTest, ATextureReadFromAnImageFileLeavesItsPixelsToTheGpuAndDecodesThemForSoftwareDrawing)
+{
+    renderer->SetScreenSize(160, 90);
+    AddCamera("Main", {0, 0, -10}, 4.5f, 0, {0.1f, 0.1f, 0.1f, 1}); // 10 px per world unit
+    std::string png;
+    std::string error;
+    const std::shared_ptr<Texture> made = Picture(64, 32, "picture");
+    ASSERT_TRUE(made->GetImage().EncodePng(png, &error)) << error;
+    const std::shared_ptr<Texture> fromFile = Texture::FromBytes(png, "art/picture", &error);
+    ASSERT_TRUE(fromFile) << error;
+    fromFile->filterMode = FilterMode::Point;
+    made->filterMode = FilterMode::Point;
+    auto place = [&](const char* name, const std::shared_ptr<Texture>& texture, Vec3 at) {
+        Object* o = world.CreateObject(name);
+        o->transform.SetLocalPosition(at);
+        o->AddComponent<SpriteRenderer>()->sprite = Sprite::Create(texture, Rect{0, 0, 64, 32}, {0.5f, 0.5f}, 10);
+    };
+    place("FromFile", fromFile, {-3.5f, 0, 0});
+    place("Made", made, {3.5f, 0, 0});
+    Frame();
+    ASSERT_TRUE(fromFile->CanReleasePixels());
+    ASSERT_FALSE(made->CanReleasePixels()) << "pixels made in code have no file to come back from";
+
+    Bitmap drawn;
+    ASSERT_TRUE(SdlFrameTarget::RenderToImage(*renderer, drawn, &error)) << error;
+    EXPECT_FALSE(fromFile->HoldsPixels()) << "uploaded, the file's texture keeps no CPU copy";
+    EXPECT_EQ(fromFile->Width(), 64);
+    EXPECT_EQ(fromFile->Height(), 32);
+    EXPECT_TRUE(made->HoldsPixels());
+
+    // The software frame (what a capture or a screenshot reads) decodes the pixels again and shows both
+    // pictures alike; the window's drawing agrees with it.
+    const Bitmap& software = renderer->FrameImage();
+    EXPECT_TRUE(fromFile->HoldsPixels());
+    for (const auto& [x, y] : {std::pair{20, 30}, std::pair{34, 50}, std::pair{12, 58}, std::pair{50, 40}})
+        EXPECT_EQ(software.At(x, y), software.At(x + 70, y)) << x << "," << y;
+    EXPECT_TRUE(SamePixel(software.At(20, 55), Rgb(255, 255, 0), 0)) << "the yellow block of the picture";
+    const ColourDifference d = CompareColours(software, drawn);
+    EXPECT_LT(d.meanPerChannel, 4.0);
+    EXPECT_LT(d.farOffShare, 0.01);
+
+    // Every reader of the pixels gets them back the same after they were let go.
+    fromFile->ReleasePixels();
+    ASSERT_FALSE(fromFile->HoldsPixels());
+    for (const auto& [x, y] : {std::pair{0, 0}, std::pair{10, 20}, std::pair{40, 5}, std::pair{63, 31}})
+        EXPECT_EQ(Bitmap::ToRgba8(fromFile->GetPixel(x, y)), Bitmap::ToRgba8(made->GetPixel(x, y))) << x << "," << y;
+    // Changed in place, a texture no longer follows its file and keeps its pixels.
+    fromFile->SetPixel(0, 0, Color{1, 0, 0, 1});
+    EXPECT_FALSE(fromFile->CanReleasePixels());
+    fromFile->ReleasePixels();
+    EXPECT_TRUE(fromFile->HoldsPixels());
+    EXPECT_EQ(Bitmap::ToRgba8(fromFile->GetPixel(0, 0)), (Rgba8{255, 0, 0, 255}));
+}

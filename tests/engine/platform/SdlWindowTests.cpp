@@ -2,6 +2,7 @@
 #include "engine/core/Headless.h"
 #include "engine/platform/SdlApp.h"
 #include "engine/core/Log.h"
+#include "engine/core/Text.h"
 #include "engine/render/Bitmap.h"
 #include "engine/render/Cursor.h"
 #include "tests/engine/render/RenderFixture.h"
@@ -23,25 +24,36 @@ protected:
             GTEST_SKIP() << "Xvfb is not available, so no window can be opened; install xvfb to run this test";
         xvfb.UseForSdl();
     }
-    /// A camera filling the screen with one colour.
-    static void AddCamera(World& world, const Color& background)
+    /// The world's screen, with a camera filling it with one colour.
+    Renderer& Screen(int width, int height, const Color& background)
     {
+        world.MakeCurrent();
+        Renderer& renderer = Renderer::Install(world, width, height);
         Object* cam = world.CreateObject("Camera");
         cam->transform.SetLocalPosition(Vec3{0, 0, -10});
         cam->AddComponent<Camera>()->backgroundColor = background;
+        return renderer;
     }
-    PrivateXvfb xvfb;
+    PrivateXvfb xvfb{"1280x1024x24"};
+    HeadlessRunner runner;
+    World& world = runner.GetWorld();
 };
+
+/// Pixels bright enough to be text drawn in white on a dark screen.
+int InkPixels(const Bitmap& image)
+{
+    int ink = 0;
+    for (int y = 0; y < image.Height(); ++y)
+        for (int x = 0; x < image.Width(); ++x)
+            ink += image.At(x, y).g > 128 ? 1 : 0;
+    return ink;
+}
 
 } // namespace
 
 TEST_F(SdlWindow, ShowsTheSoftwareFrameLetterboxedInARealWindow)
 {
-    HeadlessRunner runner;
-    World& world = runner.GetWorld();
-    world.MakeCurrent();
-    Renderer& renderer = Renderer::Install(world, 200, 100);
-    AddCamera(world, Color{1, 0, 0, 1});
+    Renderer& renderer = Screen(200, 100, Color{1, 0, 0, 1});
 
     SdlAppSettings settings;
     settings.windowWidth = 400;
@@ -76,16 +88,12 @@ TEST_F(SdlWindow, ShowsTheSoftwareFrameLetterboxedInARealWindow)
 
 TEST_F(SdlWindow, AWindowOpenedHiddenBeforeTheWorldTakesItsSizeFromShow)
 {
-    // The window and its renderer come first, at the default size, while no world exists yet.
+    // The window and its renderer come first, at the default size, before the world has a screen.
     SdlApp app;
     std::string error;
     ASSERT_TRUE(app.OpenWindow(&error, true)) << error;
 
-    HeadlessRunner runner;
-    World& world = runner.GetWorld();
-    world.MakeCurrent();
-    Renderer::Install(world, 200, 100);
-    AddCamera(world, Color{0, 0, 1, 1});
+    Screen(200, 100, Color{0, 0, 1, 1});
 
     SdlAppSettings settings;
     settings.width = 200;
@@ -108,6 +116,49 @@ TEST_F(SdlWindow, AWindowOpenedHiddenBeforeTheWorldTakesItsSizeFromShow)
     const Vec2 centre = app.WindowToScreen(150, 225);
     EXPECT_NEAR(centre.x, 100, 0.5);
     EXPECT_NEAR(centre.y, 50, 0.5);
+    app.Close();
+}
+
+TEST_F(SdlWindow, TextShowsFrameAfterFrameWhileTheGlyphAtlasGrowsAndStartsAgain)
+{
+    Renderer& renderer = Screen(1000, 600, Color{0, 0, 0.2f, 1});
+    // A line that stays, and four lines of new syllables each frame, at a size that fills the largest atlas
+    // before the last frame: glyphs kept across growth and placed again after the atlas starts again show.
+    int page = 0;
+    RenderTest::GuiProbe* gui = world.CreateObject("Gui")->AddComponent<RenderTest::GuiProbe>();
+    gui->draw = [&] {
+        GuiStyle style;
+        style.fontSize = 100;
+        style.textColor = Color{1, 1, 1, 1};
+        for (int row = 0; row < 5; ++row) {
+            std::u32string line;
+            for (int col = 0; col < 9; ++col)
+                line += static_cast<char32_t>(row == 0 ? 0xB098 + col : 0xAC00 + (page * 36 + (row - 1) * 9 + col) * 7);
+            Gui::Label(Rect{10, 10.0f + row * 115, 990, 115}, Text::Encode(line), style);
+        }
+    };
+    SdlAppSettings settings;
+    settings.width = 1000;
+    settings.height = 600;
+    settings.audio = false;
+    settings.vsync = false;
+    SdlApp app(settings);
+    std::string error;
+    ASSERT_TRUE(app.Open(world, &error)) << error;
+    for (page = 0; page < 11; ++page) {
+        SCOPED_TRACE(page);
+        runner.Frames(1);
+        app.PresentFrame();
+        Bitmap shown;
+        ASSERT_TRUE(app.ReadWindowPixels(shown));
+        const Bitmap& software = renderer.FrameImage();
+        ASSERT_EQ(shown.Width(), software.Width());
+        const int ink = InkPixels(software);
+        ASSERT_GT(ink, 45 * 300) << "every syllable leaves some ink";
+        EXPECT_NEAR(InkPixels(shown), ink, ink * 0.05);
+        const RenderTest::ColourDifference d = RenderTest::CompareColours(shown, software);
+        EXPECT_LT(d.farOffShare, 0.02);
+    }
     app.Close();
 }
 
