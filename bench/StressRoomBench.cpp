@@ -227,14 +227,33 @@ void BM_StressRoom(benchmark::State& state)
 }
 BENCHMARK(BM_StressRoom)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-// The base room alone, one frame per iteration: the figure to profile.
+// One room, one frame per iteration: the figure to profile. The arguments are the counts (hotspots, walkers,
+// lists, menus): the base room, and each count left out and doubled, so that a profiler counting instructions
+// (callgrind --collect-atstart=no --toggle-collect='*ProfiledFrame*') gives each count's share exactly.
+[[gnu::noinline]] void ProfiledFrame(StressRoom& room) { benchmark::DoNotOptimize(room.FrameMicros(1, false)); }
+
 void BM_StressRoomFrame(benchmark::State& state)
 {
-    StressRoom room{Counts{}};
+    StressRoom room{Counts{.hotspots = static_cast<int>(state.range(0)),
+                           .characters = static_cast<int>(state.range(1)),
+                           .lists = static_cast<int>(state.range(2)),
+                           .menus = static_cast<int>(state.range(3))}};
     for (auto _ : state)
-        benchmark::DoNotOptimize(room.FrameMicros(1, false));
-    state.SetLabel("200 hotspots, 30 walkers, 50 lists, 6 menus; update only");
+        ProfiledFrame(room);
+    state.SetLabel("update only");
 }
-BENCHMARK(BM_StressRoomFrame)->Iterations(300)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StressRoomFrame)
+    ->ArgNames({"hotspots", "walkers", "lists", "menus"})
+    ->Args({200, 30, 50, 6})
+    ->Args({0, 30, 50, 6})
+    ->Args({400, 30, 50, 6})
+    ->Args({200, 0, 50, 6})
+    ->Args({200, 60, 50, 6})
+    ->Args({200, 30, 0, 6})
+    ->Args({200, 30, 100, 6})
+    ->Args({200, 30, 50, 0})
+    ->Args({200, 30, 50, 12})
+    ->Iterations(300)
+    ->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -698,7 +698,8 @@ void World::ForEachComponent(F&& f)
     const size_t n = ordered.size();
     for (size_t i = 0; i < n && i < ordered.size(); ++i) {
         Component* c = ordered[i];
-        if (c->IsDestroyed() || !c->started || !c->enabled || !c->GetObject().ActiveInHierarchy())
+        // The component's own flags first: they sit beside the pointer just read.
+        if (!c->started || !c->enabled || c->IsDestroyed() || !c->GetObject().ActiveInHierarchy())
             continue;
         f(*c);
     }

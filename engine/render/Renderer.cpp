@@ -155,13 +155,7 @@ void Renderer::RenderCamera(Camera& camera, int cameraIndex)
                                               forward.z, static_cast<float>(height)}});
     const float screenHeight = static_cast<float>(height);
     const uint64_t layersVersion = sortingLayers->Version();
-    struct Item {
-        int layer;
-        int order;
-        float distance;
-        uint32_t index;
-    };
-    std::vector<Item> items;
+    std::vector<DrawItem> items;
     items.reserve(candidates.size());
     const float vx0 = pixelRect.x, vx1 = pixelRect.x + pixelRect.width;
     const float vy0 = pixelRect.y, vy1 = pixelRect.y + pixelRect.height;
@@ -209,19 +203,29 @@ void Renderer::RenderCamera(Camera& camera, int cameraIndex)
             continue;
         if (at.screenMax.x <= vx0 || at.screenMin.x >= vx1 || at.screenMax.y <= vy0 || at.screenMin.y >= vy1)
             continue;
-        items.push_back(Item{at.layer, sr->sortingOrder, at.distance, static_cast<uint32_t>(i)});
+        items.push_back(DrawItem{at.layer, sr->sortingOrder, at.distance, static_cast<uint32_t>(i)});
     }
-    std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
-        if (a.layer != b.layer)
-            return a.layer < b.layer;
-        if (a.order != b.order)
-            return a.order < b.order;
-        if (a.distance != b.distance)
-            return a.distance > b.distance;
-        return a.index < b.index;
-    });
+    // The same items gathered in the same order as at this camera's last sort come out in that sort's order.
+    if (sortMemos.size() <= static_cast<size_t>(cameraIndex))
+        sortMemos.resize(static_cast<size_t>(cameraIndex) + 1);
+    SortMemo& memo = sortMemos[static_cast<size_t>(cameraIndex)];
+    const bool sortedBefore = items.size() == memo.gathered.size() &&
+                              (items.empty() || std::memcmp(items.data(), memo.gathered.data(), items.size() * sizeof(DrawItem)) == 0);
+    if (!sortedBefore) {
+        memo.gathered = items;
+        std::stable_sort(items.begin(), items.end(), [](const DrawItem& a, const DrawItem& b) {
+            if (a.layer != b.layer)
+                return a.layer < b.layer;
+            if (a.order != b.order)
+                return a.order < b.order;
+            if (a.distance != b.distance)
+                return a.distance > b.distance;
+            return a.index < b.index;
+        });
+        memo.sorted.swap(items);
+    }
 
-    for (const Item& item : items) {
+    for (const DrawItem& item : memo.sorted) {
         SpriteRenderer& sr = *candidates[item.index];
         const SpriteRenderer::Placement& it = sr.placement;
         sr.isVisible = true;

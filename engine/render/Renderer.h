@@ -143,6 +143,17 @@ private:
     };
     /// One serial per distinct view among the last few: sprites placed under an equal view keep their places.
     uint64_t ViewSerial(const ViewKey& key);
+    /// A sprite in a camera's drawing order: what sorts it, and its place among the frame's candidates.
+    struct DrawItem {
+        int layer;
+        int order;
+        float distance;
+        uint32_t index;
+    };
+    /// A camera's last sort: its items as gathered and as sorted.
+    struct SortMemo {
+        std::vector<DrawItem> gathered, sorted;
+    };
     /// One drawing step of the frame: a camera's clear, or a sprite quad with the texture it samples.
     struct RasterStep {
         PixelRect clip;
@@ -184,6 +195,7 @@ private:
     std::vector<GuiDrawRecord> guiDraws;
     std::vector<SpriteRenderer*> candidates;
     std::vector<std::pair<ViewKey, uint64_t>> views;
+    std::vector<SortMemo> sortMemos; ///< by camera index in the frame
     uint64_t viewSerials = 0;
     int framesRendered = 0;
     bool frameOpen = false;

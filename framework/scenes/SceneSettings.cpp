@@ -216,19 +216,23 @@ MovingTurning SceneSettings::GetMovingTurning()
     return settings ? settings->movingTurning : MovingTurning::Native2D;
 }
 
-bool SceneSettings::ActInScreenSpace()
+namespace {
+/// Whether the camera is 2D with this way of moving and turning; characters ask several times a frame, so the
+/// scene and the settings are looked up once for both.
+bool TwoDWith(MovingTurning turning)
 {
-    return GetCameraPerspective() == CameraPerspective::TwoD && GetMovingTurning() == MovingTurning::ScreenSpace;
+    if (SceneSettings* scene = KickStarter::sceneSettings(); scene && scene->overrideCameraPerspective)
+        return scene->cameraPerspective == CameraPerspective::TwoD && scene->movingTurning == turning;
+    SettingsManager* settings = KickStarter::settingsManager();
+    return settings ? settings->cameraPerspective == CameraPerspective::TwoD && settings->movingTurning == turning
+                    : turning == MovingTurning::Native2D;
 }
+} // namespace
 
-bool SceneSettings::IsNative2D()
-{
-    return GetCameraPerspective() == CameraPerspective::TwoD && GetMovingTurning() == MovingTurning::Native2D;
-}
+bool SceneSettings::ActInScreenSpace() { return TwoDWith(MovingTurning::ScreenSpace); }
 
-bool SceneSettings::IsTopDown()
-{
-    return GetCameraPerspective() == CameraPerspective::TwoD && GetMovingTurning() == MovingTurning::TopDown;
-}
+bool SceneSettings::IsNative2D() { return TwoDWith(MovingTurning::Native2D); }
+
+bool SceneSettings::IsTopDown() { return TwoDWith(MovingTurning::TopDown); }
 
 } // namespace Vask
