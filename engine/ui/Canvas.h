@@ -3,6 +3,7 @@
 // ordered by render mode (world, then camera, then overlay), then sort order, then hierarchy order.
 // A nested canvas with `overrideSorting` gives its subtree its own sort order (dropdown lists use this).
 #include "engine/core/Component.h"
+#include "engine/math/Rect.h"
 #include "engine/math/Vector.h"
 
 
@@ -32,6 +33,10 @@ public:
     /// Root overlay canvases: lay the content out in the screen's safe area instead of the whole screen,
     /// clear of notches and rounded corners.
     bool fitSafeArea = false;
+    /// Root overlay canvases: the part of the screen the content is laid out in, 0..1 with the origin
+    /// bottom-left (the whole screen by default; a game that shows its picture between bars narrows it).
+    /// Not stored: whoever shows the canvas sets it.
+    Rect screenArea{0, 0, 1, 1};
 
     void VisitFields(FieldVisitor& v) override;
 

@@ -95,8 +95,17 @@ RectTransform::Placement RectTransform::PlaceAsRoot(const Canvas& canvas, bool w
     if (canvas.renderMode == RenderMode::ScreenSpaceCamera && canvas.worldCamera)
         if (Camera* cam = canvas.GetCamera())
             area = cam->PixelRect();
-    if (canvas.renderMode == RenderMode::ScreenSpaceOverlay && canvas.fitSafeArea && !wholeScreen)
-        area = Screen::SafeArea();
+    if (canvas.renderMode == RenderMode::ScreenSpaceOverlay && !wholeScreen) {
+        if (canvas.fitSafeArea)
+            area = Screen::SafeArea();
+        const Rect& part = canvas.screenArea;
+        if (!(part == Rect{0, 0, 1, 1})) {
+            const float w = static_cast<float>(Screen::Width()), h = static_cast<float>(Screen::Height());
+            const float x0 = std::max(area.x, part.x * w), y0 = std::max(area.y, part.y * h);
+            const float x1 = std::min(area.x + area.width, (part.x + part.width) * w), y1 = std::min(area.y + area.height, (part.y + part.height) * h);
+            area = Rect::MinMax(x0, y0, std::max(x0, x1), std::max(y0, y1));
+        }
+    }
     p.rect = Rect{0, 0, area.width / sf, area.height / sf};
     p.scale = {sf, sf};
     p.offset = area.Min();

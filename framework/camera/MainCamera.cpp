@@ -666,6 +666,16 @@ Engine::Rect MainCamera::LimitMenuToAspect(const Engine::Rect& rect) const
     return r;
 }
 
+Engine::Rect MainCamera::InterfaceArea() const
+{
+    const float w = static_cast<float>(Engine::Screen::Width());
+    const float h = static_cast<float>(Engine::Screen::Height());
+    if (w <= 0 || h <= 0)
+        return Engine::Rect{0, 0, 1, 1};
+    return Engine::Rect{aspectRatioOffsetCorrection.x / w, aspectRatioOffsetCorrection.y / h, aspectRatioScaleCorrection.x,
+                        aspectRatioScaleCorrection.y};
+}
+
 // ---- Saves ----
 
 void MainCamera::SaveData(PlayerData& record)

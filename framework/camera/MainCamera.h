@@ -154,6 +154,9 @@ public:
     bool IsPointInCamera(const Engine::Vec2& point) const;
     /// Moves a menu rectangle (pixels) inside the area between the bars.
     Engine::Rect LimitMenuToAspect(const Engine::Rect& rect) const;
+    /// The part of the screen the interface shows in, 0..1 from the bottom left: between the bars while they
+    /// are shown, else the whole screen (the interface correction as a rectangle).
+    Engine::Rect InterfaceArea() const;
     /// Measures the screen against the wanted aspect ratio: bars, viewport, interface correction. True when bars are shown.
     bool SetAspectRatio();
     /// Black backdrop camera behind everything while bars are shown.

@@ -14,6 +14,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
 #include "engine/render/Screen.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "framework/characters/Player.h"
@@ -478,6 +479,12 @@ void Menu::UpdatePosition(const Engine::Vec2& pointerScreen, bool force)
 {
     if (!force && !isEnabled)
         return;
+    // 0. Between the bars of a forced aspect ratio: a canvas lays itself out there, an own menu is placed there
+    const MainCamera* camera = KickStarter::mainCamera();
+    const Engine::Rect area = camera ? camera->InterfaceArea() : Engine::Rect{0, 0, 1, 1};
+    if (Engine::Object* c = canvasObject.Get())
+        if (auto* canvas = c->GetComponent<Engine::UI::Canvas>(); canvas && canvas->IsRootCanvas())
+            canvas->screenArea = area;
     // A speech menu that may not show the newest line keeps its place.
     std::shared_ptr<Speech> line = speech;
     if (!line && appearType == AppearType::WhenSpeechPlays)
@@ -535,16 +542,21 @@ void Menu::UpdatePosition(const Engine::Vec2& pointerScreen, bool force)
             SetCentre({centre->x * ScreenW(), (1.0f - centre->y) * ScreenH()});
         return;
     }
+    // Positions given as shares of the screen are shares of the area between the bars (GUI pixels, from the top).
+    const Engine::Rect view{area.x * ScreenW(), (1 - area.y - area.height) * ScreenH(), area.width * ScreenW(), area.height * ScreenH()};
+    auto inView = [&](Engine::Vec2 share) {
+        return Engine::Vec2{(view.x + share.x * view.width) / ScreenW(), (view.y + share.y * view.height) / ScreenH()};
+    };
     switch (positionType) {
-    case Vask_PositionType::Centred: centre = Engine::Vec2{0.5f, 0.5f}; break;
-    case Vask_PositionType::Manual: centre = Engine::Vec2{manualPosition.x / 100.0f, manualPosition.y / 100.0f}; break;
+    case Vask_PositionType::Centred: centre = inView({0.5f, 0.5f}); break;
+    case Vask_PositionType::Manual: centre = inView({manualPosition.x / 100.0f, manualPosition.y / 100.0f}); break;
     case Vask_PositionType::Aligned: {
         int a = static_cast<int>(alignment);
         float fx = (a % 3) * 0.5f, fy = (a / 3) * 0.5f;
-        // An edge alignment puts the menu's edge on the screen's edge.
-        rect.x = fx * (ScreenW() - rect.width);
-        rect.y = fy * (ScreenH() - rect.height);
-        return;
+        // An edge alignment puts the menu's edge on the view's edge.
+        rect.x = view.x + fx * (view.width - rect.width);
+        rect.y = view.y + fy * (view.height - rect.height);
+        break;
     }
     case Vask_PositionType::FollowCursor:
         centre = pointer;
@@ -576,6 +588,9 @@ void Menu::UpdatePosition(const Engine::Vec2& pointerScreen, bool force)
         rect.x = std::clamp(rect.x, 0.0f, std::max(0.0f, ScreenW() - rect.width));
         rect.y = std::clamp(rect.y, 0.0f, std::max(0.0f, ScreenH() - rect.height));
     }
+    // 3. No menu reaches into the bars, where it could be neither seen nor tapped
+    if (camera)
+        rect = camera->LimitMenuToAspect(rect);
 }
 
 MenuElement* Menu::GetElementWithName(const std::string& name) const

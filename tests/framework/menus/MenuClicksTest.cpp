@@ -10,6 +10,7 @@
 #include "engine/render/Gui.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
+#include "framework/camera/MainCamera.h"
 #include "framework/characters/Char.h"
 #include "framework/core/EventManager.h"
 #include "framework/dialogue/ButtonDialog.h"
@@ -562,4 +563,45 @@ TEST_F(OwnMenusTest, CraftingSlotsTakeTheSelectedItemsAndTheResultSlotMakesTheRe
     inventory.RemoveRecipes();
     EXPECT_TRUE(inventory.IsCarryingItem(3)) << "clearing the slots gives their items back";
     EventManager::OnCraftingSucceed.Remove(token);
+}
+
+TEST_F(OwnMenusTest, WithBarsShownMenusArePlacedBetweenThemAndClickedThere)
+{
+    // An 800 × 600 screen showing a 16:9 picture: bars of 75 pixels above and below it.
+    Engine::Renderer::Install(*w.world, 800, 600);
+    w.settings->forceAspectRatio = true;
+    w.settings->wantedAspectRatio = 16.0f / 9.0f;
+    auto corner = OwnMenu(0, "Corner", {Element<MenuButton>(0, "Close", {20, 10})});
+    corner->positionType = Vask_PositionType::Aligned;
+    corner->alignment = Engine::TextAnchor::LowerRight;
+    auto manual = OwnMenu(1, "Manual", {Element<MenuButton>(0, "Close", {20, 10})});
+    manual->positionType = Vask_PositionType::Manual;
+    manual->manualPosition = {50, 10};
+    auto follow = OwnMenu(2, "Follow", {Element<MenuLabel>(0, "Tip", {20, 10})});
+    follow->positionType = Vask_PositionType::FollowCursor;
+    follow->ignoreMouseClicks = true;
+    Start({corner, manual, follow}, "",
+          R"({"name": "MainCamera", "tag": "MainCamera", "position": [0, 0, -10],
+              "components": [{"$type": "Camera", "orthographic": true, "orthographicSize": 3.6}, {"$type": "MainCamera"}]})");
+    ASSERT_NEAR(KickStarter::mainCamera()->borderWidth, 0.125f, 1e-5f);
+    for (const char* title : {"Corner", "Manual", "Follow"})
+        Get(title).TurnOn(false);
+    // The pointer rests in the upper bar.
+    Engine::InputSystem::Current()->Push({.kind = Engine::InputEventKind::MouseMove, .position = {400, 590}});
+    w.Step(0.02f, 2);
+
+    // GUI pixels from the top: the picture runs from 75 to 525.
+    const Engine::Rect c = Get("Corner").GetRect();
+    EXPECT_FLOAT_EQ(c.x + c.width, 800);
+    EXPECT_FLOAT_EQ(c.y + c.height, 525);
+    const Engine::Rect m = Get("Manual").GetRect();
+    EXPECT_FLOAT_EQ(m.x + m.width / 2, 400);
+    EXPECT_FLOAT_EQ(m.y + m.height / 2, 75 + 0.1f * 450);
+    const Engine::Rect f = Get("Follow").GetRect();
+    EXPECT_GE(f.y, 75 - 0.01f) << "a menu at the pointer stays out of the bar";
+
+    // A click on the corner's button, just above the lower bar, reaches it.
+    ClickSlot("Corner", "Close");
+    EXPECT_FALSE(Get("Corner").IsEnabled());
+    EXPECT_TRUE(Get("Manual").IsEnabled());
 }
