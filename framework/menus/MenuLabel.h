@@ -61,10 +61,11 @@ public:
     Engine::GuiStyle LabelStyle(bool highlighted) const override;
     bool SlotIsInteractive(int slot) const override { return false; }
 
+    /// The line this label reads this frame (none when it shows no line).
+    const Speech* LinkedLine() const;
+
 private:
     Menu* owner = nullptr;
-    /// The line this label reads this frame.
-    const Speech* LinkedLine() const;
 };
 
 } // namespace Vask

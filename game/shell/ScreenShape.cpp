@@ -9,6 +9,16 @@
 #include "engine/render/Screen.h"
 #include "engine/ui/RectTransform.h"
 #include "framework/camera/GameCamera2D.h"
+#include "framework/characters/Player.h"
+#include "framework/core/KickStarter.h"
+#include "framework/core/StateHandler.h"
+#include "framework/dialogue/Dialog.h"
+#include "framework/dialogue/Speech.h"
+#include "framework/interaction/Hotspot.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
 
 void CustomNavCamRatio::VisitFields(Engine::FieldVisitor& v)
 {
@@ -24,6 +34,7 @@ void CustomNavCamRatio::VisitFields(Engine::FieldVisitor& v)
     v.Field("xHorizontalMax", xHorizontalMax);
     v.Field("xVerticalMin", xVerticalMin);
     v.Field("xVerticalMax", xVerticalMax);
+    v.Field("uprightWidth", uprightWidth);
     v.Field("nCam", nCam);
     v.Field("cam", cam);
 }
@@ -44,16 +55,106 @@ void CustomNavCamRatio::Start()
     } else if (CustomGameController* controller = customGameCtrl.Get()) {
         sim = static_cast<int>(controller->sim);
     }
+    if (Vask::GameCamera2D* c = nCam.Get()) {
+        authoredLockVertical = c->lockVertical;
+        authoredLimitVertical = c->limitVertical;
+        authoredLimitHorizontal = c->limitHorizontal;
+        authoredFreedom = c->freedom;
+        haveAuthored = true;
+    }
+    // An upright view starts framed as it will stay, not sliding there from the landscape framing.
+    if (Upright()) {
+        Update();
+        if (Vask::GameCamera2D* c = nCam.Get())
+            c->MoveCameraInstant();
+    }
 }
+
+Engine::Vec2 CustomNavCamRatio::KeepInView(Engine::Vec2 range, float halfWidth) const
+{
+    Vask::Player* player = Vask::KickStarter::player();
+    if (!player)
+        return range;
+    // Centres (as pan offsets) from which a point shows with a margin for the body around it.
+    const float reach = halfWidth - std::min(0.5f, halfWidth * 0.5f);
+    auto around = [reach](float x) { return Engine::Vec2{x - reach, x + reach}; };
+    auto meet = [](Engine::Vec2 a, Engine::Vec2 b) -> std::optional<Engine::Vec2> {
+        const float lo = std::max(std::min(a.x, a.y), std::min(b.x, b.y)), hi = std::min(std::max(a.x, a.y), std::max(b.x, b.y));
+        return lo <= hi ? std::optional<Engine::Vec2>(Engine::Vec2{lo, hi}) : std::nullopt;
+    };
+    const float px = player->GetTransform().GetPosition().x;
+    const std::optional<Engine::Vec2> kept = meet(range, around(px));
+    if (!kept)
+        return range;
+    std::optional<float> other;
+    if (Vask::Dialog* dialog = Vask::KickStarter::dialog())
+        for (const auto& line : dialog->speechList)
+            if (Vask::Char* speaker = line && line->isAlive ? line->GetSpeakingCharacter() : nullptr; speaker && speaker != player)
+                other = speaker->GetTransform().GetPosition().x;
+    if (!other)
+        if (Vask::StateHandler* state = Vask::KickStarter::stateHandler()) {
+            float nearest = 2 * halfWidth;
+            for (Vask::Hotspot* h : state->GetHotSpotList()) {
+                const float x = h->GetTransform().GetPosition().x;
+                if (h->IsOn() && &h->GetObject() != &player->GetObject() && std::fabs(x - px) < nearest) {
+                    nearest = std::fabs(x - px);
+                    other = x;
+                }
+            }
+        }
+    if (other)
+        if (std::optional<Engine::Vec2> both = meet(*kept, around(*other)))
+            return *both;
+    return *kept;
+}
+
+bool CustomNavCamRatio::Upright() const { return uprightWidth > 0 && Engine::Screen::Height() > Engine::Screen::Width(); }
 
 void CustomNavCamRatio::Update()
 {
     const bool wide = sim == 1;
-    if (Engine::Camera* c = cam.Get())
-        c->orthographicSize = wide ? xSize : size;
-    if (Vask::GameCamera2D* c = nCam.Get()) {
-        c->constrainHorizontal = wide ? Engine::Vec2{xHorizontalMin, xHorizontalMax} : Engine::Vec2{horizontalMin, horizontalMax};
-        c->constrainVertical = wide ? Engine::Vec2{xVerticalMin, xVerticalMax} : Engine::Vec2{verticalMin, verticalMax};
+    float ortho = wide ? xSize : size;
+    Engine::Vec2 horizontal = wide ? Engine::Vec2{xHorizontalMin, xHorizontalMax} : Engine::Vec2{horizontalMin, horizontalMax};
+    Engine::Vec2 vertical = wide ? Engine::Vec2{xVerticalMin, xVerticalMax} : Engine::Vec2{verticalMin, verticalMax};
+    Vask::GameCamera2D* c = nCam.Get();
+    if (c && haveAuthored) {
+        c->lockVertical = authoredLockVertical;
+        c->limitVertical = authoredLimitVertical;
+        c->limitHorizontal = authoredLimitHorizontal;
+        c->freedom = authoredFreedom;
+    }
+    if (Upright()) {
+        const float w = static_cast<float>(Engine::Screen::Width()), h = static_cast<float>(Engine::Screen::Height());
+        const float design = GetWorld().project.designHeight > 0
+                                 ? static_cast<float>(GetWorld().project.designWidth) / static_cast<float>(GetWorld().project.designHeight)
+                                 : 16.0f / 9.0f;
+        // Half-widths of the landscape view the limits were authored for, and of the upright view.
+        const float landscapeHalf = ortho * design;
+        const float uprightOrtho = std::max(ortho, uprightWidth * 0.5f * h / w);
+        const float uprightHalf = uprightOrtho * w / h;
+        const float lift = uprightOrtho - ortho;
+        ortho = uprightOrtho;
+        if (landscapeHalf > uprightHalf)
+            horizontal = Engine::Vec2{horizontal.x - (landscapeHalf - uprightHalf), horizontal.y + (landscapeHalf - uprightHalf)};
+        horizontal = KeepInView(horizontal, uprightHalf);
+        // The taller view rises from the landscape view's lower edge, where the characters walk.
+        vertical = authoredLockVertical ? Engine::Vec2{lift, lift} : Engine::Vec2{vertical.x + lift, vertical.y + lift};
+        if (c) {
+            c->lockVertical = false;
+            c->limitVertical = true;
+            c->limitHorizontal = true;
+            if (landscapeHalf > 0)
+                c->freedom.x = authoredFreedom.x * uprightHalf / landscapeHalf;
+        }
+    }
+    if (Engine::Camera* camera = cam.Get())
+        camera->orthographicSize = ortho;
+    // The main camera takes its size from the game camera it follows.
+    if (Engine::Camera* own = c ? c->Camera() : nullptr)
+        own->orthographicSize = ortho;
+    if (c) {
+        c->constrainHorizontal = horizontal;
+        c->constrainVertical = vertical;
     }
 }
 

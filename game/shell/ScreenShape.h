@@ -18,7 +18,10 @@ namespace Vask {
 class GameCamera2D;
 }
 
-/// Chooses the camera size and 2D camera limits for ordinary screens and for screens about 2.15 : 1 wide.
+/// Chooses the camera size and 2D camera limits for ordinary screens and for screens about 2.15 : 1 wide. On an
+/// upright screen, with `uprightWidth` set, the view is made that wide: it grows upwards from the landscape
+/// framing's lower edge, may pan to the same far edges, and keeps beside the player the character speaking, or
+/// else the nearest hotspot, wherever both fit.
 class CustomNavCamRatio : public Engine::Component {
     ENGINE_TYPE(CustomNavCamRatio)
 public:
@@ -35,6 +38,8 @@ public:
     float xHorizontalMax = 0;
     float xVerticalMin = 0;
     float xVerticalMax = 0;
+    /// World units the view is wide on an upright screen (taller than wide); 0 keeps the sizes above.
+    float uprightWidth = 0;
     Engine::Ref<Vask::GameCamera2D> nCam;
     Engine::Ref<Engine::Camera> cam;
 
@@ -43,6 +48,19 @@ public:
     void VisitFields(Engine::FieldVisitor& v) override;
     /// 1 for a width : height strictly between 2.1 and 2.2, else 0.
     static int SimForRatio(float widthOverHeight);
+
+private:
+    /// The 2D camera as authored, restored whenever the screen is not upright.
+    bool authoredLockVertical = true;
+    bool authoredLimitVertical = false;
+    bool authoredLimitHorizontal = false;
+    Engine::Vec2 authoredFreedom{0, 0};
+    bool haveAuthored = false;
+    /// The screen is upright and an upright framing is asked for.
+    bool Upright() const;
+    /// The part of a pan range that keeps the player, and with it the speaker or nearest hotspot, in a view of
+    /// that half-width.
+    Engine::Vec2 KeepInView(Engine::Vec2 range, float halfWidth) const;
 };
 
 /// Fits its panel's anchors to the screen's safe area whenever that changes.

@@ -7,6 +7,11 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "framework/accessibility/ReadingAids.h"
+#include "framework/core/KickStarter.h"
+#include "framework/dialogue/Speech.h"
+#include "framework/menus/Menu.h"
+#include "framework/menus/MenuLabel.h"
+#include "framework/menus/PlayerMenus.h"
 
 #include <algorithm>
 
@@ -42,9 +47,9 @@ constexpr float kEdgeGap = 25;
 constexpr float kSideGap = 100;
 
 // Panel height at which a text fits its own rectangle inside the panel, canvas units (0 for no text).
-float PanelHeightFor(const Engine::UI::Text* text, float unitsPerPixel)
+float PanelHeightFor(const Engine::UI::Text* text, const std::string& whole, float unitsPerPixel)
 {
-    if (!text || text->text.empty())
+    if (!text || whole.empty())
         return 0;
     const Engine::UI::RectTransform* box = text->GetObject().GetComponent<Engine::UI::RectTransform>();
     const float share = box ? box->anchorMax.y - box->anchorMin.y : 1;
@@ -55,11 +60,26 @@ float PanelHeightFor(const Engine::UI::Text* text, float unitsPerPixel)
     // The label is drawn at the canvas's scale and the player's text size.
     const float pixelsPerUnit = unitsPerPixel > 0 ? 1 / unitsPerPixel : 1;
     style.fontSize = std::max(1, static_cast<int>(std::lround(text->fontSize * pixelsPerUnit * Vask::ReadingAids::TextSize() / 100.0f)));
-    const float needed = Engine::Gui::CalcHeight(text->text, style, screen.width) * unitsPerPixel;
+    const float needed = Engine::Gui::CalcHeight(whole, style, screen.width) * unitsPerPixel;
     return (needed - box->sizeDelta.y) / share;
 }
 
 } // namespace
+
+std::string SubtitlesUI::WholeLine() const
+{
+    // A line that scrolls in is measured whole, so the panel does not grow under it as it is revealed.
+    if (Vask::PlayerMenus* menus = Vask::KickStarter::playerMenus())
+        for (Vask::Menu* menu : menus->GetMenus(true))
+            if (menu && menu->GetCanvasObject() == &GetObject())
+                for (const auto& element : menu->elements)
+                    if (auto* label = dynamic_cast<const Vask::MenuLabel*>(element.get());
+                        label && label->labelType == Vask::Vask_LabelType::DialogueLine)
+                        if (const Vask::Speech* line = label->LinkedLine(); line && line->isAlive)
+                            return line->FullText();
+    const Engine::UI::Text* line = lineText.Get();
+    return line ? line->text : std::string();
+}
 
 float SubtitlesUI::EdgeHeight() const
 {
@@ -70,7 +90,9 @@ float SubtitlesUI::EdgeHeight() const
     const Engine::Rect screen = panel->GetScreenRect();
     const Engine::Rect units = panel->LocalRect();
     const float unitsPerPixel = screen.height > 0 ? units.height / screen.height : 1;
-    const float needed = std::max(PanelHeightFor(speakerText.Get(), unitsPerPixel), PanelHeightFor(lineText.Get(), unitsPerPixel));
+    const Engine::UI::Text* speaker = speakerText.Get();
+    const float needed = std::max(PanelHeightFor(speaker, speaker ? speaker->text : std::string(), unitsPerPixel),
+                                  PanelHeightFor(lineText.Get(), WholeLine(), unitsPerPixel));
     // What reaches past the top edge holds no text.
     const float past = edge == Edge::Top ? kEdgeGap : 0;
     return needed > 0 ? std::min(most, needed + past) : most;

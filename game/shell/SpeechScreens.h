@@ -2,6 +2,8 @@
 // Components on the subtitle and conversation menus' canvases.
 #include "engine/core/Component.h"
 
+#include <string>
+
 namespace Engine {
 class Object;
 namespace UI {
@@ -39,6 +41,8 @@ private:
     enum class Edge { None, Top, Bottom };
     Edge edge = Edge::None;
     void PlaceAtEdge();
+    /// The whole text of the line the panel shows, also while it is still being revealed.
+    std::string WholeLine() const;
 };
 
 /// Gives the speaker's name the colour of the line.

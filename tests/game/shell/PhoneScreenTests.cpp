@@ -140,10 +140,12 @@ TEST(PhoneScreens, OnAnUprightPhoneEveryTapTargetIsFingerSizedAndInsideTheSafeAr
     // The HUD and the inventory bar (its journal button shows once the first page is found).
     ExpectFingerSized(s.world, {"FinderButton", "SettingsButton", "Open"});
 
-    // The drawer opens to a click of the mouse beside its small picture, which the phone takes as a finger.
-    Press(s, TapPoint(s.world, "Open", true), true);
+    // The drawer opens to a click of the mouse on the bag, which the phone takes as a finger, and its small
+    // slots answer beside their pictures.
+    Press(s, TapPoint(s.world, "Open", false), true);
     ExpectFingerSized(s.world, {"Slot1", "Slot2", "Slot3", "Slot4", "Slot5", "Slot6"});
-    Press(s, TapPoint(s.world, "Open", true), false);
+    TapPoint(s.world, "Slot1", true);
+    Press(s, TapPoint(s.world, "Open", false), false);
 
     // The settings, then the pause menu from them.
     Press(s, TapPoint(s.world, "SettingsButton", false), false);

@@ -36,8 +36,8 @@ struct PanelCase {
     const char* device;
     const char* language;
     std::vector<std::string> inView; ///< characters the Ranch's camera shows on that screen
-    /// Share of each picture's height the panel may hide from below: none, or on a landscape phone, too short
-    /// for a line under the characters' feet, less than the lower half (their faces and bodies show).
+    /// Share of each picture's height the panel may hide from below: none, or on a phone, where the ground the
+    /// characters walk on is too low for a line under their feet, less than the lower half (faces and bodies show).
     float mayCover = 0;
 };
 
@@ -90,7 +90,8 @@ TEST_P(SubtitlePanel, AtTheBottomItHoldsTheLineAndLeavesTheCharactersInView)
 INSTANTIATE_TEST_SUITE_P(Screens, SubtitlePanel,
                          ::testing::Values(PanelCase{"", "EN", {"Hana", "Mom"}}, PanelCase{"", "KO", {"Hana", "Mom"}},
                                            PanelCase{"phone-landscape", "EN", {"Hana", "Mom"}, 0.5f},
-                                           PanelCase{"phone-portrait", "EN", {"Hana"}}, PanelCase{"phone-portrait", "KO", {"Hana"}}),
+                                           PanelCase{"phone-portrait", "EN", {"Hana", "Mom"}, 0.5f},
+                                           PanelCase{"phone-portrait", "KO", {"Hana", "Mom"}, 0.5f}),
                          [](const auto& info) {
                              std::string device = *info.param.device ? info.param.device : "design";
                              for (char& ch : device)
