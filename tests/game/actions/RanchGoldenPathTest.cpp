@@ -57,7 +57,10 @@ public:
         for (int leg = 0; leg < 10 && offScreen(); ++leg) {
             // On the path above the inventory drawer, towards the hotspot.
             const bool right = WorldToScreen(h->GetIconPosition()).x > 640.0f;
-            Play(std::string("1 tap ") + (right ? "1000 " : "130 ") + std::to_string(WorldToScreen({0, -1.3f, 0}).y) + "\n");
+            // Ground taps walk only once movement is back (Hana writes a new journal page first).
+            ASSERT_TRUE(RunUntil([] { return !KickStarter::stateHandler()->MovementIsOff(); }, 600));
+            const std::string tap = std::string("1 tap ") + (right ? "1000 " : "130 ") + std::to_string(WorldToScreen({0, -1.3f, 0}).y) + "\n";
+            Play(tap);
             ASSERT_TRUE(RunUntil([] { return KickStarter::player()->GetPath() != nullptr; }, 10));
             ASSERT_TRUE(RunUntil([] { return KickStarter::player()->GetPath() == nullptr; }, 900));
             Frames(60); // the camera catches up

@@ -90,14 +90,15 @@ TEST(HotspotReveal, HoldingShowsEveryHotspotThatIsOnWithItsNameAndReleasingHides
         Ranch s(c.language);
         ASSERT_TRUE(s.RunUntil([] { return Vask::KickStarter::stateHandler()->gameState() == Vask::GameState::Normal; }, 2400));
         const bool korean = std::string(c.language) == "KO";
-        auto expectShown = [&](const std::set<std::string>& objects) {
+        // `inView`: how many of them the camera shows at least, so that the named ones are a real choice.
+        auto expectShown = [&](const std::set<std::string>& objects, size_t inView) {
             // Every marker in view is named; those out of view (the camera follows Hana) are not.
             std::set<std::string> labels;
             for (const std::string& o : objects)
                 if (const Vec2 at = Vask::WorldToScreen(s.world.Find(o)->transform.GetPosition());
                     at.x >= 0 && at.y >= 0 && at.x <= Screen::Width() && at.y <= Screen::Height())
                     labels.insert(korean ? kNames.at(o).second : kNames.at(o).first);
-            EXPECT_GE(labels.size(), objects.empty() ? 0u : 3u) << "the opening view shows several hotspots";
+            EXPECT_GE(labels.size(), inView) << "the view shows several hotspots";
             const Shown shown = WhatShows(s);
             EXPECT_EQ(Keys(shown.markers), objects);
             EXPECT_EQ(Keys(shown.labels), labels);
@@ -107,10 +108,10 @@ TEST(HotspotReveal, HoldingShowsEveryHotspotThatIsOnWithItsNameAndReleasingHides
         std::set<std::string> all = Keys(kNames);
 
         Press(s, c.how, true);
-        expectShown(all);
+        expectShown(all, 3);
         EXPECT_FALSE(Vask::KickStarter::stateHandler()->CanInteract()) << "a tap while revealing does not interact";
         Press(s, c.how, false);
-        expectShown({});
+        expectShown({}, 0);
         EXPECT_TRUE(Vask::KickStarter::stateHandler()->CanInteract());
 
         // The drawer's list switches it off: it no longer shows.
@@ -119,7 +120,8 @@ TEST(HotspotReveal, HoldingShowsEveryHotspotThatIsOnWithItsNameAndReleasingHides
         ASSERT_TRUE(s.RunUntil([] { return Vask::KickStarter::stateHandler()->gameState() == Vask::GameState::Normal; }, 900));
         Press(s, c.how, true);
         all.erase("Drawer");
-        expectShown(all);
+        // Hana stands at the drawer now, and the camera with her: fewer of them are in view.
+        expectShown(all, 2);
         Press(s, c.how, false);
     }
 }

@@ -4,6 +4,9 @@
 #include "tests/game/minigames/MinigameSession.h"
 
 #include "engine/core/Object.h"
+#include "engine/math/Rect.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/RectTransform.h"
 #include "framework/characters/Player.h"
 #include "framework/core/KickStarter.h"
 #include "framework/core/StateHandler.h"
@@ -37,6 +40,15 @@ std::vector<std::string> Warnings(Session& s)
         if (e.level == Engine::LogLevel::Warning)
             found.push_back(e.text);
     return found;
+}
+
+/// Where a character's sprite shows on the screen.
+Engine::Rect ScreenBox(Engine::Object& character)
+{
+    Engine::Vec3 min, max;
+    EXPECT_TRUE(character.GetComponentInChildren<Engine::SpriteRenderer>()->GetWorldBounds(min, max)) << character.name;
+    const Engine::Vec2 a = Vask::WorldToScreen(min), b = Vask::WorldToScreen(max);
+    return Engine::Rect::MinMax(std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y));
 }
 
 void ChangeScene(const std::string& name) { Vask::KickStarter::sceneChanger()->ChangeScene(Vask::SceneInfo(name), true, false); }
@@ -115,4 +127,34 @@ TEST(DemoPlayers, TheRanchGivesTheGameBackToHanaWhenHermanArrivesThere)
     EXPECT_NEAR(at.x, start.x, 0.01f);
     EXPECT_NEAR(at.y, start.y, 0.01f);
     EXPECT_EQ(Warnings(s), std::vector<std::string>{});
+}
+
+TEST(DemoPlayers, TheNightsStartsAreClearOfTheButtons)
+{
+    // Herman (and Mom beside him in the reeds) stand where the bag, journal, finder and settings buttons leave
+    // room to see him and to tap around him, on screen.
+    const char* buttons[] = {"InventoryCanvas(Clone)/Bar/Open", "InventoryCanvas(Clone)/Bar/OpenJournal", "GameShell/HUD/SafePanel/FinderButton",
+                             "GameShell/HUD/SafePanel/SettingsButton"};
+    const float room = 20; // pixels between a button and a character
+    struct Case {
+        const char* scene;
+        std::vector<const char*> characters;
+    };
+    for (const Case& c : {Case{"Reeds", {"Herman", "Mom"}}, Case{"SchoolGrounds", {"Herman"}}, Case{"SchoolOffice", {"Herman"}}}) {
+        SCOPED_TRACE(c.scene);
+        Session s(c.scene);
+        ASSERT_TRUE(s.RunUntil(InGameplay, 60 * 30));
+        for (const char* name : c.characters) {
+            Engine::Object* character = s.world.Find(name);
+            ASSERT_NE(character, nullptr) << name;
+            const Engine::Rect box = ScreenBox(*character);
+            EXPECT_TRUE(box.x >= 0 && box.y >= 0 && box.XMax() <= 1280 && box.YMax() <= 720) << name << " is off the screen";
+            const Engine::Rect around = Engine::Rect::MinMax(box.x - room, box.y - room, box.XMax() + room, box.YMax() + room);
+            for (const char* path : buttons) {
+                Engine::Object* button = s.world.Find(path);
+                ASSERT_NE(button, nullptr) << path;
+                EXPECT_FALSE(around.Overlaps(button->GetComponent<Engine::UI::RectTransform>()->GetScreenRect())) << name << " is under " << path;
+            }
+        }
+    }
 }

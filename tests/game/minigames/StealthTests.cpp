@@ -150,7 +150,10 @@ TEST(Reeds, SoldiersSearchOnceEachAndTheFamilyHoldsItsBreath)
     const float startX = herman->GetTransform().GetPosition().x;
     TapWorld(s, kReedX[0], kReedY);
     ASSERT_TRUE(s.RunUntil([&] { return searching.BooleanValue(); }, 60 * 6));
-    EXPECT_GT(herman->GetTransform().GetPosition().x, startX + 1.0f);
+    EXPECT_GT(herman->GetTransform().GetPosition().x, startX + 0.75f);
+    // He stops on the reed's spot, within 1.1 - destinationAccuracy (0.9) of it, not a step short.
+    const Engine::Vec3 at = herman->GetTransform().GetPosition(), spot = s.world.Find("Reed1Spot")->transform.GetPosition();
+    EXPECT_LT(std::hypot(at.x - spot.x, at.y - spot.y), 0.2f + 0.02f);
     EXPECT_EQ(Local("SoldierAwake").IntegerValue(), 1);
     s.Step(2);
     EXPECT_TRUE(a->anim->GetBool("Searching"));
@@ -243,7 +246,7 @@ TEST(Reeds, TheCompanionFollowsWhenLeftBehindAndTheBankLeadsOn)
     auto* escape = s.world.FindObjectOfType<ReedEscape>();
     Vask::Player* herman = Vask::KickStarter::player();
     EXPECT_FALSE(escape->isFollowing);
-    herman->GetTransform().SetPosition({-1.5f, -2.7f, 0});
+    herman->GetTransform().SetPosition({-0.5f, -2.7f, 0});
     s.Step();
     EXPECT_TRUE(escape->isFollowing);
     EXPECT_TRUE(s.log->Contains("Mom Follows Herman"));
