@@ -46,8 +46,13 @@ void NavigationMesh::Start()
 {
     NavMeshBase::Start();
     SceneSettings* settings = KickStarter::sceneSettings();
-    if (settings && settings->navMesh.Get() == this)
-        ResetHoles();
+    if (!settings || settings->navMesh.Get() != this)
+        return;
+    // The scene's navigation method may have changed since the scene woke (an overlay, a script): the engine
+    // follows it before the first route.
+    if (NavigationManager* manager = KickStarter::navigationManager())
+        manager->ResetEngine();
+    ResetHoles();
 }
 
 const std::vector<Engine::PolygonCollider2D*>& NavigationMesh::PolygonColliders()

@@ -1,5 +1,6 @@
 #include "tests/framework/navigation/NavFixture.h"
 
+#include "engine/core/FieldOverrides.h"
 #include "engine/physics/Physics2D.h"
 #include "framework/core/SettingsManager.h"
 
@@ -50,6 +51,23 @@ TEST_F(Meshes, EngineFollowsTheNavigationMethod)
     Manager().ResetEngine();
     ExpectRoute(Manager().navigationEngine->GetPointsArray({0, 0, 0}, {3, 4, 0}), {{3, 4}});
     EXPECT_FALSE(Manager().Is2D());
+}
+
+TEST_F(Meshes, AMethodChangedAfterTheSceneWokeIsTheEngineOfTheFirstRoute)
+{
+    // An overlay replaces the scene settings' fields once the scene's objects are awake, after the manager made
+    // its engine; the walkable area's start brings the engine in line, with its holes in place.
+    auto overlay = std::make_shared<Engine::FieldOverrides>();
+    ASSERT_TRUE(overlay->Parse(R"({"overrides": {"Room/GameEngine.SceneSettings.navigationMethod": "Custom",
+        "Room/GameEngine.SceneSettings.customNavigationClass": "NavigationEngine_TriangleMesh"}})",
+                               "triangles.json"));
+    Engine::FieldOverrides::Install(*w.world, overlay);
+    Load(NavTest::Polygon(NavTest::kSquare), R"("characterEvasion": 0, "polygonColliderHoles": [60])",
+         R"({"id": 60, "name": "Block", "components": [)" + NavTest::Polygon(NavTest::kBlock, false) + "]}");
+    ASSERT_NE(Manager().navigationEngine, nullptr);
+    EXPECT_EQ(Manager().navigationEngine->TypeName(), "NavigationEngine_TriangleMesh");
+    ExpectRoute(Route({2, 6, 0}, {8, 6, 0}), {{4, 8}, {6, 8}, {8, 6}});
+    EXPECT_EQ(w.CountLog(Engine::LogLevel::Warning, "Could not initialise navigation"), 0u);
 }
 
 TEST_F(Meshes, HolesAddAndRemoveWithWarningWhenNotRemembered)
