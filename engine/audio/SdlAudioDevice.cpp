@@ -30,10 +30,9 @@ SdlAudioDevice::SdlAudioDevice(AudioMixer& mixer, std::mutex& lock) : AudioDevic
     device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
     if (device == 0) {
         error = SDL_GetError();
-        if (ownsSubsystem) {
-            SDL_QuitSubSystem(SDL_INIT_AUDIO);
-            ownsSubsystem = false;
-        }
+        // Shutting the subsystem down now would wait for its device-watching thread (about 0.1 s, on the
+        // way to the first frame); it stays up for the next attempt and ends with the process.
+        ownsSubsystem = false;
         return;
     }
     sampleRate = have.freq > 0 ? have.freq : 48000;
