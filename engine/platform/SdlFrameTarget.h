@@ -34,7 +34,7 @@ public:
     /// Before each frame: forgets textures whose engine textures are gone or that went undrawn for
     /// `kIdleFrames` frames.
     void BeginFrame();
-    static constexpr int kIdleFrames = 600;
+    static constexpr int kIdleFrames = 300;
 
     void SetClip(const PixelRect& clip) override;
     void ResetClip() override;
