@@ -82,6 +82,8 @@ public:
     bool ReadWindowPixels(Bitmap& out) const;
     bool QuitRequested() const { return quit; }
     int FramesPresented() const { return framesPresented; }
+    /// The window's drawing target, null before OpenWindow (instrumentation: what it holds on the GPU).
+    const SdlFrameTarget* FrameTarget() const { return frameTarget.get(); }
 
     /// The platform's life-cycle events (SDL_APP_WILLENTERBACKGROUND, SDL_APP_DIDENTERFOREGROUND,
     /// SDL_APP_TERMINATING) as World::ApplicationPause; true when `e` was one. Termination also asks to quit.

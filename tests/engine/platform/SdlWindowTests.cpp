@@ -1,6 +1,7 @@
 // Opens a real SDL window on a private Xvfb display, so the windowed path is exercised without a desktop.
 #include "engine/core/Headless.h"
 #include "engine/platform/SdlApp.h"
+#include "engine/platform/SdlFrameTarget.h"
 #include "engine/core/Log.h"
 #include "engine/core/Text.h"
 #include "engine/render/Bitmap.h"
@@ -34,6 +35,16 @@ protected:
         cam->AddComponent<Camera>()->backgroundColor = background;
         return renderer;
     }
+    /// A window for the screen, without sound or waiting for the display's refresh.
+    static SdlAppSettings Quiet(int width, int height)
+    {
+        SdlAppSettings settings;
+        settings.width = width;
+        settings.height = height;
+        settings.audio = false;
+        settings.vsync = false;
+        return settings;
+    }
     PrivateXvfb xvfb{"1280x1024x24"};
     HeadlessRunner runner;
     World& world = runner.GetWorld();
@@ -55,11 +66,9 @@ TEST_F(SdlWindow, ShowsTheSoftwareFrameLetterboxedInARealWindow)
 {
     Renderer& renderer = Screen(200, 100, Color{1, 0, 0, 1});
 
-    SdlAppSettings settings;
+    SdlAppSettings settings = Quiet(200, 100);
     settings.windowWidth = 400;
     settings.windowHeight = 400; // taller than 2:1, so bars appear above and below
-    settings.audio = false;
-    settings.vsync = false;
     settings.maxFrames = 3;
     SdlApp app(settings);
     std::string error;
@@ -95,13 +104,9 @@ TEST_F(SdlWindow, AWindowOpenedHiddenBeforeTheWorldTakesItsSizeFromShow)
 
     Screen(200, 100, Color{0, 0, 1, 1});
 
-    SdlAppSettings settings;
-    settings.width = 200;
-    settings.height = 100;
+    SdlAppSettings settings = Quiet(200, 100);
     settings.windowWidth = 300;
     settings.windowHeight = 450; // taller than 2:1, so bars appear above and below
-    settings.audio = false;
-    settings.vsync = false;
     settings.maxFrames = 2;
     app.Show(settings);
     ASSERT_TRUE(app.Attach(world, &error)) << error;
@@ -137,12 +142,7 @@ TEST_F(SdlWindow, TextShowsFrameAfterFrameWhileTheGlyphAtlasGrowsAndStartsAgain)
             Gui::Label(Rect{10, 10.0f + row * 115, 990, 115}, Text::Encode(line), style);
         }
     };
-    SdlAppSettings settings;
-    settings.width = 1000;
-    settings.height = 600;
-    settings.audio = false;
-    settings.vsync = false;
-    SdlApp app(settings);
+    SdlApp app(Quiet(1000, 600));
     std::string error;
     ASSERT_TRUE(app.Open(world, &error)) << error;
     for (page = 0; page < 11; ++page) {
@@ -159,6 +159,50 @@ TEST_F(SdlWindow, TextShowsFrameAfterFrameWhileTheGlyphAtlasGrowsAndStartsAgain)
         const RenderTest::ColourDifference d = RenderTest::CompareColours(shown, software);
         EXPECT_LT(d.farOffShare, 0.02);
     }
+    app.Close();
+}
+
+TEST_F(SdlWindow, ArtLeftUndrawnLetsItsUploadGoAndShowsAgainWhenDrawn)
+{
+    Screen(200, 100, Color{0, 0, 0, 1});
+    // A picture read from PNG bytes, so its CPU pixels go once it is uploaded: drawn again after its upload
+    // went, it has to decode and upload again.
+    Bitmap picture(40, 40, Rgba8{255, 128, 0, 255});
+    std::string png, error;
+    ASSERT_TRUE(picture.EncodePng(png, &error)) << error;
+    const std::shared_ptr<Texture> art = Texture::FromBytes(png, "art/orange", &error);
+    ASSERT_TRUE(art) << error;
+    Object* sprite = world.CreateObject("Orange");
+    sprite->AddComponent<SpriteRenderer>()->sprite = Sprite::Create(art, Rect{0, 0, 40, 40}, {0.5f, 0.5f}, 10);
+
+    SdlApp app(Quiet(200, 100));
+    ASSERT_TRUE(app.Open(world, &error)) << error;
+    auto frames = [&](int n) {
+        for (int i = 0; i < n; ++i) {
+            runner.Frames(1);
+            app.PresentFrame();
+        }
+    };
+    auto centre = [&] {
+        Bitmap shown;
+        EXPECT_TRUE(app.ReadWindowPixels(shown));
+        return shown.At(100, 50);
+    };
+    frames(2);
+    EXPECT_EQ(centre(), (Rgba8{255, 128, 0, 255}));
+    EXPECT_FALSE(art->HoldsPixels());
+    EXPECT_EQ(app.FrameTarget()->TextureCount(), 1u);
+    sprite->SetActive(false);
+    frames(SdlFrameTarget::kIdleFrames - 1);
+    EXPECT_EQ(app.FrameTarget()->TextureCount(), 1u) << "kept while it may come back soon";
+    frames(3);
+    EXPECT_EQ(app.FrameTarget()->TextureCount(), 0u);
+    EXPECT_EQ(centre(), (Rgba8{0, 0, 0, 255}));
+    sprite->SetActive(true);
+    frames(1);
+    EXPECT_EQ(centre(), (Rgba8{255, 128, 0, 255})) << "decoded and uploaded again";
+    EXPECT_EQ(app.FrameTarget()->TextureCount(), 1u);
+    EXPECT_FALSE(art->HoldsPixels());
     app.Close();
 }
 
