@@ -5,6 +5,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/math/Rect.h"
+#include "engine/render/Screen.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/RectTransform.h"
 #include "framework/characters/Player.h"
@@ -111,6 +112,29 @@ TEST(DemoPlayers, OnePlayerIsCarriedThroughTheNightAndWaitsOutOfSightInTheEnding
     EXPECT_EQ(Warnings(s), std::vector<std::string>{});
 }
 
+TEST(DemoPlayers, HanaWaitsOutOfSightDuringTheSkippingRopeAndComesBackByTheGirls)
+{
+    Session s("Ranch");
+    ASSERT_TRUE(s.RunUntil(InGameplay, 60 * 30));
+    Engine::Ref<Vask::Player> hana(Vask::KickStarter::player());
+    ChangeScene("JumpRope");
+    ASSERT_TRUE(s.RunUntil([&] { return s.Scene() == "JumpRope"; }, 60 * 10));
+    s.Step(30);
+    ASSERT_TRUE(hana);
+    const Engine::Vec2 shown = Vask::WorldToScreen(hana->GetObject().transform.GetPosition());
+    EXPECT_TRUE(shown.x < 0 || shown.x > 1280 || shown.y < 0 || shown.y > 720) << shown.x << " " << shown.y;
+
+    ChangeScene("Ranch");
+    ASSERT_TRUE(s.RunUntil([&] { return s.Scene() == "Ranch"; }, 60 * 10));
+    s.Step(2);
+    ASSERT_TRUE(hana);
+    EXPECT_EQ(Vask::KickStarter::player(), hana.Get());
+    const Engine::Vec3 at = hana->GetObject().transform.GetPosition(), start = s.world.Find("FromJumpRope")->transform.GetPosition();
+    EXPECT_NEAR(at.x, start.x, 0.01f);
+    EXPECT_NEAR(at.y, start.y, 0.01f);
+    EXPECT_EQ(Warnings(s), std::vector<std::string>{});
+}
+
 TEST(DemoPlayers, TheRanchGivesTheGameBackToHanaWhenHermanArrivesThere)
 {
     // As after the ending, when a new game leads Herman, the last player, to the Ranch.
@@ -132,23 +156,33 @@ TEST(DemoPlayers, TheRanchGivesTheGameBackToHanaWhenHermanArrivesThere)
 TEST(DemoPlayers, TheNightsStartsAreClearOfTheButtons)
 {
     // Herman (and Mom beside him in the reeds) stand where the bag, journal, finder and settings buttons leave
-    // room to see him and to tap around him, on screen.
+    // room to see him and to tap around him, on screen: on the design screen and on an upright phone, whose
+    // narrower view pans to keep him in it.
     const char* buttons[] = {"InventoryCanvas(Clone)/Bar/Open", "InventoryCanvas(Clone)/Bar/OpenJournal", "GameShell/HUD/SafePanel/FinderButton",
                              "GameShell/HUD/SafePanel/SettingsButton"};
-    const float room = 20; // pixels between a button and a character
     struct Case {
         const char* scene;
         std::vector<const char*> characters;
     };
+    // Pixels between a button and a character's sprite (which has a margin of its own); the upright view is
+    // narrow, and its bag and journal take a third of its width, so there he only has to be clear of them.
+    struct View {
+        const char* device;
+        float room;
+    };
+    for (const View& screen : {View{"", 20}, View{"phone-portrait", 0}})
     for (const Case& c : {Case{"Reeds", {"Herman", "Mom"}}, Case{"SchoolGrounds", {"Herman"}}, Case{"SchoolOffice", {"Herman"}}}) {
-        SCOPED_TRACE(c.scene);
-        Session s(c.scene);
+        SCOPED_TRACE(std::string(c.scene) + " " + screen.device);
+        Session s(c.scene, {}, {}, {}, "EN", screen.device);
+        const float room = screen.room;
         ASSERT_TRUE(s.RunUntil(InGameplay, 60 * 30));
+        s.Step(60); // an upright view settles on him
+        const float width = static_cast<float>(Engine::Screen::Width()), height = static_cast<float>(Engine::Screen::Height());
         for (const char* name : c.characters) {
             Engine::Object* character = s.world.Find(name);
             ASSERT_NE(character, nullptr) << name;
             const Engine::Rect box = ScreenBox(*character);
-            EXPECT_TRUE(box.x >= 0 && box.y >= 0 && box.XMax() <= 1280 && box.YMax() <= 720) << name << " is off the screen";
+            EXPECT_TRUE(box.x >= 0 && box.y >= 0 && box.XMax() <= width && box.YMax() <= height) << name << " is off the screen";
             const Engine::Rect around = Engine::Rect::MinMax(box.x - room, box.y - room, box.XMax() + room, box.YMax() + room);
             for (const char* path : buttons) {
                 Engine::Object* button = s.world.Find(path);
