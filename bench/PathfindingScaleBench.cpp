@@ -307,7 +307,7 @@ BENCHMARK(BM_EvasionAgainstPlainRequests)->Arg(64)->Arg(256)->Arg(1024)->Iterati
 
 // ---- Both engines side by side ----
 
-/// Build, plain requests and requests evading 3 guards, of one engine on one map.
+/// Build, plain requests and requests evading 3 guards, of one engine on one map, in thread CPU time.
 struct EngineRun {
     double buildMs = 0, requestMs = 0, evasionRequestMs = 0;
     std::vector<double> lengths, evasionLengths;
@@ -318,13 +318,13 @@ EngineRun RunEngine(MapWorld& world, size_t requests)
 {
     EngineRun run;
     world.mesh->characterEvasion = Vask::CharacterEvasion::None;
-    auto t0 = Clock::now();
+    const double t0 = CpuMs();
     world.nav->ResetHoles(world.mesh);
-    auto t1 = Clock::now();
+    const double t1 = CpuMs();
     std::vector<std::vector<Vec3>> routes;
     for (size_t i = 0; i < requests; ++i)
         routes.push_back(world.Route(i));
-    auto t2 = Clock::now();
+    const double t2 = CpuMs();
     for (size_t i = 0; i < requests; ++i) {
         Vec2 at = world.points[i % world.points.size()];
         for (const Vec3& p : routes[i]) {
@@ -333,15 +333,15 @@ EngineRun RunEngine(MapWorld& world, size_t requests)
         }
     }
     world.mesh->characterEvasion = Vask::CharacterEvasion::AllCharacters;
-    auto t2e = Clock::now();
+    const double t2e = CpuMs();
     std::vector<std::vector<Vec3>> evasion;
     for (size_t i = 0; i < requests; ++i)
         evasion.push_back(world.Route(i));
-    auto t3 = Clock::now();
+    const double t3 = CpuMs();
     world.mesh->characterEvasion = Vask::CharacterEvasion::None;
-    run.buildMs = Ms(t0, t1);
-    run.requestMs = Ms(t1, t2) / static_cast<double>(requests);
-    run.evasionRequestMs = Ms(t2e, t3) / static_cast<double>(requests);
+    run.buildMs = t1 - t0;
+    run.requestMs = (t2 - t1) / static_cast<double>(requests);
+    run.evasionRequestMs = (t3 - t2e) / static_cast<double>(requests);
     for (size_t i = 0; i < requests; ++i) {
         run.lengths.push_back(world.Length(i, routes[i]));
         run.evasionLengths.push_back(world.Length(i, evasion[i]));
@@ -391,6 +391,7 @@ void BM_PolygonAndTriangleEngines(benchmark::State& state)
         state.counters["tri_build_ms"] = triangles.buildMs;
         state.counters["tri_request_ms"] = triangles.requestMs;
         state.counters["tri_evasion_request_ms"] = triangles.evasionRequestMs;
+        state.counters["tri_evasion_over_plain"] = triangles.evasionRequestMs / std::max(triangles.requestMs, 1e-9);
         state.counters["tri_unclear_legs"] = static_cast<double>(triangles.unclearLegs);
         if (vertices > 4096)
             continue;

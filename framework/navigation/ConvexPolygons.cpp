@@ -119,32 +119,61 @@ void ConvexPolygons::Build(const Triangulation& m)
     for (size_t t = 0; t < triangles; ++t)
         if (walkable(static_cast<int>(t)))
             polygonOf[t] = index[static_cast<size_t>(find(static_cast<int>(t)))];
+    // Each cell's triangles, for patches that dissolve cells.
+    cellTriangleStart.assign(static_cast<size_t>(Count()) + 1, 0);
+    for (int cell : polygonOf)
+        if (cell >= 0)
+            ++cellTriangleStart[static_cast<size_t>(cell) + 1];
+    for (size_t c = 1; c < cellTriangleStart.size(); ++c)
+        cellTriangleStart[c] += cellTriangleStart[c - 1];
+    cellTriangles.assign(static_cast<size_t>(cellTriangleStart.back()), 0);
+    std::vector<int> fill(cellTriangleStart.begin(), cellTriangleStart.end() - 1);
+    for (size_t t = 0; t < triangles; ++t)
+        if (polygonOf[t] >= 0)
+            cellTriangles[static_cast<size_t>(fill[static_cast<size_t>(polygonOf[t])]++)] = static_cast<int>(t);
+    patchedTriangles.clear();
+    patchedNeighbours.clear();
 }
 
-void ConvexPolygons::Patch(const ConvexPolygons& base, const Triangulation& m, const std::vector<int>& changed, int baseTriangles)
+void ConvexPolygons::Patch(const ConvexPolygons& base, const Triangulation& m, const std::vector<int>& changed, const std::vector<int>& remarked,
+                           int baseTriangles)
 {
-    *this = base;
     const size_t triangles = m.triangles.size();
     auto walkable = [&](int t) { return t >= 0 && m.triangles[static_cast<size_t>(t)].walkable; };
+    auto baseCell = [&](int t) { return t < baseTriangles ? base.polygonOf[static_cast<size_t>(t)] : -1; };
     // Cells holding a triangle that was reshaped or changed sides are dissolved.
-    std::vector<char> dead(static_cast<size_t>(base.Count()), 0);
-    for (int t : changed)
-        if (t < baseTriangles && base.polygonOf[static_cast<size_t>(t)] >= 0)
-            dead[static_cast<size_t>(base.polygonOf[static_cast<size_t>(t)])] = 1;
-    for (int t = 0; t < baseTriangles; ++t) {
-        const int cell = base.polygonOf[static_cast<size_t>(t)];
-        if (cell >= 0 && !walkable(t))
-            dead[static_cast<size_t>(cell)] = 1;
-    }
+    std::vector<int> dead;
+    for (const std::vector<int>* list : {&changed, &remarked})
+        for (int t : *list)
+            if (baseCell(t) >= 0)
+                dead.push_back(baseCell(t));
+    std::sort(dead.begin(), dead.end());
+    dead.erase(std::unique(dead.begin(), dead.end()), dead.end());
+    auto isDead = [&](int cell) { return cell >= 0 && std::binary_search(dead.begin(), dead.end(), cell); };
+    // The triangles whose cell may change: those written or remarked, and every triangle of a dissolved cell.
+    std::vector<int> affected(changed.begin(), changed.end());
+    affected.insert(affected.end(), remarked.begin(), remarked.end());
+    for (int cell : dead)
+        for (int i = base.cellTriangleStart[static_cast<size_t>(cell)]; i < base.cellTriangleStart[static_cast<size_t>(cell) + 1]; ++i)
+            affected.push_back(base.cellTriangles[static_cast<size_t>(i)]);
+    std::sort(affected.begin(), affected.end());
+    affected.erase(std::unique(affected.begin(), affected.end()), affected.end());
     polygonOf.resize(triangles, -1);
+    // Loose triangles become cells in triangle order, as a pass over every triangle would number them.
     std::vector<int> loose;
-    for (size_t t = 0; t < triangles; ++t) {
-        const int cell = static_cast<int>(t) < baseTriangles ? base.polygonOf[t] : -1;
-        if (!walkable(static_cast<int>(t)))
-            polygonOf[t] = -1;
-        else if (cell < 0 || dead[static_cast<size_t>(cell)]) {
-            polygonOf[t] = Count() + static_cast<int>(loose.size());
-            loose.push_back(static_cast<int>(t));
+    for (int t : affected) {
+        const int cell = baseCell(t);
+        int now = polygonOf[static_cast<size_t>(t)];
+        if (!walkable(t))
+            now = -1;
+        else if (cell < 0 || isDead(cell)) {
+            now = Count() + static_cast<int>(loose.size());
+            loose.push_back(t);
+        }
+        if (now != polygonOf[static_cast<size_t>(t)]) {
+            polygonOf[static_cast<size_t>(t)] = now;
+            if (t < baseTriangles)
+                patchedTriangles.push_back(t);
         }
     }
     for (int t : loose) {
@@ -159,21 +188,36 @@ void ConvexPolygons::Patch(const ConvexPolygons& base, const Triangulation& m, c
         start.push_back(static_cast<int>(verts.size()));
     }
     // The kept cells bordering a dissolved one look across again.
-    for (int d = 0; d < base.Count(); ++d) {
-        if (!dead[static_cast<size_t>(d)])
-            continue;
+    for (int d : dead) {
         for (int i = 0; i < base.Size(d); ++i) {
             const int c = base.Neighbour(d, i);
-            if (c < 0 || dead[static_cast<size_t>(c)])
+            if (c < 0 || isDead(c))
                 continue;
             for (int j = start[static_cast<size_t>(c)]; j < start[static_cast<size_t>(c) + 1]; ++j) {
-                if (nbrs[static_cast<size_t>(j)] < 0 || !dead[static_cast<size_t>(nbrs[static_cast<size_t>(j)])])
+                if (nbrs[static_cast<size_t>(j)] < 0 || !isDead(nbrs[static_cast<size_t>(j)]))
                     continue;
                 const int across = m.triangles[static_cast<size_t>(edgeTriangle[static_cast<size_t>(j)])].n[edgeIndex[static_cast<size_t>(j)]];
                 nbrs[static_cast<size_t>(j)] = walkable(across) ? polygonOf[static_cast<size_t>(across)] : -1;
+                patchedNeighbours.push_back(j);
             }
         }
     }
+}
+
+void ConvexPolygons::Restore(const ConvexPolygons& base)
+{
+    for (int t : patchedTriangles)
+        polygonOf[static_cast<size_t>(t)] = base.polygonOf[static_cast<size_t>(t)];
+    for (int j : patchedNeighbours)
+        nbrs[static_cast<size_t>(j)] = base.nbrs[static_cast<size_t>(j)];
+    patchedTriangles.clear();
+    patchedNeighbours.clear();
+    polygonOf.resize(base.polygonOf.size());
+    start.resize(base.start.size());
+    verts.resize(base.verts.size());
+    nbrs.resize(base.nbrs.size());
+    edgeTriangle.resize(base.edgeTriangle.size());
+    edgeIndex.resize(base.edgeIndex.size());
 }
 
 } // namespace Vask

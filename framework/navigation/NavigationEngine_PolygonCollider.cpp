@@ -285,28 +285,36 @@ void NavigationEngine_PolygonCollider::RebuildVertexArray(int i, Engine::Polygon
     if (allVertexData.size() <= static_cast<size_t>(i))
         allVertexData.resize(static_cast<size_t>(i) + 1);
     std::vector<Vec2>& out = allVertexData[static_cast<size_t>(i)];
-    out.clear();
     if (bendGraphs.size() <= static_cast<size_t>(i))
         bendGraphs.resize(static_cast<size_t>(i) + 1);
     BendGraph& g = bendGraphs[static_cast<size_t>(i)];
-    g.prev.clear();
-    g.next.clear();
     // World points of paths that are unchanged since the last rebuild (the mesh and its holes, between evasion
-    // requests) are reused while the polygon has not moved.
+    // requests) are reused while the polygon has not moved, and the leading ones stay in place with their links.
     if (worldPaths.size() <= static_cast<size_t>(i))
         worldPaths.resize(static_cast<size_t>(i) + 1);
     WorldPaths& cache = worldPaths[static_cast<size_t>(i)];
     const uint64_t version = poly->GetObject().transform.ChainVersion();
     if (cache.version != version || cache.offset != poly->offset) {
         cache.paths.clear();
+        cache.ends.clear();
         cache.version = version;
         cache.offset = poly->offset;
     }
-    cache.paths.resize(static_cast<size_t>(poly->GetPathCount()));
-    for (int path = 0; path < poly->GetPathCount(); ++path) {
+    const size_t pathCount = static_cast<size_t>(poly->GetPathCount());
+    size_t kept = 0;
+    if (!cache.ends.empty() && out.size() == static_cast<size_t>(cache.ends.back()) && g.prev.size() == out.size() && g.next.size() == out.size())
+        while (kept < pathCount && kept < cache.ends.size() && cache.paths[kept].first == poly->GetPath(static_cast<int>(kept)))
+            ++kept;
+    const size_t keptPoints = kept > 0 ? static_cast<size_t>(cache.ends[kept - 1]) : 0;
+    out.resize(keptPoints);
+    g.prev.resize(keptPoints);
+    g.next.resize(keptPoints);
+    cache.ends.resize(kept);
+    cache.paths.resize(pathCount);
+    for (size_t path = kept; path < pathCount; ++path) {
         const int first = static_cast<int>(out.size());
-        const auto& points = poly->GetPath(path);
-        auto& cached = cache.paths[static_cast<size_t>(path)];
+        const auto& points = poly->GetPath(static_cast<int>(path));
+        auto& cached = cache.paths[path];
         if (cached.first != points) {
             cached.first = points;
             cached.second.clear();
@@ -319,6 +327,7 @@ void NavigationEngine_PolygonCollider::RebuildVertexArray(int i, Engine::Polygon
             g.prev.push_back(first + (k + count - 1) % count);
             g.next.push_back(first + (k + 1) % count);
         }
+        cache.ends.push_back(static_cast<int>(out.size()));
     }
 }
 

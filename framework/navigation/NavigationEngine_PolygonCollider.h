@@ -157,11 +157,13 @@ private:
         std::vector<Engine::Vec2> source, local;
     };
     std::vector<MergedHole> mergedHoles;
-    /// Per polygon: each path's local points and their world points, for the pose `version` and `offset`.
+    /// Per polygon: each path's local points and their world points, for the pose `version` and `offset`, and
+    /// where each path ends in the polygon's vertex array.
     struct WorldPaths {
         uint64_t version = 0;
         Engine::Vec2 offset;
         std::vector<std::pair<std::vector<Engine::Vec2>, std::vector<Engine::Vec2>>> paths;
+        std::vector<int> ends;
     };
     std::vector<WorldPaths> worldPaths;
     /// Per polygon: how many of its vertices the cached graph holds (the mesh without evasion shapes).

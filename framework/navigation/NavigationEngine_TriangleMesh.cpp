@@ -62,6 +62,8 @@ void NavigationEngine_TriangleMesh::RebuildCache(int i, Engine::PolygonCollider2
     }
     const Engine::Shape2D& shape = poly->WorldShape();
     meshes[static_cast<size_t>(i)].Build(shape.paths);
+    if (i == 0)
+        evadedFromMesh = false;
     meshCells[static_cast<size_t>(i)].Build(meshes[static_cast<size_t>(i)]);
     meshPathCounts[static_cast<size_t>(i)] = shape.paths.size();
     const Engine::Rect b = shape.Bounds();
@@ -83,15 +85,24 @@ bool NavigationEngine_TriangleMesh::FindRoute(size_t p, const Engine::Vec2& o, c
         return false;
     const Triangulation* m = &meshes[p];
     cells = &meshCells[p];
-    // Evasion shapes are cut into a copy of the first polygon's triangulation, which stays as it was.
+    // Evasion shapes are cut into a copy of the first polygon's triangulation, which stays as it was; the copy
+    // is made once and each request puts back what the last one's shapes changed.
     if (p == 0 && HasEvasionShapes()) {
         const auto& paths = poly->WorldShape().paths;
         const size_t first = std::min(meshPathCounts[0], paths.size());
-        evaded = meshes[0];
+        if (evadedFromMesh) {
+            evaded.Restore(meshes[0]);
+            evadedCells.Restore(meshCells[0]);
+        } else {
+            evaded = meshes[0];
+            evadedCells = meshCells[0];
+            evadedFromMesh = true;
+        }
         changedTriangles.clear();
+        remarkedTriangles.clear();
         evaded.AddPaths(std::vector<std::vector<Engine::Vec2>>(paths.begin() + static_cast<std::ptrdiff_t>(first), paths.end()),
-                        &changedTriangles);
-        evadedCells.Patch(meshCells[0], evaded, changedTriangles, meshes[0].TriangleCount());
+                        &changedTriangles, &remarkedTriangles);
+        evadedCells.Patch(meshCells[0], evaded, changedTriangles, remarkedTriangles, meshes[0].TriangleCount());
         m = &evaded;
         cells = &evadedCells;
     }

@@ -64,8 +64,11 @@ private:
 
     std::vector<size_t> meshPathCounts;
     Triangulation evaded;
+    /// `evaded` and `evadedCells` are the first mesh's with the last request's shapes cut in (else they are
+    /// copied afresh).
+    bool evadedFromMesh = false;
     ConvexPolygons evadedCells;
-    std::vector<int> changedTriangles;
+    std::vector<int> changedTriangles, remarkedTriangles;
     /// The cells searched by the current request.
     const ConvexPolygons* cells = nullptr;
     double tolerance = 1e-5;

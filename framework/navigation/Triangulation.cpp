@@ -57,6 +57,10 @@ void Triangulation::Set(int t, int a, int b, int c, int na, int nb, int nc, uint
     tri.walkable = false;
     if (written)
         written->push_back(t);
+    if (tracking) {
+        Touch(t);
+        TouchPoint(a), TouchPoint(b), TouchPoint(c);
+    }
     vertexTriangle[static_cast<size_t>(a)] = vertexTriangle[static_cast<size_t>(b)] = vertexTriangle[static_cast<size_t>(c)] = t;
 }
 
@@ -69,9 +73,37 @@ void Triangulation::Relink(int t, int a, int b, int to)
         const int x = tri.v[Next(k)], y = tri.v[Prev(k)];
         if ((x == a && y == b) || (x == b && y == a)) {
             tri.n[k] = to;
+            Touch(t);
             return;
         }
     }
+}
+
+namespace {
+
+/// Adds index i to the list once, by its flag (grown to at least `size` entries as needed).
+void NoteOnce(std::vector<uint8_t>& flags, std::vector<int>& list, int i, size_t size)
+{
+    if (flags.size() <= static_cast<size_t>(i))
+        flags.resize(std::max(size, static_cast<size_t>(i) + 1), 0);
+    if (!flags[static_cast<size_t>(i)]) {
+        flags[static_cast<size_t>(i)] = 1;
+        list.push_back(i);
+    }
+}
+
+} // namespace
+
+void Triangulation::Touch(int t)
+{
+    if (tracking)
+        NoteOnce(isTouched, touched, t, triangles.size());
+}
+
+void Triangulation::TouchPoint(int v)
+{
+    if (tracking)
+        NoteOnce(isTouchedPoint, touchedPoints, v, points.size());
 }
 
 int Triangulation::IndexOf(int t, int v) const
@@ -283,11 +315,14 @@ void Triangulation::InsertSegment(int a0, int b0)
     auto mark = [&](int t, int i) {
         Triangle& tri = triangles[static_cast<size_t>(t)];
         ++tri.c[i];
+        Touch(t);
         const int u = tri.n[i];
         if (u >= 0)
             for (int k = 0; k < 3; ++k)
-                if (triangles[static_cast<size_t>(u)].n[k] == t)
+                if (triangles[static_cast<size_t>(u)].n[k] == t) {
                     ++triangles[static_cast<size_t>(u)].c[k];
+                    Touch(u);
+                }
     };
     size_t guard = 0;
     while (!work.empty() && ++guard < 64 * (triangles.size() + 16)) {
@@ -508,6 +543,11 @@ void Triangulation::Build(const std::vector<std::vector<Engine::Vec2>>& paths)
     points.clear();
     triangles.clear();
     vertexTriangle.clear();
+    touched.clear();
+    touchedPoints.clear();
+    isTouched.clear();
+    isTouchedPoint.clear();
+    tracking = false;
     lastTriangle = 0;
     double minX = std::numeric_limits<double>::infinity(), minY = minX, maxX = -minX, maxY = -minX;
     for (const auto& path : paths)
@@ -526,14 +566,192 @@ void Triangulation::Build(const std::vector<std::vector<Engine::Vec2>>& paths)
     Classify();
 }
 
-void Triangulation::AddPaths(const std::vector<std::vector<Engine::Vec2>>& paths, std::vector<int>* changed)
+void Triangulation::AddPaths(const std::vector<std::vector<Engine::Vec2>>& paths, std::vector<int>* changed, std::vector<int>* remarked)
 {
     if (triangles.empty())
         return Build(paths);
-    written = changed;
+    std::vector<int> cut, marks;
+    written = &cut;
+    tracking = true;
+    const size_t before = triangles.size();
     InsertPaths(paths);
     written = nullptr;
-    Classify();
+    if (classifyWhole || !ClassifyCut(cut, paths, marks)) {
+        // Every triangle and point may change: all of them are noted for Restore, and the marks compared.
+        std::vector<char> was(triangles.size(), 0), wrote(triangles.size(), 0);
+        for (int t : cut)
+            wrote[static_cast<size_t>(t)] = 1;
+        for (size_t t = 0; t < triangles.size(); ++t)
+            was[t] = triangles[t].walkable ? 1 : 0;
+        for (int t = 0; t < TriangleCount(); ++t)
+            Touch(t);
+        for (int v = 0; v < static_cast<int>(points.size()); ++v)
+            TouchPoint(v);
+        Classify();
+        marks.clear();
+        for (size_t t = 0; t < before; ++t)
+            if (!wrote[t] && (triangles[t].walkable ? 1 : 0) != was[t])
+                marks.push_back(static_cast<int>(t));
+    }
+    if (changed)
+        changed->insert(changed->end(), cut.begin(), cut.end());
+    if (remarked)
+        remarked->insert(remarked->end(), marks.begin(), marks.end());
+}
+
+void Triangulation::Restore(const Triangulation& base)
+{
+    const size_t baseTriangles = base.triangles.size(), basePoints = base.points.size();
+    for (int t : touched) {
+        if (static_cast<size_t>(t) < baseTriangles && static_cast<size_t>(t) < triangles.size())
+            triangles[static_cast<size_t>(t)] = base.triangles[static_cast<size_t>(t)];
+        isTouched[static_cast<size_t>(t)] = 0;
+    }
+    for (int v : touchedPoints) {
+        if (static_cast<size_t>(v) < basePoints && static_cast<size_t>(v) < points.size()) {
+            vertexTriangle[static_cast<size_t>(v)] = base.vertexTriangle[static_cast<size_t>(v)];
+            walls[static_cast<size_t>(v)] = base.walls[static_cast<size_t>(v)];
+        }
+        isTouchedPoint[static_cast<size_t>(v)] = 0;
+    }
+    touched.clear();
+    touchedPoints.clear();
+    triangles.resize(baseTriangles);
+    points.resize(basePoints);
+    vertexTriangle.resize(base.vertexTriangle.size());
+    walls.resize(base.walls.size());
+    legalize.clear();
+    lastTriangle = base.lastTriangle;
+    walkTurn = base.walkTurn;
+    tracking = false;
+}
+
+namespace {
+
+/// Even-odd parity of closed world paths at p (a ray towards +x).
+bool InsidePaths(const std::vector<std::vector<Engine::Vec2>>& paths, const Point& p)
+{
+    bool inside = false;
+    for (const auto& path : paths)
+        for (size_t i = 0, n = path.size(); i < n; ++i) {
+            const double ax = path[i].x, ay = path[i].y, bx = path[(i + 1) % n].x, by = path[(i + 1) % n].y;
+            if ((ay > p.y) != (by > p.y) && p.x < ax + (p.y - ay) * (bx - ax) / (by - ay))
+                inside = !inside;
+        }
+    return inside;
+}
+
+} // namespace
+
+bool Triangulation::ClassifyCut(const std::vector<int>& cut, const std::vector<std::vector<Engine::Vec2>>& paths, std::vector<int>& remarked)
+{
+    const size_t count = triangles.size();
+    if (knownStamp.size() < count) {
+        knownStamp.resize(count, 0);
+        cutStamp.resize(count, 0);
+        parity.resize(count, 0);
+    }
+    if (++turn == 0) {
+        std::fill(knownStamp.begin(), knownStamp.end(), 0);
+        std::fill(cutStamp.begin(), cutStamp.end(), 0);
+        turn = 1;
+    }
+    for (int t : cut)
+        cutStamp[static_cast<size_t>(t)] = turn;
+    auto inCut = [&](int t) { return cutStamp[static_cast<size_t>(t)] == turn; };
+    // A triangle the cut did not write keeps its old parity (its walkable mark, as no path reaches the
+    // enclosing corners) unless the new paths enclose it, which its centre tells as no new edge crosses it.
+    auto parityOfUncut = [&](int t) {
+        const Triangle& tri = triangles[static_cast<size_t>(t)];
+        const Point &a = points[static_cast<size_t>(tri.v[0])], &b = points[static_cast<size_t>(tri.v[1])], &c = points[static_cast<size_t>(tri.v[2])];
+        const bool enclosed = InsidePaths(paths, {(a.x + b.x + c.x) / 3, (a.y + b.y + c.y) / 3});
+        return static_cast<int8_t>((tri.walkable ? 1 : 0) ^ (enclosed ? 1 : 0));
+    };
+    std::vector<int> queue;
+    auto learn = [&](int t, int8_t p) {
+        knownStamp[static_cast<size_t>(t)] = turn;
+        parity[static_cast<size_t>(t)] = p;
+        queue.push_back(t);
+    };
+    for (int t : cut)
+        for (int u : triangles[static_cast<size_t>(t)].n)
+            if (u >= 0 && !inCut(u) && knownStamp[static_cast<size_t>(u)] != turn)
+                learn(u, parityOfUncut(u));
+    if (queue.empty())
+        return false;
+    // Parity crosses into written triangles by their edges' path counts, and on into unwritten ones only from
+    // where it changed (inside the new paths).
+    for (size_t i = 0; i < queue.size(); ++i) {
+        const int t = queue[i];
+        const Triangle& tri = triangles[static_cast<size_t>(t)];
+        const bool changedHere = inCut(t) || parity[static_cast<size_t>(t)] != (tri.walkable ? 1 : 0);
+        for (int k = 0; k < 3; ++k) {
+            const int u = tri.n[k];
+            if (u < 0 || knownStamp[static_cast<size_t>(u)] == turn)
+                continue;
+            if (inCut(u))
+                learn(u, static_cast<int8_t>(parity[static_cast<size_t>(t)] ^ (tri.c[k] & 1)));
+            else if (changedHere)
+                learn(u, parityOfUncut(u));
+        }
+    }
+    for (int t : cut)
+        if (knownStamp[static_cast<size_t>(t)] != turn)
+            return false;
+    // The new marks, then the walls at every corner of a triangle that changed.
+    std::vector<int> corners;
+    for (int t : queue) {
+        Triangle& tri = triangles[static_cast<size_t>(t)];
+        const bool walkable = parity[static_cast<size_t>(t)] == 1 && tri.v[0] >= 3 && tri.v[1] >= 3 && tri.v[2] >= 3;
+        if (!inCut(t) && walkable == tri.walkable)
+            continue;
+        if (!inCut(t))
+            remarked.push_back(t);
+        tri.walkable = walkable;
+        Touch(t);
+        corners.insert(corners.end(), tri.v, tri.v + 3);
+    }
+    walls.resize(points.size(), {-1, -1});
+    std::sort(corners.begin(), corners.end());
+    corners.erase(std::unique(corners.begin(), corners.end()), corners.end());
+    for (int v : corners) {
+        TouchPoint(v);
+        WallsAt(v);
+    }
+    return true;
+}
+
+void Triangulation::WallsAt(int v)
+{
+    walls[static_cast<size_t>(v)] = {-1, -1};
+    if (v < 3)
+        return; // the enclosing corners touch no walkable triangle
+    // The boundary edges at v seen from their walkable side, in the order of the whole-mesh pass.
+    struct Wall {
+        int t, k, far;
+    };
+    std::vector<Wall> found;
+    const int start = vertexTriangle[static_cast<size_t>(v)];
+    int u = start;
+    for (size_t steps = 0; steps <= triangles.size(); ++steps) {
+        const int kv = IndexOf(u, v);
+        if (kv < 0)
+            break;
+        const Triangle& tri = triangles[static_cast<size_t>(u)];
+        if (tri.walkable)
+            for (int k : {Next(kv), Prev(kv)}) {
+                const int across = tri.n[k];
+                if (across < 0 || !triangles[static_cast<size_t>(across)].walkable)
+                    found.push_back({u, k, k == Next(kv) ? tri.v[Prev(kv)] : tri.v[Next(kv)]});
+            }
+        u = tri.n[Next(kv)];
+        if (u < 0 || u == start)
+            break;
+    }
+    if (found.size() != 2)
+        return;
+    std::sort(found.begin(), found.end(), [](const Wall& a, const Wall& b) { return a.t != b.t ? a.t < b.t : a.k < b.k; });
+    walls[static_cast<size_t>(v)] = {found[0].far, found[1].far};
 }
 
 } // namespace Vask

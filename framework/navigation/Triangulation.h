@@ -3,7 +3,8 @@
 // inserted one by one into a Delaunay triangulation inside an enclosing triangle, every path edge is then
 // forced in by flipping the edges it crosses (split where two path edges cross), and each triangle is
 // walkable when an odd number of path edges separates it from the outside. More paths can be cut into a
-// built triangulation, which is how a cached mesh takes a request's evasion shapes.
+// built triangulation, which is how a cached mesh takes a request's evasion shapes, and taken out again by
+// putting back what they changed.
 #include "engine/math/Vector.h"
 
 #include <array>
@@ -36,9 +37,19 @@ public:
 
     /// Triangulates the paths (each closed, world space) from scratch and marks the walkable triangles.
     void Build(const std::vector<std::vector<Engine::Vec2>>& paths);
-    /// Cuts more closed paths into a built triangulation and marks the walkable triangles again; `changed`,
-    /// when given, receives every triangle index written (new or reshaped).
-    void AddPaths(const std::vector<std::vector<Engine::Vec2>>& paths, std::vector<int>* changed = nullptr);
+    /// Marks every triangle again after a cut instead of those the cut can reach (the reference behaviour,
+    /// for tests and benchmarks).
+    bool classifyWhole = false;
+
+    /// Cuts more closed paths into a built triangulation and marks the walkable triangles again where the
+    /// cut reaches (the triangles it wrote and those inside the new paths); `changed`, when given, receives
+    /// every triangle index written (new or reshaped), and `remarked` those not written whose walkable mark
+    /// changed.
+    void AddPaths(const std::vector<std::vector<Engine::Vec2>>& paths, std::vector<int>* changed = nullptr,
+                  std::vector<int>* remarked = nullptr);
+    /// Makes this triangulation, a copy of `base` with paths added since, equal to `base` again, at the cost
+    /// of what the added paths changed.
+    void Restore(const Triangulation& base);
     /// The triangle whose closed area holds p (a walkable one where p lies on a shared edge or vertex), or −1
     /// when p lies beyond the enclosing triangle.
     int Locate(const Point& p) const;
@@ -54,6 +65,15 @@ private:
     void InsertPaths(const std::vector<std::vector<Engine::Vec2>>& paths);
     void InsertSegment(int a, int b);
     void Classify();
+    /// Classify for the triangles a cut by `paths` can have changed: those written (`cut`) and, spreading from
+    /// them, those the new paths enclose; then the walls at their corners. False when the cut has no
+    /// unchanged triangle beside it to start from.
+    bool ClassifyCut(const std::vector<int>& cut, const std::vector<std::vector<Engine::Vec2>>& paths, std::vector<int>& remarked);
+    /// The walls at vertex v, as the whole-mesh pass finds them (in triangle and edge order).
+    void WallsAt(int v);
+    /// Notes a triangle or a point as altered since the last Build or Restore, while tracking.
+    void Touch(int t);
+    void TouchPoint(int v);
     void SplitTriangle(int t, int p);
     void SplitEdge(int t, int i, int p);
     void Flip(int t, int i);
@@ -69,6 +89,14 @@ private:
     int lastTriangle = 0;
     mutable uint32_t walkTurn = 0;
     std::vector<int>* written = nullptr;
+    /// Triangles and points altered since the last Build or Restore (while `tracking`), each once.
+    std::vector<int> touched, touchedPoints;
+    std::vector<uint8_t> isTouched, isTouchedPoint;
+    bool tracking = false;
+    // Scratch of ClassifyCut: stamps of the triangles cut and of those whose parity is known, and the parities.
+    std::vector<uint32_t> cutStamp, knownStamp;
+    std::vector<int8_t> parity;
+    uint32_t turn = 0;
 };
 
 } // namespace Vask

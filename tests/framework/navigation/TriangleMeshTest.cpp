@@ -5,6 +5,7 @@
 
 #include "engine/physics/Physics2D.h"
 #include "framework/navigation/NavigationEngine_TriangleMesh.h"
+#include "framework/navigation/ConvexPolygons.h"
 #include "framework/navigation/Triangulation.h"
 
 #include <cmath>
@@ -94,6 +95,95 @@ TEST(Triangulation, WalkableTrianglesCoverExactlyTheFilledPaths)
         Vask::Triangulation m;
         m.Build(paths);
         EXPECT_NEAR(WalkableArea(m), area, 1e-3 * area);
+    }
+}
+
+/// The same points, triangles (corners, neighbours, path counts, marks) and walls.
+void ExpectSameMesh(const Vask::Triangulation& a, const Vask::Triangulation& b)
+{
+    ASSERT_EQ(a.points.size(), b.points.size());
+    for (size_t i = 0; i < a.points.size(); ++i)
+        ASSERT_TRUE(a.points[i].x == b.points[i].x && a.points[i].y == b.points[i].y) << "point " << i;
+    ASSERT_EQ(a.TriangleCount(), b.TriangleCount());
+    for (size_t t = 0; t < a.triangles.size(); ++t) {
+        const auto &x = a.triangles[t], &y = b.triangles[t];
+        for (int k = 0; k < 3; ++k)
+            ASSERT_TRUE(x.v[k] == y.v[k] && x.n[k] == y.n[k] && x.c[k] == y.c[k]) << "triangle " << t;
+        ASSERT_EQ(x.walkable, y.walkable) << "triangle " << t;
+    }
+    ASSERT_EQ(a.walls, b.walls);
+}
+
+/// Cells hold exactly the walkable triangles, and every edge of a cell in use (a patch leaves dissolved ones
+/// unused) names the cell across it.
+void ExpectCellsOf(const Vask::ConvexPolygons& cells, const Vask::Triangulation& m)
+{
+    ASSERT_EQ(cells.polygonOf.size(), m.triangles.size());
+    std::vector<char> used(static_cast<size_t>(cells.Count()), 0);
+    for (size_t t = 0; t < m.triangles.size(); ++t) {
+        ASSERT_EQ(cells.polygonOf[t] >= 0, m.triangles[t].walkable) << "triangle " << t;
+        if (cells.polygonOf[t] >= 0)
+            used[static_cast<size_t>(cells.polygonOf[t])] = 1;
+    }
+    for (int c = 0; c < cells.Count(); ++c)
+        for (int j = cells.start[static_cast<size_t>(c)]; used[static_cast<size_t>(c)] && j < cells.start[static_cast<size_t>(c) + 1]; ++j) {
+            const int own = cells.edgeTriangle[static_cast<size_t>(j)];
+            ASSERT_EQ(cells.polygonOf[static_cast<size_t>(own)], c) << "cell " << c;
+            const int across = m.triangles[static_cast<size_t>(own)].n[cells.edgeIndex[static_cast<size_t>(j)]];
+            const int expected = across >= 0 && m.triangles[static_cast<size_t>(across)].walkable ? cells.polygonOf[static_cast<size_t>(across)] : -1;
+            ASSERT_EQ(cells.nbrs[static_cast<size_t>(j)], expected) << "cell " << c << " edge " << j;
+        }
+}
+
+TEST(Triangulation, ShapesCutInMarkTheMeshAsTheWholeMeshPassDoesAndRestoreLeavesNoTrace)
+{
+    // A room with pillars, and request after request of evasion shapes: apart, overlapping, over a pillar,
+    // across the outline, around a pillar's corner, over several pillars.
+    Engine::RandomGenerator rng(9);
+    std::vector<std::vector<Vec2>> room(1);
+    for (int i = 0; i < 120; ++i) {
+        const float a = 6.2831853f * static_cast<float>(i) / 120;
+        room[0].emplace_back(40 * rng.Range(0.85f, 1.0f) * std::cos(a), 40 * rng.Range(0.85f, 1.0f) * std::sin(a));
+    }
+    for (int h = 0; h < 16; ++h)
+        room.push_back({{-24.0f + 12 * static_cast<float>(h % 4), -24.0f + 12 * static_cast<float>(h / 4)},
+                        {-21.0f + 12 * static_cast<float>(h % 4), -24.0f + 12 * static_cast<float>(h / 4)},
+                        {-22.5f + 12 * static_cast<float>(h % 4), -21.0f + 12 * static_cast<float>(h / 4)}});
+    auto diamond = [](Vec2 c, float r) { return std::vector<Vec2>{{c.x, c.y + r}, {c.x + r, c.y}, {c.x, c.y - r}, {c.x - r, c.y}}; };
+    Vask::Triangulation base;
+    base.Build(room);
+    Vask::ConvexPolygons baseCells;
+    baseCells.Build(base);
+    Vask::Triangulation cut = base;
+    Vask::ConvexPolygons cells = baseCells;
+    for (int request = 0; request < 30; ++request) {
+        SCOPED_TRACE(request);
+        std::vector<std::vector<Vec2>> shapes;
+        const Vec2 c = rng.InsideUnitCircle() * 30;
+        switch (request % 6) {
+        case 0: shapes = {diamond(c, 1.5f), diamond(rng.InsideUnitCircle() * 30, 2)}; break;
+        case 1: shapes = {diamond(c, 1.5f), diamond(c + Vec2(1, 0.4f), 1.5f), diamond(c + Vec2(0.3f, -1.1f), 1.5f)}; break;
+        case 2: shapes = {diamond(room[1 + request % 16][0] + Vec2(1, 1), 4)}; break;
+        case 3: shapes = {diamond(room[0][static_cast<size_t>(request * 7) % 120], 3)}; break;
+        case 4: shapes = {diamond(room[1 + request % 16][2], 0.8f)}; break;
+        // Over four pillars and the floor between them, which no edge of the shape crosses.
+        default: shapes = {diamond({-12.0f + 12 * static_cast<float>(request % 3), -12.0f + 12 * static_cast<float>(request % 2)}, 16)}; break;
+        }
+        Vask::Triangulation whole = base;
+        whole.classifyWhole = true;
+        whole.AddPaths(shapes);
+        std::vector<int> changed, remarked;
+        cut.AddPaths(shapes, &changed, &remarked);
+        ExpectSameMesh(cut, whole);
+        // The cells patched where the cut reached, on cells put back from the last request.
+        cells.Patch(baseCells, cut, changed, remarked, base.TriangleCount());
+        ExpectCellsOf(cells, cut);
+        cut.Restore(base);
+        ExpectSameMesh(cut, base);
+        cells.Restore(baseCells);
+        ExpectCellsOf(cells, base);
+        ASSERT_EQ(cells.nbrs, baseCells.nbrs);
+        ASSERT_EQ(cells.start, baseCells.start);
     }
 }
 
