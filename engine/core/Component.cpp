@@ -23,6 +23,12 @@ void Component::SetEnabled(bool on)
     owner->GetWorld().NotifyEnabledChanged(*this);
 }
 
+void Detail::NoteFrameCallbacks(Serializable& made, uint8_t callbacks)
+{
+    if (auto* c = dynamic_cast<Component*>(&made))
+        c->frameCallbacks = callbacks;
+}
+
 bool Component::IsActiveAndEnabled() const { return enabled && !IsDestroyed() && owner && owner->ActiveInHierarchy(); }
 
 const MethodTable& Component::StaticMethodTable()

@@ -37,6 +37,9 @@ public:
     /// Enabled, on an object active in the hierarchy, and not destroyed.
     bool IsActiveAndEnabled() const;
     bool IsDestroyed() const { return !token->alive; }
+    /// Whether the type declares the callback (FrameCallback bit); a component made other than through
+    /// AddComponent<T> or the type registry answers yes to every one.
+    bool Declares(FrameCallback callback) const { return (frameCallbacks & callback) != 0; }
     const std::shared_ptr<LifeToken>& Token() const { return token; }
 
     // Callbacks the engine calls. Awake runs at creation (or first activation); Start before the first Update.
@@ -98,6 +101,9 @@ private:
     bool onEnabledCalled = false;
     uint64_t creationIndex = 0;
     int routineCount = 0; ///< routines this component owns that have not ended
+    /// FrameCallback bits of the type's declared callbacks; every bit for a component made some other way.
+    uint8_t frameCallbacks = CallsEveryFrameCallback;
+    friend void Detail::NoteFrameCallbacks(Serializable& made, uint8_t callbacks);
 };
 
 namespace Detail {

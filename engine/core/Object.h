@@ -57,6 +57,7 @@ public:
     T* AddComponent()
     {
         auto* c = new T();
+        c->frameCallbacks = Detail::FrameCallbacksOf<T>();
         AttachComponent(std::unique_ptr<Component>(c));
         return c;
     }

@@ -238,6 +238,72 @@ std::string WriteJson(T& value, int indent = -1)
     return WriteJsonFields([&](FieldVisitor& v) { value.VisitFields(v); }, nullptr, indent);
 }
 
+class Component;
+
+/// The callbacks a component type may declare, as bits: the frame's phases, and contacts (any trigger or
+/// collision callback).
+enum FrameCallback : uint8_t {
+    CallsPhysicsStep = 1 << 0,
+    CallsUpdate = 1 << 1,
+    CallsLateUpdate = 1 << 2,
+    CallsGui = 1 << 3,
+    CallsContacts = 1 << 4,
+    CallsEveryFrameCallback = 0xff,
+};
+
+namespace Detail {
+template <class P>
+struct MemberClass {
+    using type = void;
+};
+template <class C, class R, class... A>
+struct MemberClass<R (C::*)(A...)> {
+    using type = C;
+};
+/// The bit when the member that name lookup finds in T is one some class below Component declares: a type
+/// that only inherits Component's empty callback has nothing to call.
+template <class Pointer>
+constexpr uint8_t BitIfDeclared(uint8_t bit)
+{
+    return std::is_same_v<typename MemberClass<Pointer>::type, Component> ? 0 : bit;
+}
+/// FrameCallback bits of T. A member that cannot be named from here (hidden, overloaded) counts as declared.
+template <class T>
+constexpr uint8_t FrameCallbacksOf()
+{
+    uint8_t bits = 0;
+    if constexpr (requires { &T::PhysicsStep; })
+        bits |= BitIfDeclared<decltype(&T::PhysicsStep)>(CallsPhysicsStep);
+    else
+        bits |= CallsPhysicsStep;
+    if constexpr (requires { &T::Update; })
+        bits |= BitIfDeclared<decltype(&T::Update)>(CallsUpdate);
+    else
+        bits |= CallsUpdate;
+    if constexpr (requires { &T::LateUpdate; })
+        bits |= BitIfDeclared<decltype(&T::LateUpdate)>(CallsLateUpdate);
+    else
+        bits |= CallsLateUpdate;
+    if constexpr (requires { &T::Gui; })
+        bits |= BitIfDeclared<decltype(&T::Gui)>(CallsGui);
+    else
+        bits |= CallsGui;
+    if constexpr (requires { &T::OnTriggerEnter2D; &T::OnTriggerStay2D; &T::OnTriggerExit2D; })
+        bits |= BitIfDeclared<decltype(&T::OnTriggerEnter2D)>(CallsContacts) | BitIfDeclared<decltype(&T::OnTriggerStay2D)>(CallsContacts) |
+                BitIfDeclared<decltype(&T::OnTriggerExit2D)>(CallsContacts);
+    else
+        bits |= CallsContacts;
+    if constexpr (requires { &T::OnCollisionEnter2D; &T::OnCollisionStay2D; &T::OnCollisionExit2D; })
+        bits |= BitIfDeclared<decltype(&T::OnCollisionEnter2D)>(CallsContacts) |
+                BitIfDeclared<decltype(&T::OnCollisionStay2D)>(CallsContacts) | BitIfDeclared<decltype(&T::OnCollisionExit2D)>(CallsContacts);
+    else
+        bits |= CallsContacts;
+    return bits;
+}
+/// Tells a component made by the registry which frame callbacks its type declares (nothing for other types).
+void NoteFrameCallbacks(Serializable& made, uint8_t callbacks);
+} // namespace Detail
+
 /// Registry of types creatable by name (components, assets, actions and any polymorphic data).
 class TypeRegistry {
 public:
@@ -249,7 +315,11 @@ public:
     template <class T>
     void Register()
     {
-        Add(std::string(T::StaticTypeName()), [] { return std::unique_ptr<Serializable>(new T()); });
+        Add(std::string(T::StaticTypeName()), [] {
+            auto made = std::unique_ptr<Serializable>(new T());
+            Detail::NoteFrameCallbacks(*made, Detail::FrameCallbacksOf<T>());
+            return made;
+        });
     }
     void Add(std::string name, std::function<std::unique_ptr<Serializable>()> create);
     const Info* Find(std::string_view name) const;

@@ -6,6 +6,7 @@
 #include "engine/core/Resources.h"
 
 #include <algorithm>
+#include <bit>
 
 namespace Engine {
 
@@ -686,18 +687,26 @@ void World::RebuildOrder()
             return oa < ob;
         return a->creationIndex < b->creationIndex;
     });
+    // Most components declare few frame callbacks: each phase walks only the ones that do.
+    for (size_t bit = 0; bit < std::size(orderedFor); ++bit) {
+        orderedFor[bit].clear();
+        for (Component* c : ordered)
+            if (c->frameCallbacks & (1u << bit))
+                orderedFor[bit].push_back(c);
+    }
     orderDirty = false;
 }
 
 template <class F>
-void World::ForEachComponent(F&& f)
+void World::ForEachComponent(FrameCallback callback, F&& f)
 {
     RebuildOrder();
-    // Components added during the phase wait for the next one: `ordered` is only rebuilt at the start of a
-    // phase, so walking it by index needs no copy each frame (the bound guards a rebuild from a nested phase).
-    const size_t n = ordered.size();
-    for (size_t i = 0; i < n && i < ordered.size(); ++i) {
-        Component* c = ordered[i];
+    // Components added during the phase wait for the next one: the lists are only rebuilt at the start of a
+    // phase, so walking one by index needs no copy each frame (the bound guards a rebuild from a nested phase).
+    const std::vector<Component*>& list = orderedFor[std::countr_zero(static_cast<unsigned>(callback))];
+    const size_t n = list.size();
+    for (size_t i = 0; i < n && i < list.size(); ++i) {
+        Component* c = list[i];
         // The component's own flags first: they sit beside the pointer just read.
         if (!c->started || !c->enabled || c->IsDestroyed() || !c->GetObject().ActiveInHierarchy())
             continue;
@@ -735,7 +744,7 @@ void World::RunPhysics()
         time.physicsAccumulator -= time.fixedDeltaTime;
         time.fixedTime += time.fixedDeltaTime;
         time.inPhysicsStep = true;
-        ForEachComponent([](Component& c) { c.PhysicsStep(); });
+        ForEachComponent(CallsPhysicsStep, [](Component& c) { c.PhysicsStep(); });
         for (WorldSystem* s : SystemSnapshot())
             s->PhysicsStep(*this, time.fixedDeltaTime);
         time.inPhysicsStep = false;
@@ -829,7 +838,7 @@ void World::Step(float dt, float realDt)
     phase = 5;
     for (WorldSystem* s : SystemSnapshot())
         s->PreUpdate(*this);
-    ForEachComponent([](Component& c) { c.Update(); });
+    ForEachComponent(CallsUpdate, [](Component& c) { c.Update(); });
 
     // 6. Routines and scheduled calls.
     phase = 6;
@@ -842,7 +851,7 @@ void World::Step(float dt, float realDt)
 
     // 8. Late update.
     phase = 8;
-    ForEachComponent([](Component& c) { c.LateUpdate(); });
+    ForEachComponent(CallsLateUpdate, [](Component& c) { c.LateUpdate(); });
 
     // 9. Render.
     phase = 9;
@@ -853,7 +862,7 @@ void World::Step(float dt, float realDt)
     phase = 10;
     for (WorldSystem* s : SystemSnapshot())
         s->BeginGui(*this);
-    ForEachComponent([](Component& c) { c.Gui(); });
+    ForEachComponent(CallsGui, [](Component& c) { c.Gui(); });
     for (WorldSystem* s : SystemSnapshot())
         s->EndGui(*this);
 

@@ -289,8 +289,9 @@ private:
     void RunEndOfFrame();
     void RunDeferredDestroys();
     void RebuildOrder();
+    /// Calls f for each started, enabled, active component whose type declares the callback, in execution order.
     template <class F>
-    void ForEachComponent(F&& f);
+    void ForEachComponent(FrameCallback callback, F&& f);
     void ResumeRoutine(const std::shared_ptr<RoutineState>& state);
     void KillRoutinesOf(Component& owner);
     void ForgetRoutine(RoutineState& state);
@@ -343,6 +344,8 @@ private:
     std::vector<std::unique_ptr<Object>> graveyard;
     std::vector<std::unique_ptr<Component>> componentGraveyard;
     std::vector<Component*> ordered;
+    /// ordered, kept to the components whose types declare each frame callback (by the callback's bit).
+    std::vector<Component*> orderedFor[4];
     bool orderDirty = true;
     std::vector<Ref<Component>> needsStart;
     std::vector<PendingDestroy> pendingDestroys;

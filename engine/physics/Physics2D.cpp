@@ -95,7 +95,8 @@ void SendToObjects(Collider2D* self, F&& call)
             targets[1] = &body->GetObject();
     // The components are taken first, so a callback that adds or destroys components neither invalidates the
     // walk nor reaches a destroyed one (a destroyed component's storage lasts until the end of the frame, so
-    // the pointers stay readable). Every pair of every step comes here: a few components fit on the stack.
+    // the pointers stay readable). Every pair of every step comes here: a few components fit on the stack, and
+    // only those whose types declare a contact callback are taken.
     constexpr size_t kOnStack = 16;
     Component* onStack[kOnStack];
     std::vector<Component*> many;
@@ -103,14 +104,15 @@ void SendToObjects(Collider2D* self, F&& call)
         if (!o)
             continue;
         const auto& list = o->Components();
-        const size_t n = list.size();
         Component** comps = onStack;
-        if (n > kOnStack) {
-            many.resize(n);
+        if (list.size() > kOnStack) {
+            many.resize(list.size());
             comps = many.data();
         }
-        for (size_t i = 0; i < n; ++i)
-            comps[i] = list[i].get();
+        size_t n = 0;
+        for (const auto& c : list)
+            if (c->Declares(CallsContacts))
+                comps[n++] = c.get();
         for (size_t i = 0; i < n; ++i)
             if (!comps[i]->IsDestroyed() && comps[i]->IsEnabled())
                 call(*comps[i]);

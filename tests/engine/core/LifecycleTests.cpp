@@ -269,3 +269,76 @@ TEST_F(Fixture, CallMethodUsesTablesAndWarnsOnUnknown)
     EXPECT_FALSE(o->CallMethod("Explode"));
     EXPECT_TRUE(log->Contains("Explode", LogLevel::Warning));
 }
+
+namespace {
+
+/// Frame callbacks declared at different depths: the loop walks only the components whose types declare one,
+/// so each must still hear exactly its own, however it was made.
+class Listener : public Component {
+public:
+    std::string label = "?";
+    void VisitFields(FieldVisitor& v) override { v.Field("label", label); }
+    void Note(const char* what) const
+    {
+        if (g_events)
+            g_events->push_back(label + "." + what);
+    }
+};
+
+class HearsUpdate : public Listener {
+    ENGINE_TYPE(HearsUpdate)
+public:
+    void Update() override { Note("Update"); }
+};
+
+class HearsLateAndSteps : public Listener {
+public:
+    void LateUpdate() override { Note("LateUpdate"); }
+    void PhysicsStep() override { Note("PhysicsStep"); }
+};
+
+/// Inherits its late update and physics step, and declares the GUI pass itself.
+class HearsInheritedAndGui : public HearsLateAndSteps {
+    ENGINE_TYPE(HearsInheritedAndGui)
+public:
+    void Gui() override { Note("Gui"); }
+};
+
+class HearsNothing : public Listener {
+    ENGINE_TYPE(HearsNothing)
+};
+
+} // namespace
+
+TEST_F(Fixture, EachComponentHearsTheFrameCallbacksItsTypeDeclaresHoweverItWasMade)
+{
+    TypeRegistry::Instance().Register<HearsUpdate>();
+    TypeRegistry::Instance().Register<HearsInheritedAndGui>();
+    TypeRegistry::Instance().Register<HearsNothing>();
+    HeadlessRunner stepped{HeadlessSettings{.frameSeconds = 0.02f}}; // one physics step a frame
+    World& w = stepped.GetWorld();
+    w.MakeCurrent();
+    auto label = [](Component* c, const char* text) { dynamic_cast<Listener&>(*c).label = text; };
+    // Made in code, by name, from scene data, and as copies of an object.
+    Object* coded = w.CreateObject("Coded");
+    label(coded->AddComponent<HearsUpdate>(), "codeU");
+    label(coded->AddComponent<HearsInheritedAndGui>(), "codeG");
+    coded->AddComponent<HearsNothing>();
+    Object* named = w.CreateObject("Named");
+    label(named->AddComponent("HearsUpdate"), "nameU");
+    label(named->AddComponent("HearsInheritedAndGui"), "nameG");
+    named->AddComponent("HearsNothing");
+    w.LoadSceneFromText(R"({"objects": [{"id": 1, "name": "Loaded", "components": [{"$type": "HearsUpdate", "label": "dataU"},
+                           {"$type": "HearsInheritedAndGui", "label": "dataG"}, {"$type": "HearsNothing"}]}]})",
+                        "hears.scene.json", LoadSceneMode::Additive, "Hears");
+    Object* copy = w.Instantiate(*w.Find("Loaded"));
+    label(copy->GetComponent<HearsUpdate>(), "copyU");
+    label(copy->GetComponent<HearsInheritedAndGui>(), "copyG");
+    stepped.Frames(1); // starts
+    events.clear();
+    stepped.Frames(1);
+    EXPECT_EQ(events, (std::vector<std::string>{"codeG.PhysicsStep", "nameG.PhysicsStep", "dataG.PhysicsStep", "copyG.PhysicsStep",
+                                                "codeU.Update", "nameU.Update", "dataU.Update", "copyU.Update",
+                                                "codeG.LateUpdate", "nameG.LateUpdate", "dataG.LateUpdate", "copyG.LateUpdate",
+                                                "codeG.Gui", "nameG.Gui", "dataG.Gui", "copyG.Gui"}));
+}

@@ -30,6 +30,23 @@ public:
     void OnCollisionExit2D(const Collision2D& c) override { events.push_back("left:" + c.collider->GetObject().name); }
 };
 
+/// Hears trigger stays through a callback its base class declares.
+class StayCounter : public Component {
+public:
+    int stays = 0;
+    void OnTriggerStay2D(Collider2D&) override { ++stays; }
+};
+class InheritedStays : public StayCounter {
+    ENGINE_TYPE(InheritedStays)
+};
+/// Declares only a collision callback.
+class CollisionOnly : public Component {
+    ENGINE_TYPE(CollisionOnly)
+public:
+    int hits = 0;
+    void OnCollisionEnter2D(const Collision2D&) override { ++hits; }
+};
+
 class PhysicsFixture : public ::testing::Test {
 protected:
     HeadlessRunner runner{HeadlessSettings{.frameSeconds = 0.02f}};
@@ -306,4 +323,28 @@ TEST_F(PhysicsFixture, BodiesRestOnAConcavePolygon)
     EXPECT_NEAR(crate->GetPosition().y, 1.5f, 0.02f);
     EXPECT_NEAR(crate->GetPosition().x, 3.0f, 0.02f);
     EXPECT_NEAR(ball->GetPosition().y, 4.5f, 0.02f);
+}
+
+TEST_F(PhysicsFixture, ContactCallbacksReachComponentsWhoseTypesDeclareThemInABaseOrByName)
+{
+    // Event delivery passes by components whose types declare no contact callback; these declare theirs in a
+    // base class, or were made by name, and must still hear every stay.
+    TypeRegistry::Instance().Register<InheritedStays>();
+    auto* zone = Box("Zone", {0, 0, 0}, {4, 4});
+    zone->isTrigger = true;
+    auto* coded = zone->GetObject().AddComponent<InheritedStays>();
+    auto* named = dynamic_cast<InheritedStays*>(zone->GetObject().AddComponent("InheritedStays"));
+    ASSERT_NE(named, nullptr);
+    Box("Crate", {1, 1, 0});
+    runner.Frames(5); // one step a frame: the first meets the crate, the next four stay
+    EXPECT_EQ(coded->stays, 4);
+    EXPECT_EQ(named->stays, 4);
+
+    // A dynamic body landing on a floor: its collision callback is heard beside the trigger's.
+    Floor();
+    auto* body = Add<Rigidbody2D>("Faller", {5, 1, 0});
+    body->GetObject().AddComponent<CircleCollider2D>()->radius = 0.25f;
+    auto* hits = body->GetObject().AddComponent<CollisionOnly>();
+    runner.Frames(60);
+    EXPECT_EQ(hits->hits, 1);
 }
