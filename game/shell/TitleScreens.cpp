@@ -16,7 +16,22 @@ void TitleUI::VisitFields(Engine::FieldVisitor& v)
     v.Field("text", text);
 }
 
-void TitleUI::Start() { StartRoutine(BlinkLater(), "Blink"); }
+void TitleUI::Start()
+{
+    started = true;
+    StartRoutine(BlinkLater(), "Blink");
+}
+
+void TitleUI::OnEnable()
+{
+    if (!started)
+        return;
+    counter = 0;
+    if (Engine::Animator* a = text.Get())
+        a->SetBool("Blink", false);
+    StopRoutine("Blink");
+    StartRoutine(BlinkLater(), "Blink");
+}
 
 Engine::Routine TitleUI::BlinkLater()
 {

@@ -25,12 +25,15 @@ public:
     Engine::Ref<Engine::Animator> text;
 
     void Start() override;
+    /// The title's canvas outlives the scene; shown again (after the ending), it takes its two taps afresh.
+    void OnEnable() override;
     void VisitFields(Engine::FieldVisitor& v) override;
     void ButtonClick();
     ENGINE_METHODS(Engine::Component, Engine::Method("ButtonClick", &TitleUI::ButtonClick))
 
 private:
     Engine::Routine BlinkLater();
+    bool started = false;
 };
 
 class IntroMenuUI : public Engine::Component {
