@@ -35,7 +35,7 @@ Bitmap& Texture::MutableImage()
 
 void Texture::ReleasePixels() const
 {
-    if (!encoded || !image.HasPixels())
+    if (!encoded || !image.HasPixels() || readByPixel)
         return;
     IsOpaque();
     image.ReleasePixels();
@@ -57,6 +57,7 @@ void Texture::DecodeAgain() const
 
 Color Texture::GetPixel(int x, int y) const
 {
+    readByPixel = true;
     const Bitmap& pixels = GetImage();
     if (pixels.Empty())
         return Color{0, 0, 0, 0};
@@ -92,6 +93,7 @@ bool Texture::IsOpaque() const
 
 Color Texture::GetPixelBilinear(float u, float v) const
 {
+    readByPixel = true;
     const Bitmap& pixels = GetImage();
     if (pixels.Empty())
         return Color{0, 0, 0, 0};
@@ -110,6 +112,7 @@ std::shared_ptr<Texture> Texture::Crop(int x, int y, int w, int h, std::string n
 {
     const int x0 = std::clamp(x, 0, Width()), y0 = std::clamp(y, 0, Height());
     const int x1 = std::clamp(x + std::max(0, w), x0, Width()), y1 = std::clamp(y + std::max(0, h), y0, Height());
+    readByPixel = true;
     const Bitmap& pixels = GetImage();
     Bitmap out(x1 - x0, y1 - y0);
     // Bottom-left rows map to image rows counted from the bottom.

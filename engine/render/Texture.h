@@ -46,8 +46,9 @@ public:
     const Bitmap& DrawSource() const { return image; }
     /// For changing pixels in place; the texture then counts as changed and no longer follows its file.
     Bitmap& MutableImage();
-    /// Frees the decoded pixels when they can be decoded again from the file's bytes (a no-op otherwise).
-    /// Whether the texture is opaque is worked out first, so that answer stays without them.
+    /// Frees the decoded pixels when they can be decoded again from the file's bytes (a no-op otherwise, and
+    /// for a texture whose pixels the game reads one by one: decoding those for every read would cost far
+    /// more than they take). Whether the texture is opaque is worked out first, so that answer stays.
     void ReleasePixels() const;
     /// False while released pixels wait to be decoded again.
     bool HoldsPixels() const { return image.HasPixels(); }
@@ -70,6 +71,8 @@ private:
     /// The pixels are a cache of `encoded` when there is one.
     mutable Bitmap image;
     std::shared_ptr<const std::string> encoded;
+    /// Set by the pixel readers (GetPixel, GetPixelBilinear, Crop): such a texture keeps its pixels.
+    mutable bool readByPixel = false;
     mutable Opacity opacity = Opacity::Unknown;
     std::weak_ptr<Sprite> wholeSprite;
 };

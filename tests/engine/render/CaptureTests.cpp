@@ -4,6 +4,7 @@
 #include "tests/engine/render/RenderFixture.h"
 
 #include <filesystem>
+#include <functional>
 
 using namespace Engine;
 using namespace RenderTest;
@@ -19,6 +20,33 @@ std::filesystem::path TempDir(const std::string& name)
 }
 
 } // namespace
+
+TEST(RenderTexture, ATextureWhosePixelsTheGameReadsOneByOneKeepsThem)
+{
+    Bitmap picture(4, 4, Rgba8{10, 20, 30, 255});
+    std::string png, error;
+    ASSERT_TRUE(picture.EncodePng(png, &error)) << error;
+    struct Case {
+        const char* reader;
+        std::function<void(const Texture&)> read;
+    };
+    for (const Case& c : {Case{"GetPixel", [](const Texture& t) { t.GetPixel(1, 1); }},
+                          Case{"GetPixelBilinear", [](const Texture& t) { t.GetPixelBilinear(0.5f, 0.5f); }},
+                          Case{"Crop", [](const Texture& t) { t.Crop(0, 0, 2, 2); }}}) {
+        SCOPED_TRACE(c.reader);
+        const auto t = Texture::FromBytes(png, "art/tile", &error);
+        ASSERT_TRUE(t) << error;
+        // Drawn only, its pixels may go: they come back from the file's bytes when needed.
+        t->ReleasePixels();
+        EXPECT_FALSE(t->HoldsPixels());
+        c.read(*t);
+        EXPECT_TRUE(t->HoldsPixels());
+        // Read pixel by pixel, it keeps them from then on, so no read waits for a decode.
+        t->ReleasePixels();
+        EXPECT_TRUE(t->HoldsPixels());
+        EXPECT_EQ(t->GetImage().At(3, 3), (Rgba8{10, 20, 30, 255}));
+    }
+}
 
 TEST(RenderTexture, PixelsAreAddressedFromTheBottomLeftAndSurviveAPngRoundTrip)
 {
