@@ -31,6 +31,7 @@ TextLayoutResult Measure(std::string_view text, const GuiStyle& style, float wra
     p.style = style.fontStyle;
     p.richText = style.richText;
     p.wrapWidth = wrapWidth;
+    p.sizeTagScale = style.sizeTagScale;
     return LayoutText(*fonts, text, p);
 }
 
@@ -181,8 +182,10 @@ void Gui::Label(const Rect& position, std::string_view text, const GuiStyle& sty
     r.text = std::string(text);
     r.style = style;
     r.color = p->color;
-    if (p->textScale != 1.0f || style.wordWrap)
+    if (p->textScale != 1.0f || style.wordWrap) {
         r.style.fontSize = ScaledFontSize(*p, r.text, style, position);
+        r.style.sizeTagScale = style.sizeTagScale * static_cast<float>(r.style.fontSize) / static_cast<float>(style.fontSize > 0 ? style.fontSize : 14);
+    }
     p->Add(std::move(r));
 }
 
@@ -194,7 +197,7 @@ int Gui::ScaledFontSize(GuiPass& pass, const std::string& text, const GuiStyle& 
     key += '\x1f' + std::to_string(scaled) + ' ' + std::to_string(area.width) + ' ' + std::to_string(area.height) + ' ' +
            std::to_string(reinterpret_cast<uintptr_t>(style.font.get())) + ' ' + std::to_string(static_cast<int>(style.fontStyle)) +
            (style.wordWrap ? "w" : "") + (style.richText ? "r" : "") + ' ' + std::to_string(style.padding.left + style.padding.right) + ' ' +
-           std::to_string(style.padding.top + style.padding.bottom);
+           std::to_string(style.padding.top + style.padding.bottom) + ' ' + std::to_string(style.sizeTagScale);
     // A label with no box (drawn around a point) has nothing to be cut by.
     if (area.width <= 0 || area.height <= 0)
         return scaled;
@@ -203,6 +206,7 @@ int Gui::ScaledFontSize(GuiPass& pass, const std::string& text, const GuiStyle& 
         return it->second;
     GuiStyle grown = style;
     grown.fontSize = scaled;
+    grown.sizeTagScale = style.sizeTagScale * static_cast<float>(scaled) / static_cast<float>(authored);
     // Where the box cannot hold the larger text, the text gives way, never the box's edge. At the authored
     // size only a word split across lines makes it give way: a box authored too short stays as it was.
     const int fitted = LargestFitting(text, grown, area, std::min(authored, 6), pass.textScale == 1.0f);
@@ -264,9 +268,11 @@ int Gui::LargestFitting(std::string_view text, GuiStyle style, const Rect& area,
     // The largest size that fits, by halving the range between one that does not and the minimum.
     int lo = std::max(1, minSize), hi = largest - 1;
     int best = lo;
+    const float tagScaleAtLargest = style.sizeTagScale;
     while (lo <= hi) {
         const int mid = (lo + hi) / 2;
         style.fontSize = mid;
+        style.sizeTagScale = tagScaleAtLargest * static_cast<float>(mid) / static_cast<float>(largest);
         if (FitsBox(text, style, area, wordsOnly)) {
             best = mid;
             lo = mid + 1;

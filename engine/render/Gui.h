@@ -61,6 +61,9 @@ struct GuiStyle {
     Color effectColor{0, 0, 0, 1};
     /// Pixels of outline thickness or shadow offset.
     float effectSize = 2;
+    /// Factor on the sizes of <size=N> tags. A label drawn larger or smaller than it was written (the text size
+    /// option, fitting to its box) sets it, so tagged runs keep their proportion to the rest.
+    float sizeTagScale = 1;
 };
 
 enum class GuiDrawKind { Texture = 0, TextureWithTexCoords = 1, Label = 2, Fill = 3 };

@@ -205,6 +205,8 @@ void GuiPass::DrawLabel(const GuiDrawRecord& r, RasterTarget& rasterizer)
     p.color = Mul(st.textColor, r.color);
     p.richText = st.richText;
     p.wrapWidth = st.wordWrap ? area.width : 0;
+    // Tagged sizes grow with the label: under the GUI matrix as its own size does.
+    p.sizeTagScale = st.sizeTagScale * sy;
     TextLayoutResult layout = LayoutText(fonts, r.text, p);
     AlignLayout(layout, area, st.alignment);
 

@@ -88,7 +88,8 @@ bool BreakAllowedBetween(char32_t before, char32_t after)
 
 } // namespace
 
-std::vector<StyledRun> ParseRichText(std::string_view text, int baseSize, FontStyle baseStyle, const Color& baseColor, bool richText)
+std::vector<StyledRun> ParseRichText(std::string_view text, int baseSize, FontStyle baseStyle, const Color& baseColor, bool richText,
+                                     float sizeTagScale)
 {
     std::vector<StyledRun> runs;
     const bool baseBold = baseStyle == FontStyle::Bold || baseStyle == FontStyle::BoldAndItalic;
@@ -156,7 +157,7 @@ std::vector<StyledRun> ParseRichText(std::string_view text, int baseSize, FontSt
         case EndBold: --boldDepth; break;
         case Italic: ++italicDepth; break;
         case EndItalic: --italicDepth; break;
-        case Size: sizes.push_back(static_cast<int>(std::lround(sizeValue))); break;
+        case Size: sizes.push_back(std::max(1, static_cast<int>(std::lround(sizeValue * sizeTagScale)))); break;
         case EndSize: sizes.pop_back(); break;
         case Colour: colors.push_back(colourValue); break;
         case EndColour: colors.pop_back(); break;
@@ -187,7 +188,7 @@ TextLayoutResult LayoutText(FontLibrary& fonts, std::string_view text, const Tex
         bool tagged;
     };
     std::vector<Item> items;
-    for (const auto& run : ParseRichText(text, params.size, params.style, params.color, params.richText))
+    for (const auto& run : ParseRichText(text, params.size, params.style, params.color, params.richText, params.sizeTagScale))
         for (char32_t cp : run.text)
             if (cp != U'\r')
                 items.push_back({cp, run.size, run.style, run.color, run.colorTagged});

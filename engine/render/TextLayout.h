@@ -54,6 +54,8 @@ struct TextLayoutParams {
     bool richText = true;
     /// Wrap at this width in pixels; 0 or less: no wrapping.
     float wrapWidth = 0;
+    /// Factor on the sizes of <size=N> tags.
+    float sizeTagScale = 1;
 };
 
 /// A text span with its styling after tag parsing.
@@ -65,8 +67,9 @@ struct StyledRun {
     bool colorTagged = false;
 };
 
-/// Splits text into styled runs (tags interpreted when richText).
-std::vector<StyledRun> ParseRichText(std::string_view text, int baseSize, FontStyle baseStyle, const Color& baseColor, bool richText);
+/// Splits text into styled runs (tags interpreted when richText; <size=N> sizes times `sizeTagScale`).
+std::vector<StyledRun> ParseRichText(std::string_view text, int baseSize, FontStyle baseStyle, const Color& baseColor, bool richText,
+                                     float sizeTagScale = 1);
 /// Text without its rich-text tags.
 std::string StripRichText(std::string_view text);
 /// Lays text out from the top-left corner.

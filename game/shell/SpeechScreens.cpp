@@ -59,7 +59,9 @@ float PanelHeightFor(const Engine::UI::Text* text, const std::string& whole, flo
     const Engine::Rect screen = box->GetScreenRect();
     // The label is drawn at the canvas's scale and the player's text size.
     const float pixelsPerUnit = unitsPerPixel > 0 ? 1 / unitsPerPixel : 1;
-    style.fontSize = std::max(1, static_cast<int>(std::lround(text->fontSize * pixelsPerUnit * Vask::ReadingAids::TextSize() / 100.0f)));
+    const float scale = pixelsPerUnit * static_cast<float>(Vask::ReadingAids::TextSize()) / 100.0f;
+    style.fontSize = std::max(1, static_cast<int>(std::lround(static_cast<float>(text->fontSize) * scale)));
+    style.sizeTagScale *= scale;
     const float needed = Engine::Gui::CalcHeight(whole, style, screen.width) * unitsPerPixel;
     return (needed - box->sizeDelta.y) / share;
 }

@@ -293,3 +293,36 @@ TEST_F(RenderText, AMissingFontIsReportedOnceAndFallsBackToNothing)
     // A Nanum family member that is not a resource is found in the system folder.
     EXPECT_NE(Fonts().Find("NanumGothicBold"), nullptr);
 }
+
+TEST_F(RenderText, SizeTagsGrowWithTheTextScaleAndTheGuiMatrix)
+{
+    GuiStyle style;
+    style.fontSize = 12;
+    const std::vector<int> written = DrawLabel("<size=60>H</size>", style);
+    ASSERT_GT(written.size(), 100u);
+
+    // Twice the text size: a run tagged 30 draws as one tagged 60 at the written size.
+    renderer->GetGuiPass().textScale = 2.0f;
+    EXPECT_EQ(DrawLabel("<size=30>H</size>", style), written);
+    renderer->GetGuiPass().textScale = 1.0f;
+
+    // Under a GUI matrix that doubles everything, likewise.
+    probe->draw = [&] {
+        Gui::ScaleAroundPivot({2, 2}, {10, 10});
+        Gui::Label(Rect{10, 10, 90, 40}, "<size=30>H</size>", style);
+    };
+    Frame();
+    EXPECT_EQ(InkOf(renderer->FrameImage()), written);
+
+    // A box too small for the grown run makes the whole label give way, the tagged run included.
+    renderer->GetGuiPass().textScale = 2.0f;
+    const Rect box{0, 0, 200, 45};
+    probe->draw = [&] { Gui::Label(box, "ab <size=30>H</size>", style); };
+    Frame();
+    ASSERT_EQ(renderer->GuiDraws().size(), 1u);
+    const GuiStyle& drawn = renderer->GuiDraws().front().style;
+    EXPECT_LT(drawn.fontSize, 24);
+    EXPECT_NEAR(drawn.sizeTagScale, drawn.fontSize / 12.0f, 1e-4f);
+    EXPECT_TRUE(Gui::Fits("ab <size=30>H</size>", drawn, box));
+    renderer->GetGuiPass().textScale = 1.0f;
+}
