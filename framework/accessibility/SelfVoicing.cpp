@@ -3,6 +3,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Object.h"
+#include "engine/core/Text.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/speech/SpeechSynthesizer.h"
@@ -20,10 +21,12 @@
 #include "framework/inventory/RuntimeInventory.h"
 #include "framework/languages/RuntimeLanguages.h"
 #include "framework/menus/Menu.h"
+#include "framework/menus/MenuControls.h"
 #include "framework/menus/MenuElement.h"
 #include "framework/menus/PlayerMenus.h"
 #include "framework/save/Options.h"
 
+#include <cmath>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -73,6 +76,8 @@ std::string ItemLabel(const InvItem& item, int language)
 struct Focus {
     std::string key;
     std::string text;
+    /// A slider still held: a new value is read once it is let go.
+    bool settling = false;
 };
 
 /// Where a finger touches or the mouse button is held this frame.
@@ -85,18 +90,43 @@ std::optional<Engine::Vec2> PointerDown()
     return std::nullopt;
 }
 
-/// The label of a framework element linked to that control, else the texts the control shows.
-std::string ControlLabel(PlayerMenus& menus, Engine::Object& control, int language)
+/// The pointer is down this frame and not being let go.
+bool PointerHeld()
 {
+    if (Engine::Input::TouchCount() > 0) {
+        const Engine::TouchPhase phase = Engine::Input::GetTouch(0).phase;
+        return phase != Engine::TouchPhase::Ended && phase != Engine::TouchPhase::Canceled;
+    }
+    return Engine::Input::GetMouseButton(0) && !Engine::Input::GetMouseButtonUp(0);
+}
+
+/// An element's label, and for a slider its value after it: a 0..1 range as a percentage, another as its number.
+std::string ElementText(const MenuElement& element, int slot, int language)
+{
+    std::string label = element.GetLabel(slot, language);
+    const auto* slider = dynamic_cast<const MenuSlider*>(&element);
+    if (!slider)
+        return label;
+    const std::string value = slider->minValue >= 0 && slider->maxValue <= 1
+                                  ? std::to_string(static_cast<int>(std::lround(slider->amount * 100))) + "%"
+                                  : Engine::Text::FormatFloat(slider->amount);
+    return label.empty() ? value : label + " " + value;
+}
+
+/// The label (and value) of a framework element linked to that control, else the texts the control shows.
+std::string ControlLabel(PlayerMenus& menus, Engine::Object& control, int language, bool& isSlider)
+{
+    isSlider = false;
     for (Menu* m : menus.GetMenus(true)) {
         if (!m || !m->IsNativeUI() || !m->IsEnabled())
             continue;
         for (auto& e : m->elements)
             for (int slot = 0; e && slot < e->GetNumSlots(); ++slot)
                 if (UISlot* ui = e->GetUISlot(slot); ui && ui->GetObject() == &control) {
-                    std::string label = e->GetLabel(slot, language);
-                    if (!label.empty())
-                        return label;
+                    isSlider = dynamic_cast<const MenuSlider*>(e.get()) != nullptr;
+                    std::string text = ElementText(*e, slot, language);
+                    if (!text.empty())
+                        return text;
                 }
     }
     std::string shown;
@@ -117,7 +147,9 @@ Focus UIControlUnder(PlayerMenus& menus, const Engine::Vec2& point, int language
         if (!selectable)
             continue;
         Engine::Object& control = selectable->GetObject();
-        return {"ui:" + std::to_string(control.GetInstanceID()), ControlLabel(menus, control, language)};
+        bool isSlider = false;
+        std::string text = ControlLabel(menus, control, language, isSlider);
+        return {"ui:" + std::to_string(control.GetInstanceID()), std::move(text), isSlider && PointerHeld()};
     }
     return {};
 }
@@ -128,9 +160,9 @@ Focus CurrentFocus(int language)
     if (PlayerMenus* menus = KickStarter::playerMenus()) {
         // An engine-UI element whose text lives only in its control is read from the control below.
         if (MenuElement* e = menus->mouseOverElement) {
-            std::string label = e->GetLabel(menus->mouseOverElementSlot, language);
-            if (!label.empty())
-                return {"menu:" + menus->elementIdentifier, label};
+            std::string text = ElementText(*e, menus->mouseOverElementSlot, language);
+            if (!text.empty())
+                return {"menu:" + menus->elementIdentifier, text, dynamic_cast<const MenuSlider*>(e) && PointerHeld()};
         }
         if (std::optional<Engine::Vec2> at = PointerDown()) {
             Focus ui = UIControlUnder(*menus, *at, language);
@@ -155,7 +187,7 @@ Focus CurrentFocus(int language)
             Menu* m = it->get();
             if (m && m->IsEnabled() && !m->IsFading() && m->selected_element)
                 return {"selected-element:" + m->idString + ":" + m->selected_element->title + ":" + std::to_string(m->selected_slot),
-                        m->selected_element->GetLabel(m->selected_slot, language)};
+                        ElementText(*m->selected_element, m->selected_slot, language)};
         }
     }
     return {};
@@ -242,9 +274,11 @@ void SelfVoicing::Update()
         Stop();
 
     // Pointing and selecting: read a change at once, unless a voice clip plays (then it is stale by the end).
-    // A focused control whose label changes (a toggle now "On") is read again.
+    // A focused control whose label changes (a toggle now "On") is read again; a slider being dragged is read
+    // when it is let go, not at every value it passes.
     Focus focus = CurrentFocus(language);
-    if (focus.key != state.focusKey || focus.text != state.focusText) {
+    const bool dragging = focus.settling && focus.key == state.focusKey;
+    if (!dragging && (focus.key != state.focusKey || focus.text != state.focusText)) {
         state.focusKey = focus.key;
         state.focusText = focus.text;
         if (!voicePlays)

@@ -72,9 +72,10 @@ TEST(ReadingScreenDemo, TapsSetEachChoiceAndTheNextStartRestoresThem)
         const char* readAloudOff;
         const char* readAloudOn;
         const char* subtitlesOn;
+        const char* textSizeRead, *lineTimeRead; ///< the sliders as read out after the taps set them
     };
-    for (const Case& c : {Case{"EN", "Read aloud: Off", "Read aloud: On", "Always show subtitles: On"},
-                          Case{"KO", "소리 내어 읽기: 꺼짐", "소리 내어 읽기: 켜짐", "자막 항상 보기: 켜짐"}}) {
+    for (const Case& c : {Case{"EN", "Read aloud: Off", "Read aloud: On", "Always show subtitles: On", "Text size 200", "Line time 3"},
+                          Case{"KO", "소리 내어 읽기: 꺼짐", "소리 내어 읽기: 켜짐", "자막 항상 보기: 켜짐", "글자 크기 200", "대사 최소 시간 3"}}) {
         SCOPED_TRACE(c.language);
         auto files = std::make_shared<MemoryFileSystem>();
         {
@@ -97,6 +98,9 @@ TEST(ReadingScreenDemo, TapsSetEachChoiceAndTheNextStartRestoresThem)
             for (const SpokenText& t : SpeechSynthesizer::Of(s.world).Spoken())
                 read.push_back(t.text);
             EXPECT_NE(std::find(read.begin(), read.end(), c.subtitlesOn), read.end());
+            // A slider is read with the value it was set to.
+            EXPECT_NE(std::find(read.begin(), read.end(), c.textSizeRead), read.end());
+            EXPECT_NE(std::find(read.begin(), read.end(), c.lineTimeRead), read.end());
         }
         // The next start, from the same stored options.
         ReadingScreen again(c.language, files);
@@ -109,6 +113,46 @@ TEST(ReadingScreenDemo, TapsSetEachChoiceAndTheNextStartRestoresThem)
         // Back to the settings screen.
         again.TapAcross(2348, 0.5f);
         EXPECT_TRUE(again.RunUntil([&] { return again.MenuOn("InGameSettingsUI"); }, 120));
+    }
+}
+
+TEST(ReadingScreenDemo, ADraggedSliderIsReadWhenTouchedAndWhenLetGoNotInBetween)
+{
+    constexpr int kMusicSlider = 2301;
+    for (const char* language : {"EN", "KO"}) {
+        SCOPED_TRACE(language);
+        const std::string name = std::string(language) == "KO" ? "음악" : "Music";
+        ReadingScreen s(language);
+        s.OpenReadingScreen();
+        s.TapAcross(kReadAloud, 0.5f);
+        ASSERT_TRUE(Vask::SelfVoicing::IsOn());
+        s.TapAcross(2348, 0.5f); // back to the settings screen
+        ASSERT_TRUE(s.RunUntil([&] { return s.MenuOn("InGameSettingsUI"); }, 120));
+        s.RunUntil([] { return false; }, 10);
+        SpeechSynthesizer::Of(s.world).ClearSpoken();
+
+        // A finger down near the slider's left end, drawn to 80 % of it over twenty frames, then lifted.
+        Object* slider = Vask::ConstantID::FindObject(kMusicSlider);
+        ASSERT_NE(slider, nullptr);
+        const Rect r = slider->GetComponent<UI::RectTransform>()->GetScreenRect();
+        const float y = r.y + r.height / 2;
+        std::string drag = "1 touchdown 0 " + std::to_string(r.x + r.width * 0.2f) + " " + std::to_string(y) + "\n";
+        for (int i = 1; i <= 20; ++i)
+            drag += std::to_string(1 + i) + " touchmove 0 " + std::to_string(r.x + r.width * (0.2f + 0.03f * i)) + " " + std::to_string(y) + "\n";
+        drag += "23 touchup 0 " + std::to_string(r.x + r.width * 0.8f) + " " + std::to_string(y) + "\n";
+        auto script = std::make_shared<InputScript>();
+        ASSERT_TRUE(script->Parse(drag, "drag"));
+        InputSystem::Install(s.world).PlayScript(script);
+        s.RunUntil([] { return false; }, 40);
+
+        std::vector<std::string> read;
+        for (const SpokenText& t : SpeechSynthesizer::Of(s.world).Spoken())
+            read.push_back(t.text);
+        const int volume = static_cast<int>(std::lround(Vask::Options::GetMusicVolume() * 100));
+        EXPECT_NEAR(volume, 80, 2) << "the slider follows the finger";
+        ASSERT_EQ(read.size(), 2u) << "the touch and the let-go, nothing for the values passed";
+        EXPECT_EQ(read.front().rfind(name + " ", 0), 0u) << read.front();
+        EXPECT_EQ(read.back(), name + " " + std::to_string(volume) + "%");
     }
 }
 
