@@ -21,6 +21,7 @@
 #include "framework/input/CursorIcon.h"
 #include "framework/input/CursorManager.h"
 #include "framework/interaction/Hotspot.h"
+#include "framework/accessibility/SelfVoicing.h"
 #include "framework/interaction/InteractionSupport.h"
 #include "framework/languages/LocalisationTables.h"
 #include "framework/save/Options.h"
@@ -181,12 +182,49 @@ void CustomGameController::CreateCursor()
             cursorList.emplace_back(marker);
         }
     }
+    if (revealLabels)
+        ReadRevealedNames();
     if (sh) {
         ownsCursorLock = ownsCursorLock || !sh->cursorIsOff;
         ownsInteractionLock = ownsInteractionLock || !sh->interactionIsOff;
         sh->SetCursorSystem(false);
         sh->SetInteractionSystem(false);
     }
+}
+
+namespace {
+
+/// The hotspot a reveal marker stands for, when the marker is in view; where it shows on screen.
+Vask::Hotspot* MarkedInView(Engine::Object* marker, Engine::Vec2& on)
+{
+    Engine::Object* parent = marker ? marker->Parent() : nullptr;
+    Vask::Hotspot* hotspot = parent ? parent->GetComponent<Vask::Hotspot>() : nullptr;
+    if (!hotspot)
+        return nullptr;
+    on = Vask::WorldToScreen(marker->transform.GetPosition());
+    if (on.x < 0 || on.y < 0 || on.x > Engine::Screen::Width() || on.y > Engine::Screen::Height())
+        return nullptr;
+    return hotspot;
+}
+
+} // namespace
+
+void CustomGameController::ReadRevealedNames() const
+{
+    // The names shown, from left to right, read as one sentence (nothing when reading aloud is off).
+    const int language = Vask::Options::GetLanguage();
+    std::vector<std::pair<float, std::string>> named;
+    for (const auto& ref : cursorList) {
+        Engine::Vec2 on;
+        if (Vask::Hotspot* hotspot = MarkedInView(ref.Get(), on))
+            named.emplace_back(on.x, hotspot->GetName(language));
+    }
+    std::stable_sort(named.begin(), named.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::string sentence;
+    for (const auto& [x, name] : named)
+        if (!name.empty())
+            sentence += (sentence.empty() ? "" : ", ") + name;
+    Vask::SelfVoicing::Speak(sentence);
 }
 
 void CustomGameController::DestroyCursor()
@@ -217,15 +255,11 @@ void CustomGameController::Gui()
     // GUI space: the safe area with y down.
     const Engine::Rect safe = Engine::Screen::ScreenToGui(Engine::Screen::SafeArea());
     for (auto& ref : cursorList) {
-        Engine::Object* marker = ref.Get();
-        Engine::Object* parent = marker ? marker->Parent() : nullptr;
-        Vask::Hotspot* hotspot = parent ? parent->GetComponent<Vask::Hotspot>() : nullptr;
-        if (!hotspot)
-            continue;
         // Just under the marker, centred on it, and kept whole on the screen next to a marker near its edge;
         // a marker out of view gets no name.
-        const Engine::Vec2 on = Vask::WorldToScreen(marker->transform.GetPosition());
-        if (on.x < 0 || on.y < 0 || on.x > Engine::Screen::Width() || on.y > screenHeight)
+        Engine::Vec2 on;
+        Vask::Hotspot* hotspot = MarkedInView(ref.Get(), on);
+        if (!hotspot)
             continue;
         const std::string name = hotspot->GetName(language);
         const Engine::Vec2 size = Engine::Gui::CalcSize(name, style);

@@ -68,6 +68,8 @@ public:
 
 private:
     Engine::Routine SaveIconAfterDelay();
+    /// Reading aloud: the names the reveal shows, left to right.
+    void ReadRevealedNames() const;
     bool spaceHeld = false;
     bool ownsCursorLock = false;
     bool ownsInteractionLock = false;

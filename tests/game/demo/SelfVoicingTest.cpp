@@ -4,7 +4,14 @@
 #include "framework/accessibility/SelfVoicing.h"
 #include "tests/game/demo/RanchSession.h"
 
+#include "engine/render/Screen.h"
+#include "engine/ui/RectTransform.h"
+#include "framework/interaction/InteractionSupport.h"
+
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
 
 using namespace DemoTest;
 
@@ -74,6 +81,48 @@ TEST(SelfVoicingDemo, OffByDefaultNothingIsRead)
     s.TapHotspot("Drawer");
     ASSERT_TRUE(s.RunUntil([&] { return BoolVariable(kKeyTaken); }, 1500));
     EXPECT_TRUE(SpeechSynthesizer::Of(s.world).Spoken().empty());
+}
+
+TEST(SelfVoicingDemo, HoldingTheFinderReadsTheRevealedNamesFromLeftToRight)
+{
+    // The Ranch's hotspot names (the speech asset's lines 201 to 207).
+    const std::map<std::string, std::pair<std::string, std::string>> names = {
+        {"Drawer", {"Drawer", "서랍"}},          {"BarnDoor", {"Barn door", "헛간 문"}},  {"Frame", {"Picture frame", "액자"}},
+        {"AppleTree", {"Apple tree", "사과나무"}}, {"Mom", {"Mom", "엄마"}},               {"Girls", {"Girls", "여자아이들"}},
+        {"PathToReeds", {"Path to the reeds", "갈대밭 가는 길"}},
+    };
+    for (const char* language : {"EN", "KO"}) {
+        SCOPED_TRACE(language);
+        const bool korean = std::string(language) == "KO";
+        Ranch s(language, VoicingChosen(language));
+        ASSERT_TRUE(s.RunUntil([] { return Vask::KickStarter::stateHandler()->gameState() == Vask::GameState::Normal; }, 2400));
+        s.RunUntil([] { return false; }, 30);
+
+        // What the reveal names: the hotspots in view, in the order they stand across the screen.
+        std::vector<std::pair<float, std::string>> inView;
+        for (const auto& [object, name] : names) {
+            const Vec2 at = Vask::WorldToScreen(s.world.Find(object)->transform.GetPosition());
+            if (at.x >= 0 && at.y >= 0 && at.x <= Screen::Width() && at.y <= Screen::Height())
+                inView.emplace_back(at.x, korean ? name.second : name.first);
+        }
+        std::sort(inView.begin(), inView.end());
+        ASSERT_GE(inView.size(), 3u);
+        std::string sentence;
+        for (const auto& [x, name] : inView)
+            sentence += (sentence.empty() ? "" : ", ") + name;
+
+        SpeechSynthesizer::Of(s.world).ClearSpoken();
+        Object* finder = s.world.Find("GameShell/HUD/SafePanel/FinderButton");
+        ASSERT_NE(finder, nullptr);
+        const Rect r = finder->GetComponent<UI::RectTransform>()->GetScreenRect();
+        auto script = std::make_shared<InputScript>();
+        ASSERT_TRUE(script->Parse("1 touchdown 0 " + std::to_string(r.x + r.width / 2) + " " + std::to_string(r.y + r.height / 2) + "\n", "finder"));
+        InputSystem::Install(s.world).PlayScript(script);
+        s.RunUntil([] { return false; }, 5);
+        EXPECT_EQ(Texts(s.world), std::vector<std::string>{sentence});
+        for (const SpokenText& t : SpeechSynthesizer::Of(s.world).Spoken())
+            EXPECT_EQ(t.language, korean ? "ko" : "en");
+    }
 }
 
 } // namespace
