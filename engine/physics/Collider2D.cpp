@@ -44,6 +44,24 @@ Rigidbody2D* Collider2D::AttachedRigidbody() const
     return body;
 }
 
+bool Collider2D::HasContactListeners() const
+{
+    // Every contact of every step asks; which components an object has changes only with the structure.
+    const uint64_t version = GetWorld().StructureVersion();
+    if (listenersFor != version) {
+        auto declares = [](const Object& o) {
+            for (const auto& c : o.Components())
+                if (c->Declares(CallsContacts))
+                    return true;
+            return false;
+        };
+        Rigidbody2D* b = AttachedRigidbody();
+        listeners = declares(GetObject()) || (b && declares(b->GetObject()));
+        listenersFor = version;
+    }
+    return listeners;
+}
+
 int Collider2D::Layer() const { return GetObject().layer; }
 
 float Collider2D::Depth() const { return GetObject().transform.GetPosition().z; }

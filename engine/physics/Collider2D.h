@@ -32,6 +32,8 @@ public:
 
     /// The body on this object or its nearest ancestor; null when static.
     Rigidbody2D* AttachedRigidbody() const;
+    /// Whether a component on this object or on its body's object declares a trigger or collision callback.
+    bool HasContactListeners() const;
     /// The physics layer (the object's layer, read at query time).
     int Layer() const;
     /// Enabled, on an active object, not destroyed.
@@ -67,6 +69,8 @@ private:
     bool registered = false;
     mutable Rigidbody2D* body = nullptr;
     mutable uint64_t bodyFor = 0; ///< the world's structure version the body was looked up for
+    mutable bool listeners = true;
+    mutable uint64_t listenersFor = 0; ///< the world's structure version listeners was found for
     mutable Shape2D shape;
     mutable bool shapeDirty = true;
     mutable uint64_t shapeVersion = 0; ///< the transforms' chain version the shape was built for

@@ -808,6 +808,8 @@ void PhysicsWorld2D::DeliverEvents(ContactList& current)
         for (int side = 0; side < 2; ++side) {
             Collider2D* self = side == 0 ? a : b;
             Collider2D* other = side == 0 ? b : a;
+            if (!self->HasContactListeners())
+                continue; // nothing there to hear it, so nothing a callback could change
             if (ev.contact.trigger) {
                 SendToObjects(self, [&](Component& comp) {
                     if (ev.phase == Phase::Enter)

@@ -335,10 +335,22 @@ TEST_F(PhysicsFixture, ContactCallbacksReachComponentsWhoseTypesDeclareThemInABa
     auto* coded = zone->GetObject().AddComponent<InheritedStays>();
     auto* named = dynamic_cast<InheritedStays*>(zone->GetObject().AddComponent("InheritedStays"));
     ASSERT_NE(named, nullptr);
-    Box("Crate", {1, 1, 0});
+    BoxCollider2D* crate = Box("Crate", {1, 1, 0});
     runner.Frames(5); // one step a frame: the first meets the crate, the next four stay
     EXPECT_EQ(coded->stays, 4);
     EXPECT_EQ(named->stays, 4);
+    // The crate had no one listening; one that comes during the contact hears it from the next step.
+    auto* late = crate->GetObject().AddComponent<InheritedStays>();
+    runner.Frames(3);
+    EXPECT_EQ(late->stays, 3);
+    // A box without listeners of its own, on a body that has one: the body's object hears it.
+    Object* carrier = world.CreateObject("Carrier");
+    carrier->AddComponent<Rigidbody2D>()->bodyType = RigidbodyType2D::Kinematic;
+    auto* onBody = carrier->AddComponent<InheritedStays>();
+    Box("Cargo", {-1, -1, 0})->GetObject().SetParent(carrier, true);
+    runner.Frames(3); // enter, then two stays
+    EXPECT_EQ(onBody->stays, 2);
+    EXPECT_EQ(late->stays, 6);
 
     // A dynamic body landing on a floor: its collision callback is heard beside the trigger's.
     Floor();
