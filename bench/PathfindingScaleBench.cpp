@@ -9,6 +9,7 @@
 #include "tests/framework/navigation/RandomRooms.h"
 #include "tools/navmap/NavMap.h"
 
+#include "engine/core/Serialize.h"
 #include "engine/physics/Physics2D.h"
 #include "framework/navigation/NavigationEngine_PolygonCollider.h"
 #include "framework/navigation/NavigationEngine_TriangleMesh.h"
@@ -20,6 +21,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <memory>
 #include <ctime>
 #include <string>
 #include <vector>
@@ -174,6 +176,25 @@ bool SameRoute(const std::vector<Vec3>& a, const std::vector<Vec3>& b)
     return true;
 }
 
+/// Thread CPU time in milliseconds: the machine's other work does not count against a side.
+double CpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
+
+/// The build (holes, vertices, graph or triangulation) of a new engine of the world's kind on its mesh, in
+/// thread CPU time: the world's own engine keeps what it built while the mesh is unchanged.
+double FreshBuildMs(const MapWorld& world)
+{
+    std::unique_ptr<Vask::NavigationEngine> fresh =
+        Engine::TypeRegistry::Instance().CreateAs<Vask::NavigationEngine>(std::string(world.nav->TypeName()));
+    const double t0 = CpuMs();
+    fresh->ResetHoles(world.mesh);
+    return CpuMs() - t0;
+}
+
 void BM_PolygonEngineAgainstTheLiteralAlgorithm(benchmark::State& state)
 {
     const int vertices = static_cast<int>(state.range(0));
@@ -184,8 +205,7 @@ void BM_PolygonEngineAgainstTheLiteralAlgorithm(benchmark::State& state)
     const size_t requests = vertices >= 1024 ? 16 : 48;
     for (auto _ : state) {
         // Exact engine: build, then requests without evasion.
-        auto t0 = Clock::now();
-        room.nav->ResetHoles(room.mesh);
+        const double buildMs = FreshBuildMs(room);
         auto t1 = Clock::now();
         std::vector<std::vector<Vec3>> exact;
         for (size_t i = 0; i < requests; ++i)
@@ -224,7 +244,7 @@ void BM_PolygonEngineAgainstTheLiteralAlgorithm(benchmark::State& state)
             state.counters["literal_build_ms"] = Ms(l0, l1);
             state.counters["literal_request_ms"] = Ms(l1, l2) / static_cast<double>(requests);
             state.counters["request_speedup"] = Ms(l1, l2) / std::max(Ms(t1, t2), 1e-9);
-            state.counters["build_speedup"] = Ms(l0, l1) / std::max(Ms(t0, t1), 1e-9);
+            state.counters["build_speedup"] = Ms(l0, l1) / std::max(buildMs, 1e-9);
             // Routes differ only where sampling let the literal route clip a corner or slip through a gap.
             state.counters["equal_to_literal"] = static_cast<double>(equal) / static_cast<double>(requests);
             state.counters["different_but_clear"] = static_cast<double>(unexplained);
@@ -246,7 +266,7 @@ void BM_PolygonEngineAgainstTheLiteralAlgorithm(benchmark::State& state)
         room.mesh->characterEvasion = Vask::CharacterEvasion::None;
         room.nav->reuseGraphWithEvasion = true;
 
-        state.counters["build_ms"] = Ms(t0, t1);
+        state.counters["build_ms"] = buildMs;
         state.counters["request_ms"] = Ms(t1, t2) / static_cast<double>(requests);
         state.counters["evasion_request_ms"] = Ms(e0, t3) / static_cast<double>(requests);
         state.counters["evasion_over_plain"] = Ms(e0, t3) / std::max(Ms(t1, t2), 1e-9);
@@ -256,14 +276,6 @@ void BM_PolygonEngineAgainstTheLiteralAlgorithm(benchmark::State& state)
     state.counters["vertices"] = plan.vertexCount;
 }
 BENCHMARK(BM_PolygonEngineAgainstTheLiteralAlgorithm)->Arg(64)->Arg(256)->Arg(1024)->Iterations(1)->Unit(benchmark::kMillisecond);
-
-/// Thread CPU time in milliseconds: the machine's other work does not count against a side.
-double CpuMs()
-{
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
-}
 
 /// Plain requests beside requests evading 3 guards on the same room and ends, taken in turns so both sides
 /// see the same machine: evasion_over_plain is the goal's measure (evasion of 3 characters at most twice a
@@ -318,8 +330,7 @@ EngineRun RunEngine(MapWorld& world, size_t requests)
 {
     EngineRun run;
     world.mesh->characterEvasion = Vask::CharacterEvasion::None;
-    const double t0 = CpuMs();
-    world.nav->ResetHoles(world.mesh);
+    run.buildMs = FreshBuildMs(world);
     const double t1 = CpuMs();
     std::vector<std::vector<Vec3>> routes;
     for (size_t i = 0; i < requests; ++i)
@@ -339,7 +350,6 @@ EngineRun RunEngine(MapWorld& world, size_t requests)
         evasion.push_back(world.Route(i));
     const double t3 = CpuMs();
     world.mesh->characterEvasion = Vask::CharacterEvasion::None;
-    run.buildMs = t1 - t0;
     run.requestMs = (t2 - t1) / static_cast<double>(requests);
     run.evasionRequestMs = (t3 - t2e) / static_cast<double>(requests);
     for (size_t i = 0; i < requests; ++i) {

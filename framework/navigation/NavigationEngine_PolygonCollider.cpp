@@ -267,6 +267,7 @@ void NavigationEngine_PolygonCollider::ResetHoles(NavigationMesh* navMesh, bool 
     }
     if (!rebuild)
         return;
+    const bool samePolygons = preparedMesh.Get() == navMesh && allVertexData.size() == polys.size();
     preparedMesh = navMesh;
     PrepareRegion(navMesh);
     FindSeams();
@@ -274,8 +275,38 @@ void NavigationEngine_PolygonCollider::ResetHoles(NavigationMesh* navMesh, bool 
     allCachedGraphs.resize(polys.size());
     for (size_t i = 0; i < polys.size(); ++i) {
         RebuildVertexArray(static_cast<int>(i), polys[i]);
-        RebuildCache(static_cast<int>(i), polys[i]);
+        // A polygon whose points are those its cached graph was built from keeps the graph (a reset as the
+        // scene starts, after the one as it woke, changes nothing).
+        if (samePolygons && CacheCurrent(i, allVertexData[i].size()))
+            KeepCache(static_cast<int>(i));
+        else
+            RebuildCache(static_cast<int>(i), polys[i]);
     }
+}
+
+bool NavigationEngine_PolygonCollider::CacheCurrent(size_t p, size_t meshPoints) const { return CacheHoldsMesh(p, meshPoints); }
+
+void NavigationEngine_PolygonCollider::KeepCache(int i)
+{
+    (void)i;
+    // A kept graph warns as a refreshed one would.
+    WarnAboutEvasion();
+}
+
+bool NavigationEngine_PolygonCollider::CacheHoldsMesh(size_t p, size_t meshPoints) const
+{
+    return p < allCachedGraphs.size() && p < cachedVertexCounts.size() && p < bendGraphs.size() && MeshUnchanged(p, meshPoints) &&
+           cachedVertexCounts[p] == meshPoints &&
+           allCachedGraphs[p].n == static_cast<int>(cachedVertexCounts[p]) + 2 && bendGraphs[p].bend.size() == cachedVertexCounts[p] &&
+           p < allVertexData.size() && bendGraphs[p].prev.size() == allVertexData[p].size();
+}
+
+void NavigationEngine_PolygonCollider::WarnAboutEvasion() const
+{
+    NavigationMesh* mesh = ActiveMesh();
+    if (mesh && mesh->characterEvasion != CharacterEvasion::None)
+        VaskDebug::LogWarning("The NavMesh's 'Character evasion' setting should be set to 'None' for best performance on mobile devices.",
+                              &mesh->GetObject());
 }
 
 void NavigationEngine_PolygonCollider::RebuildVertexArray(int i, Engine::PolygonCollider2D* poly)
@@ -306,6 +337,11 @@ void NavigationEngine_PolygonCollider::RebuildVertexArray(int i, Engine::Polygon
         while (kept < pathCount && kept < cache.ends.size() && cache.paths[kept].first == poly->GetPath(static_cast<int>(kept)))
             ++kept;
     const size_t keptPoints = kept > 0 ? static_cast<size_t>(cache.ends[kept - 1]) : 0;
+    // Points the cached graph was built from that change make it stale.
+    if (meshEdits.size() <= static_cast<size_t>(i))
+        meshEdits.resize(static_cast<size_t>(i) + 1, 0);
+    if (static_cast<size_t>(i) < cachePoints.size() && keptPoints < cachePoints[static_cast<size_t>(i)])
+        ++meshEdits[static_cast<size_t>(i)];
     out.resize(keptPoints);
     g.prev.resize(keptPoints);
     g.next.resize(keptPoints);
@@ -346,11 +382,21 @@ void NavigationEngine_PolygonCollider::CreateCache(int i)
     if (cachedVertexCounts.size() <= static_cast<size_t>(i))
         cachedVertexCounts.resize(static_cast<size_t>(i) + 1, 0);
     cachedVertexCounts[static_cast<size_t>(i)] = nodes.size() - 2;
+    NoteCacheBuilt(static_cast<size_t>(i));
     BuildBendGraph(i);
-    NavigationMesh* mesh = ActiveMesh();
-    if (mesh && mesh->characterEvasion != CharacterEvasion::None)
-        VaskDebug::LogWarning("The NavMesh's 'Character evasion' setting should be set to 'None' for best performance on mobile devices.",
-                              &mesh->GetObject());
+    WarnAboutEvasion();
+}
+
+void NavigationEngine_PolygonCollider::NoteCacheBuilt(size_t i)
+{
+    if (meshEdits.size() <= i)
+        meshEdits.resize(i + 1, 0);
+    if (cacheEdits.size() <= i) {
+        cacheEdits.resize(i + 1, 0);
+        cachePoints.resize(i + 1, 0);
+    }
+    cacheEdits[i] = meshEdits[i];
+    cachePoints[i] = i < allVertexData.size() ? allVertexData[i].size() : 0;
 }
 
 // ---- Graph ----
@@ -399,6 +445,7 @@ const std::vector<float>& NavigationEngine_PolygonCollider::pointsToWeight(const
         if (cachedVertexCounts.size() <= static_cast<size_t>(polyIndex))
             cachedVertexCounts.resize(static_cast<size_t>(polyIndex) + 1, 0);
         cachedVertexCounts[static_cast<size_t>(polyIndex)] = un >= 2 ? un - 2 : 0;
+        NoteCacheBuilt(static_cast<size_t>(polyIndex));
         return allCachedGraphs[static_cast<size_t>(polyIndex)].weights;
     }
     return scratch;
@@ -883,12 +930,8 @@ bool NavigationEngine_PolygonCollider::FindRoute(size_t p, const Vec2& o, const 
     // With the cache, vertices equal to an end stay, so node indices match the cached matrix.
     std::vector<int> vertexOfNode;
     std::vector<Vec2> nodes = AddEndsToList(vertices, o, t, !useCache, &vertexOfNode);
-    auto cacheHoldsMesh = [&] {
-        return p < allCachedGraphs.size() && p < cachedVertexCounts.size() && p < bendGraphs.size() &&
-               allCachedGraphs[p].n == static_cast<int>(cachedVertexCounts[p]) + 2 &&
-               bendGraphs[p].bend.size() == cachedVertexCounts[p] && bendGraphs[p].prev.size() == vertices.size() &&
-               (useCache ? cachedVertexCounts[p] == vertices.size() : cachedVertexCounts[p] <= vertices.size());
-    };
+    // With evasion the first polygon's vertices are the mesh's and then the shapes'.
+    auto cacheHoldsMesh = [&] { return CacheHoldsMesh(p, p == 0 && HasEvasionShapes() ? meshPointsOfFirst : vertices.size()); };
     // A cache that no longer matches the polygon is built again rather than indexed out of range.
     if (useCache && !cacheHoldsMesh())
         CreateCache(static_cast<int>(p));
@@ -922,6 +965,15 @@ void NavigationEngine_PolygonCollider::AddCharHoles(const std::vector<Engine::Po
     if (navPolys.empty())
         return;
     Engine::PolygonCollider2D* first = navPolys[0];
+    meshPointsOfFirst = static_cast<size_t>(first->GetTotalPointCount());
+    // A hole that moved or changed since the cache was built (merged again just now) makes the mesh's cache
+    // anew, before any shape is cut in.
+    RebuildVertexArray(0, first);
+    if (!CacheCurrent(0, meshPointsOfFirst)) {
+        PrepareRegion(navigationMesh);
+        FindSeams();
+        RebuildCache(0, first);
+    }
     Vec3 scale = navigationMesh->GetObject().transform.GetLossyScale();
     StateHandler* state = KickStarter::stateHandler();
     if (scale.x != 1 || scale.y != 1 || scale.z != 1) {

@@ -93,6 +93,17 @@ public:
 protected:
     /// Prepares polygon i for route searches once its vertices are rebuilt: its visibility graph here.
     virtual void RebuildCache(int i, Engine::PolygonCollider2D* poly);
+    /// Whether what RebuildCache made for polygon i still holds its mesh of `meshPoints` points.
+    virtual bool CacheCurrent(size_t i, size_t meshPoints) const;
+    /// Called instead of RebuildCache for a polygon whose cache still holds its mesh.
+    virtual void KeepCache(int i);
+    /// Notes that polygon i's cache now holds its current mesh.
+    void NoteCacheBuilt(size_t i);
+    /// Whether polygon i's mesh is the `meshPoints` points its cache was built from.
+    bool MeshUnchanged(size_t i, size_t meshPoints) const
+    {
+        return i < meshEdits.size() && i < cacheEdits.size() && meshEdits[i] == cacheEdits[i] && cachePoints[i] == meshPoints;
+    }
     /// Whether the last request cut evasion shapes into the first polygon.
     bool HasEvasionShapes() const { return !evasionBounds.empty(); }
     /// The route over polygon p from the snapped origin o to the snapped target t (o first, t last), with the
@@ -137,6 +148,9 @@ private:
     bool ChangedByEvasion(int p, const Engine::Vec2& at) const;
     /// Whether segment ab misses the (padded) bounds of every evasion shape.
     bool MissesEvasionShapes(const Engine::Vec2& a, const Engine::Vec2& b) const;
+    /// Whether polygon p's cached graph and bend graph are those of its current mesh of `meshPoints` points.
+    bool CacheHoldsMesh(size_t p, size_t meshPoints) const;
+    void WarnAboutEvasion() const;
     int NavLayerMask() const;
     void UpdateSearchRadius(const NavigationMesh* mesh);
 
@@ -168,6 +182,12 @@ private:
     std::vector<WorldPaths> worldPaths;
     /// Per polygon: how many of its vertices the cached graph holds (the mesh without evasion shapes).
     std::vector<size_t> cachedVertexCounts;
+    /// Per polygon: how often the points its cache was built from changed, how often they had when it was
+    /// built, and how many there were.
+    std::vector<uint64_t> meshEdits, cacheEdits;
+    std::vector<size_t> cachePoints;
+    /// The first polygon's points before the evasion shapes of the last request.
+    size_t meshPointsOfFirst = 0;
     /// Bounds of the evasion shapes cut by the last request (world space); empty when none are cut.
     std::vector<Engine::Rect> evasionBounds;
     /// The mesh whose vertices and graphs are held; another active mesh is prepared before its first route.

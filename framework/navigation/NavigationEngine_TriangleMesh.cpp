@@ -62,6 +62,7 @@ void NavigationEngine_TriangleMesh::RebuildCache(int i, Engine::PolygonCollider2
     }
     const Engine::Shape2D& shape = poly->WorldShape();
     meshes[static_cast<size_t>(i)].Build(shape.paths);
+    NoteCacheBuilt(static_cast<size_t>(i));
     if (i == 0)
         evadedFromMesh = false;
     meshCells[static_cast<size_t>(i)].Build(meshes[static_cast<size_t>(i)]);
@@ -70,6 +71,11 @@ void NavigationEngine_TriangleMesh::RebuildCache(int i, Engine::PolygonCollider2
     const double extent = std::max(b.width, b.height);
     // A millionth of the map's size, as for the polygon engine's line tests.
     tolerance = extent > 0 && std::isfinite(extent) ? extent * 1e-6 : Engine::kEdgeTolerance;
+}
+
+bool NavigationEngine_TriangleMesh::CacheCurrent(size_t i, size_t meshPoints) const
+{
+    return i < meshes.size() && !meshes[i].triangles.empty() && MeshUnchanged(i, meshPoints);
 }
 
 bool NavigationEngine_TriangleMesh::FindRoute(size_t p, const Engine::Vec2& o, const Engine::Vec2& t, bool useCache, std::vector<Engine::Vec2>& route)

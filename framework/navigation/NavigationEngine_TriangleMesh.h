@@ -25,6 +25,8 @@ public:
 
 protected:
     void RebuildCache(int i, Engine::PolygonCollider2D* poly) override;
+    bool CacheCurrent(size_t i, size_t meshPoints) const override;
+    void KeepCache(int i) override { (void)i; }
     bool FindRoute(size_t p, const Engine::Vec2& o, const Engine::Vec2& t, bool useCache, std::vector<Engine::Vec2>& route) override;
 
 private:

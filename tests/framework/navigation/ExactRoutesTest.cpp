@@ -265,6 +265,33 @@ TEST_F(ExactRoutes, EvasionShapesThatOverlapSitOnAVertexOrCrossTheOutlineGiveThe
     EXPECT_GT(changed, 10);
 }
 
+TEST_F(ExactRoutes, PillarsMovedBetweenEvasionRequestsAreEvadedAsByAFullRebuild)
+{
+    // Each evasion request merges the holes again from where their objects stand, so a pillar moved without a
+    // hole reset is in its new place at once, as in the whole graph built for the request.
+    NavTest::RandomRoom room = NavTest::MakeRandomRoom(8, 64);
+    Load(room.meshCollider, R"("characterEvasion": 2, )" + room.holeList, room.holeObjects);
+    const PlainArea area(*Mesh().PolygonColliders()[0]);
+    Load(room.meshCollider, R"("characterEvasion": 2, )" + room.holeList, room.holeObjects + Guards(area, room.innerRadius, 3));
+    std::vector<Engine::Object*> pillars;
+    for (Engine::Object* o : w.world->AllObjects())
+        if (o->name == "Pillar")
+            pillars.push_back(o);
+    ASSERT_EQ(pillars.size(), 4u);
+    int moved = 0;
+    for (int request = 0; request < 24; ++request) {
+        const Vec2 a = PointOnArea(area, room.innerRadius), b = PointOnArea(area, room.innerRadius);
+        const std::vector<Vec3> before = Route({a.x, a.y, 0}, {b.x, b.y, 0});
+        // Every third request the pillars shift by up to 6 units each way.
+        if (request % 3 == 0)
+            for (Engine::Object* pillar : pillars)
+                pillar->transform.SetPosition(pillar->transform.GetPosition() + Vec3(rng.Range(-6.0f, 6.0f), rng.Range(-6.0f, 6.0f), 0));
+        EvadedAsByAFullRebuild(a, b, request);
+        moved += Route({a.x, a.y, 0}, {b.x, b.y, 0}) != before ? 1 : 0;
+    }
+    EXPECT_GT(moved, 0);
+}
+
 TEST_F(ExactRoutes, SwitchingEvasionOffDropsTheLastCharactersHole)
 {
     Load(NavTest::Polygon(NavTest::kSquare),
