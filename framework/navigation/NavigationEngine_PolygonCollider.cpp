@@ -465,10 +465,13 @@ double Side(const Vec2& o, const Vec2& a, const Vec2& b)
 /// other two): a snapped end on an edge, say, lies on it though its float point is a hair to one side.
 double SideOf(const Vec2& o, const Vec2& a, const Vec2& b, float tolerance)
 {
-    const double side = Side(o, a, b);
-    const double oa = (double(a.x) - o.x) * (double(a.x) - o.x) + (double(a.y) - o.y) * (double(a.y) - o.y);
-    const double ab = (double(b.x) - a.x) * (double(b.x) - a.x) + (double(b.y) - a.y) * (double(b.y) - a.y);
-    return side * side <= double(tolerance) * double(tolerance) * std::max(oa, ab) ? 0.0 : side;
+    const double oax = double(a.x) - o.x, oay = double(a.y) - o.y, abx = double(b.x) - a.x, aby = double(b.y) - a.y;
+    const double side = oax * (aby + oay) - oay * (abx + oax);
+    // The lengths' sum of coordinate steps bounds both lengths, so most points are clear of the line at once.
+    const double tol = tolerance;
+    if (std::fabs(side) > tol * (std::fabs(oax) + std::fabs(oay) + std::fabs(abx) + std::fabs(aby)))
+        return side;
+    return side * side <= tol * tol * std::max(oax * oax + oay * oay, abx * abx + aby * aby) ? 0.0 : side;
 }
 
 /// Whether the line from `from` through `at` leaves both of at's path neighbours on one side (or on it).
@@ -695,7 +698,13 @@ std::vector<int> NavigationEngine_PolygonCollider::SearchRoute(const std::vector
     // A link not in the cache: only one tangent at both ends can be on a shortest route, and that cheap test
     // goes before its length.
     auto offerSight = [&](int u, int k, int order) {
-        if (visited[static_cast<size_t>(k)] || !tangent(u, k) || !taut(u, nodes[static_cast<size_t>(k)]))
+        if (visited[static_cast<size_t>(k)])
+            return;
+        // The link is at least as long as the two ends' distances to the target differ: a cheap first bound.
+        const float toK = toTarget[static_cast<size_t>(k)];
+        if (D[static_cast<size_t>(u)] + std::fabs(toTarget[static_cast<size_t>(u)] - toK) + toK > D[1] * (1 + 1e-5f))
+            return;
+        if (!tangent(u, k) || !taut(u, nodes[static_cast<size_t>(k)]))
             return;
         offer(u, k, Distance(nodes[static_cast<size_t>(u)], nodes[static_cast<size_t>(k)]), true, order);
     };
