@@ -7,7 +7,9 @@
 #include "engine/input/Input.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "framework/camera/MainCamera.h"
 #include "framework/core/KickStarter.h"
 #include "framework/core/StateHandler.h"
 #include "game/shell/CustomGameController.h"
@@ -55,6 +57,11 @@ void InGameUI::ShowSettingsSprite(const std::shared_ptr<Engine::Sprite>& sprite)
 
 void InGameUI::Update()
 {
+    // The HUD shows in the picture, between the bars of a forced aspect ratio, as the menus do.
+    if (auto* canvas = GetObject().GetComponent<Engine::UI::Canvas>()) {
+        const Vask::MainCamera* camera = Vask::KickStarter::mainCamera();
+        canvas->screenArea = camera ? camera->InterfaceArea() : Engine::Rect{0, 0, 1, 1};
+    }
     // The input map's reveal key works the finder as holding its button does.
     if (Engine::Input::GetButtonDown(kRevealButton))
         FinderButtonDown();

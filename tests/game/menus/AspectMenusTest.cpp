@@ -1,5 +1,5 @@
 // A game whose settings force a 16:9 picture, played on a 4:3 tablet: black bars above and below, and the
-// framework's menus (the bag's drawer, the pause screen) laid out between them, where taps reach them.
+// framework's menus (the bag's drawer, the pause screen) and the HUD laid out between them, where taps reach them.
 #include "../minigames/MinigameSession.h"
 
 #include "engine/core/Resources.h"
@@ -100,6 +100,14 @@ TEST(AspectMenus, WithAForcedPictureTheMenusLieBetweenTheBarsAndTakeTapsThere)
     ASSERT_NE(camera, nullptr);
     ASSERT_EQ(camera->borderOrientation, 0);
     ASSERT_NEAR(camera->borderWidth, 0.125f, 1e-5f);
+
+    // The HUD's buttons, though the HUD is no menu.
+    for (const char* button : {"SettingsButton", "FinderButton"}) {
+        Object* o = s.world.Find(button);
+        ASSERT_NE(o, nullptr) << button;
+        const Rect r = o->GetComponent<UI::RectTransform>()->GetScreenRect();
+        EXPECT_TRUE(Inside(r, kPicture)) << button << " at " << r.x << "," << r.y << " " << r.width << "x" << r.height;
+    }
 
     // The bag and its drawer.
     EXPECT_GT(ExpectBetweenTheBars(s.world, "Inventory"), 0);
