@@ -180,14 +180,17 @@ std::shared_ptr<Asset> Resources::LoadAsset(std::string_view name, bool warnIfMi
         return nullptr;
     }
     const Entry& e = it->second;
-    auto bytes = ReadEntry(e);
-    if (!bytes) {
+    std::string label = e.inMemory ? std::string(name) + e.extension : e.relativePath;
+    std::shared_ptr<Asset> asset;
+    auto fileLoader = e.inMemory ? fileLoaders.end() : fileLoaders.find(e.extension);
+    std::optional<std::string> bytes;
+    if (fileLoader == fileLoaders.end() && !(bytes = ReadEntry(e))) {
         Log::Warning("Resource \"" + std::string(name) + "\" could not be read");
         return nullptr;
     }
-    std::string label = e.inMemory ? std::string(name) + e.extension : e.relativePath;
-    std::shared_ptr<Asset> asset;
-    if (e.extension == ".asset.json") {
+    if (fileLoader != fileLoaders.end()) {
+        asset = fileLoader->second(std::string(name), e.path, label);
+    } else if (e.extension == ".asset.json") {
         asset = LoadTypedAsset(std::string(name), *bytes, label);
     } else if (e.extension == ".template.json") {
         auto t = std::make_shared<ObjectTemplate>();
@@ -253,6 +256,13 @@ std::shared_ptr<Asset> Resources::FindByAssetID(int64_t id) const
     return nullptr;
 }
 
+void Resources::ForEachLoaded(const std::function<void(const std::shared_ptr<Asset>&)>& visit) const
+{
+    for (const auto& [_, a] : cache)
+        if (a)
+            visit(a);
+}
+
 std::vector<std::string> Resources::Names(std::string_view prefix) const
 {
     std::vector<std::string> out;
@@ -272,6 +282,8 @@ std::string Resources::RelativePath(std::string_view name) const
 }
 
 void Resources::RegisterLoader(const std::string& extension, Loader loader) { loaders[extension] = std::move(loader); }
+
+void Resources::RegisterFileLoader(const std::string& extension, FileLoader loader) { fileLoaders[extension] = std::move(loader); }
 
 void Resources::AddFile(std::string name, std::string extension, std::string bytes)
 {

@@ -20,6 +20,9 @@ public:
     /// Turns a file's bytes into an asset; null when the bytes are unusable (the loader reports why).
     using Loader = std::function<std::shared_ptr<Asset>(const std::string& name, const std::string& bytes, const std::string& label)>;
 
+    /// Opens a file itself (mapping it, say) instead of taking its bytes; null when unusable (it reports why).
+    using FileLoader = std::function<std::shared_ptr<Asset>(const std::string& name, const std::string& path, const std::string& label)>;
+
     Resources();
     /// Indexes <root>/resources/** (resource names, relative, without extension) and <root>/scenes/*.scene.json,
     /// and reads <root>/project.json when present. False when the folder does not exist.
@@ -40,6 +43,8 @@ public:
         return std::dynamic_pointer_cast<T>(LoadAsset(name, warnIfMissing));
     }
     std::shared_ptr<ObjectTemplate> LoadTemplate(std::string_view name, bool warnIfMissing = true);
+    /// Calls `visit` for every asset loaded so far (the cache), in name order.
+    void ForEachLoaded(const std::function<void(const std::shared_ptr<Asset>&)>& visit) const;
     /// Finds a loaded asset by its ID.
     std::shared_ptr<Asset> FindByAssetID(int64_t assetID) const;
     /// Every indexed resource name below a folder prefix ("" for all), sorted.
@@ -49,6 +54,8 @@ public:
 
     /// Loaders by file extension (".png", ".wav", ...); later registrations replace earlier ones.
     void RegisterLoader(const std::string& extension, Loader loader);
+    /// For files on disk of that extension, used instead of the bytes loader (in-memory files still take that).
+    void RegisterFileLoader(const std::string& extension, FileLoader loader);
     /// Adds an in-memory resource file (tests, generated content).
     void AddFile(std::string name, std::string extension, std::string bytes);
     /// Adds a ready asset under a name.
@@ -80,6 +87,7 @@ private:
     std::map<std::string, bool, std::less<>> sceneInMemory;
     std::map<std::string, std::shared_ptr<Asset>, std::less<>> cache;
     std::map<std::string, Loader> loaders;
+    std::map<std::string, FileLoader> fileLoaders;
     std::string projectText;
 };
 

@@ -1,6 +1,7 @@
 #include "engine/platform/SdlFrameTarget.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Resources.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
 
@@ -54,6 +55,9 @@ void SdlFrameTarget::BeginFrame()
     ++frameIndex;
     for (auto it = textures.begin(); it != textures.end();) {
         if (it->second.owner.expired() || frameIndex - it->second.lastDrawn > kIdleFrames) {
+            // Pixels a capture decoded since the last draw keep counting from that draw.
+            if (!it->second.owner.expired())
+                undrawn[it->first] = Undrawn{it->second.owner, it->second.lastDrawn};
             SDL_DestroyTexture(it->second.texture);
             it = textures.erase(it);
         } else {
@@ -61,6 +65,34 @@ void SdlFrameTarget::BeginFrame()
         }
     }
     ResetClip();
+}
+
+void SdlFrameTarget::ReleaseUndrawnPixels(const Resources& resources)
+{
+    if (frameIndex % kSweepFrames != 0)
+        return;
+    std::erase_if(undrawn, [](const auto& entry) { return entry.second.owner.expired(); });
+    resources.ForEachLoaded([&](const std::shared_ptr<Asset>& asset) {
+        const auto* texture = dynamic_cast<const Texture*>(asset.get());
+        if (!texture || !texture->CanReleasePixels() || !texture->HoldsPixels())
+            return;
+        int since = frameIndex;
+        if (auto up = textures.find(texture); up != textures.end()) {
+            since = up->second.lastDrawn;
+        } else {
+            auto [it, added] = undrawn.try_emplace(texture, Undrawn{asset, frameIndex});
+            // Another texture made at a freed one's address starts its own wait.
+            if (!added && it->second.owner.lock() != asset)
+                it->second = Undrawn{asset, frameIndex};
+            since = it->second.since;
+        }
+        if (frameIndex - since < kIdleFrames)
+            return;
+        texture->ReleasePixels();
+        // Decoded again later (a capture), it waits afresh.
+        if (!texture->HoldsPixels())
+            undrawn.erase(texture);
+    });
 }
 
 void SdlFrameTarget::SetClip(const PixelRect& c)
@@ -114,6 +146,7 @@ SDL_Texture* SdlFrameTarget::TextureFor(const RasterQuad& q, bool& temporary)
     // capture may have brought them back since).
     if (q.texture && &q.texture->DrawSource() == q.source) {
         auto it = textures.find(q.texture);
+        undrawn.erase(q.texture);
         if (it != textures.end() && !it->second.owner.expired() && it->second.width == q.source->Width() &&
             it->second.height == q.source->Height()) {
             it->second.lastDrawn = frameIndex;

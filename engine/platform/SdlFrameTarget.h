@@ -20,6 +20,7 @@ namespace Engine {
 
 class Asset;
 class Renderer;
+class Resources;
 class Texture;
 
 class SdlFrameTarget : public RasterTarget {
@@ -35,6 +36,11 @@ public:
     /// `kIdleFrames` frames.
     void BeginFrame();
     static constexpr int kIdleFrames = 300;
+    /// Frees the decoded pixels of the loaded textures that can decode them again and that this window has
+    /// not drawn for `kIdleFrames` frames (art loaded with a scene but not shown yet, or shown and left behind
+    /// after a capture decoded it). Looks every `kSweepFrames` frames; call it once a frame.
+    void ReleaseUndrawnPixels(const Resources& resources);
+    static constexpr int kSweepFrames = 30;
 
     void SetClip(const PixelRect& clip) override;
     void ResetClip() override;
@@ -88,6 +94,12 @@ private:
     PixelRect clip;
     int frameIndex = 0;
     std::unordered_map<const Texture*, Uploaded> textures;
+    /// Textures holding decoded pixels that are not uploaded: since which frame the window has seen them so.
+    struct Undrawn {
+        std::weak_ptr<const Asset> owner;
+        int since = 0;
+    };
+    std::unordered_map<const Texture*, Undrawn> undrawn;
     SDL_Texture* atlas = nullptr;
     int atlasWidth = 0, atlasHeight = 0;
     /// The atlas's coverage, kept on the CPU (a byte a pixel) to fill a larger atlas when it grows.

@@ -10,6 +10,16 @@
 #include <fstream>
 #include <sstream>
 
+#if defined(__unix__) || defined(__APPLE__)
+#define STORYLOOM_CAN_MAP_FILES 1
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#else
+#define STORYLOOM_CAN_MAP_FILES 0
+#endif
+
 namespace Engine {
 
 namespace {
@@ -20,25 +30,28 @@ bool EnsureTtf()
     return ready;
 }
 
-std::shared_ptr<Font> ReadFontFile(const std::string& path, std::string* error)
+/// The file's bytes mapped read-only, as FreeType itself opens font files: pages come from the file as
+/// glyphs need them and are shared with every other process using the font. Null when it cannot be mapped.
+const char* MapFile(const std::string& path, size_t& size)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        if (error)
-            *error = "cannot open \"" + path + "\"";
+#if STORYLOOM_CAN_MAP_FILES
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
         return nullptr;
-    }
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    auto font = std::make_shared<Font>();
-    font->bytes = buffer.str();
-    font->sourcePath = path;
-    if (font->bytes.empty()) {
-        if (error)
-            *error = "\"" + path + "\" is empty";
+    struct stat st {};
+    void* at = MAP_FAILED;
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0)
+        at = ::mmap(nullptr, static_cast<size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+    ::close(fd);
+    if (at == MAP_FAILED)
         return nullptr;
-    }
-    return font;
+    size = static_cast<size_t>(st.st_size);
+    return static_cast<const char*>(at);
+#else
+    (void)path;
+    (void)size;
+    return nullptr;
+#endif
 }
 
 std::string BaseName(const std::string& path)
@@ -51,11 +64,49 @@ std::string BaseName(const std::string& path)
 
 } // namespace
 
+Font::~Font()
+{
+    Unmap();
+}
+
+void Font::Unmap()
+{
+#if STORYLOOM_CAN_MAP_FILES
+    if (mapped)
+        ::munmap(const_cast<char*>(mapped), mappedSize);
+#endif
+    mapped = nullptr;
+    mappedSize = 0;
+}
+
+void Font::SetBytes(std::string bytes)
+{
+    Unmap();
+    held = std::move(bytes);
+}
+
 std::shared_ptr<Font> Font::LoadFile(const std::string& path, std::string* error)
 {
-    auto font = ReadFontFile(path, error);
-    if (font)
-        font->name = BaseName(path);
+    auto font = std::make_shared<Font>();
+    font->sourcePath = path;
+    font->name = BaseName(path);
+    font->mapped = MapFile(path, font->mappedSize);
+    if (!font->mapped) {
+        std::ifstream in(path, std::ios::binary);
+        if (!in) {
+            if (error)
+                *error = "cannot open \"" + path + "\"";
+            return nullptr;
+        }
+        std::ostringstream buffer;
+        buffer << in.rdbuf();
+        font->held = buffer.str();
+    }
+    if (font->Bytes().empty()) {
+        if (error)
+            *error = "\"" + path + "\" is empty";
+        return nullptr;
+    }
     return font;
 }
 
@@ -136,7 +187,7 @@ std::shared_ptr<Font> FontLibrary::DefaultFont()
 
 FontLibrary::Face* FontLibrary::GetFace(const Font* font, int pixelSize, FontStyle style)
 {
-    if (!font || font->bytes.empty() || !EnsureTtf())
+    if (!font || font->Bytes().empty() || !EnsureTtf())
         return nullptr;
     pixelSize = std::clamp(pixelSize, 1, 512);
     auto key = std::make_tuple(font, pixelSize, static_cast<int>(style));
@@ -146,8 +197,8 @@ FontLibrary::Face* FontLibrary::GetFace(const Font* font, int pixelSize, FontSty
     auto face = std::make_unique<Face>();
     face->keepAlive = std::const_pointer_cast<Font>(std::static_pointer_cast<const Font>(font->weak_from_this().lock()));
     if (!face->keepAlive)
-        face->ownBytes = font->bytes;
-    const std::string& data = face->keepAlive ? face->keepAlive->bytes : face->ownBytes;
+        face->ownBytes = font->Bytes();
+    const std::string_view data = face->keepAlive ? face->keepAlive->Bytes() : std::string_view(face->ownBytes);
     SDL_RWops* rw = SDL_RWFromConstMem(data.data(), static_cast<int>(data.size()));
     face->ttf = rw ? TTF_OpenFontRW(rw, 1, pixelSize) : nullptr;
     if (!face->ttf) {

@@ -16,15 +16,32 @@ namespace Engine {
 
 class Resources;
 
-/// A TrueType or OpenType font file held in memory.
+/// A TrueType or OpenType font file. Read from a file, it is mapped into memory rather than copied, so only
+/// the parts glyph rendering touches take memory (a Hangul face is mostly glyphs a text never shows).
 class Font : public Asset {
     ENGINE_TYPE(Font)
 public:
-    std::string bytes;
-    /// File it came from ("" for resources).
+    Font() = default;
+    ~Font() override;
+    Font(const Font&) = delete;
+    Font& operator=(const Font&) = delete;
+
+    /// The font file's bytes, valid while the font lives.
+    std::string_view Bytes() const { return mapped ? std::string_view(mapped, mappedSize) : std::string_view(held); }
+    /// Holds these bytes (a font made in memory).
+    void SetBytes(std::string bytes);
+    /// Whether the bytes are the file's mapping (instrumentation).
+    bool IsMapped() const { return mapped != nullptr; }
+    /// File it came from ("" for fonts made in memory).
     std::string sourcePath;
-    /// Reads a font file; null with `error` set on failure.
+    /// Opens a font file (mapped where the platform can, else read); null with `error` set on failure.
     static std::shared_ptr<Font> LoadFile(const std::string& path, std::string* error = nullptr);
+
+private:
+    void Unmap();
+    std::string held;
+    const char* mapped = nullptr;
+    size_t mappedSize = 0;
 };
 
 /// One rendered glyph. The mask spans the face's full line height, its top at the line's ascent.

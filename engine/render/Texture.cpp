@@ -185,11 +185,24 @@ void RegisterRenderResources(Resources& resources)
         }
         auto font = std::make_shared<Font>();
         font->name = name;
-        font->bytes = bytes;
+        font->SetBytes(bytes);
         return font;
     };
-    resources.RegisterLoader(".ttf", fontLoader);
-    resources.RegisterLoader(".otf", fontLoader);
+    // A font file on disk is mapped, not copied: only the glyphs drawn take memory.
+    auto fontFileLoader = [](const std::string& name, const std::string& path, const std::string& label) -> std::shared_ptr<Asset> {
+        std::string error;
+        auto font = Font::LoadFile(path, &error);
+        if (!font) {
+            Log::Warning("Cannot load font " + label + ": " + error);
+            return nullptr;
+        }
+        font->name = name;
+        return font;
+    };
+    for (const char* extension : {".ttf", ".otf"}) {
+        resources.RegisterLoader(extension, fontLoader);
+        resources.RegisterFileLoader(extension, fontFileLoader);
+    }
 }
 
 } // namespace Engine

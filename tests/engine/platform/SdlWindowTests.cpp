@@ -3,6 +3,7 @@
 #include "engine/platform/SdlApp.h"
 #include "engine/platform/SdlFrameTarget.h"
 #include "engine/core/Log.h"
+#include "engine/core/Resources.h"
 #include "engine/core/Text.h"
 #include "engine/render/Bitmap.h"
 #include "engine/render/Cursor.h"
@@ -44,6 +45,28 @@ protected:
         settings.audio = false;
         settings.vsync = false;
         return settings;
+    }
+    /// Frames stepped by the world and shown by the window, as its loop does.
+    void ShowFrames(SdlApp& app, int n)
+    {
+        for (int i = 0; i < n; ++i) {
+            runner.Frames(1);
+            app.PresentFrame();
+        }
+    }
+    /// A one-colour picture as PNG bytes, so the texture read from them can let its pixels go.
+    static std::string SolidPng(int width, int height, Rgba8 colour)
+    {
+        std::string png, error;
+        EXPECT_TRUE(Bitmap(width, height, colour).EncodePng(png, &error)) << error;
+        return png;
+    }
+    /// What the window shows at a point (origin top-left).
+    static Rgba8 ShownAt(const SdlApp& app, int x, int y)
+    {
+        Bitmap shown;
+        EXPECT_TRUE(app.ReadWindowPixels(shown));
+        return shown.Width() > x && shown.Height() > y ? shown.At(x, y) : Rgba8{};
     }
     PrivateXvfb xvfb{"1280x1024x24"};
     HeadlessRunner runner;
@@ -167,42 +190,74 @@ TEST_F(SdlWindow, ArtLeftUndrawnLetsItsUploadGoAndShowsAgainWhenDrawn)
     Screen(200, 100, Color{0, 0, 0, 1});
     // A picture read from PNG bytes, so its CPU pixels go once it is uploaded: drawn again after its upload
     // went, it has to decode and upload again.
-    Bitmap picture(40, 40, Rgba8{255, 128, 0, 255});
-    std::string png, error;
-    ASSERT_TRUE(picture.EncodePng(png, &error)) << error;
-    const std::shared_ptr<Texture> art = Texture::FromBytes(png, "art/orange", &error);
+    std::string error;
+    const std::shared_ptr<Texture> art = Texture::FromBytes(SolidPng(40, 40, Rgba8{255, 128, 0, 255}), "art/orange", &error);
     ASSERT_TRUE(art) << error;
     Object* sprite = world.CreateObject("Orange");
     sprite->AddComponent<SpriteRenderer>()->sprite = Sprite::Create(art, Rect{0, 0, 40, 40}, {0.5f, 0.5f}, 10);
 
     SdlApp app(Quiet(200, 100));
     ASSERT_TRUE(app.Open(world, &error)) << error;
-    auto frames = [&](int n) {
-        for (int i = 0; i < n; ++i) {
-            runner.Frames(1);
-            app.PresentFrame();
-        }
-    };
-    auto centre = [&] {
-        Bitmap shown;
-        EXPECT_TRUE(app.ReadWindowPixels(shown));
-        return shown.At(100, 50);
-    };
-    frames(2);
-    EXPECT_EQ(centre(), (Rgba8{255, 128, 0, 255}));
+    ShowFrames(app, 2);
+    EXPECT_EQ(ShownAt(app, 100, 50), (Rgba8{255, 128, 0, 255}));
     EXPECT_FALSE(art->HoldsPixels());
     EXPECT_EQ(app.FrameTarget()->TextureCount(), 1u);
     sprite->SetActive(false);
-    frames(SdlFrameTarget::kIdleFrames - 1);
+    ShowFrames(app, SdlFrameTarget::kIdleFrames - 1);
     EXPECT_EQ(app.FrameTarget()->TextureCount(), 1u) << "kept while it may come back soon";
-    frames(3);
+    ShowFrames(app, 3);
     EXPECT_EQ(app.FrameTarget()->TextureCount(), 0u);
-    EXPECT_EQ(centre(), (Rgba8{0, 0, 0, 255}));
+    EXPECT_EQ(ShownAt(app, 100, 50), (Rgba8{0, 0, 0, 255}));
     sprite->SetActive(true);
-    frames(1);
-    EXPECT_EQ(centre(), (Rgba8{255, 128, 0, 255})) << "decoded and uploaded again";
+    ShowFrames(app, 1);
+    EXPECT_EQ(ShownAt(app, 100, 50), (Rgba8{255, 128, 0, 255})) << "decoded and uploaded again";
     EXPECT_EQ(app.FrameTarget()->TextureCount(), 1u);
     EXPECT_FALSE(art->HoldsPixels());
+    app.Close();
+}
+
+TEST_F(SdlWindow, LoadedArtTheWindowDoesNotDrawFreesItsPixelsAfterTheIdleFramesAndStillShowsAndCaptures)
+{
+    Renderer& renderer = Screen(200, 100, Color{0, 0, 0, 1});
+    // Loaded with the scene but shown only later (a panel, a book): nothing needs its pixels meanwhile.
+    Resources& resources = world.GetResources();
+    resources.AddFile("art/panel", ".png", SolidPng(40, 40, Rgba8{255, 128, 0, 255}));
+    resources.AddFile("art/probed", ".png", SolidPng(8, 8, Rgba8{0, 0, 255, 255}));
+    const std::shared_ptr<Texture> panel = resources.Load<Texture>("art/panel");
+    const std::shared_ptr<Texture> probed = resources.Load<Texture>("art/probed");
+    ASSERT_TRUE(panel && probed);
+    EXPECT_EQ(probed->GetPixel(1, 1), (Color{0, 0, 1, 1})) << "read pixel by pixel: its pixels stay";
+    Object* sprite = world.CreateObject("Panel");
+    sprite->AddComponent<SpriteRenderer>()->sprite = Sprite::Create(panel, Rect{0, 0, 40, 40}, {0.5f, 0.5f}, 10);
+    sprite->SetActive(false);
+
+    SdlApp app(Quiet(200, 100));
+    std::string error;
+    ASSERT_TRUE(app.Open(world, &error)) << error;
+    ShowFrames(app, SdlFrameTarget::kIdleFrames - 1);
+    EXPECT_TRUE(panel->HoldsPixels()) << "not yet left undrawn for the idle frames";
+    ShowFrames(app, 2 * SdlFrameTarget::kSweepFrames + 1);
+    EXPECT_FALSE(panel->HoldsPixels());
+    EXPECT_EQ(panel->Width(), 40) << "its size stays";
+    EXPECT_TRUE(probed->HoldsPixels());
+
+    // Shown at last, it decodes and uploads, and a capture (drawn in software) sees it too.
+    sprite->SetActive(true);
+    ShowFrames(app, 1);
+    EXPECT_EQ(ShownAt(app, 100, 50), (Rgba8{255, 128, 0, 255}));
+    const std::shared_ptr<Texture> capture = renderer.CaptureScreen();
+    ASSERT_TRUE(capture);
+    EXPECT_EQ(capture->GetImage().At(100, 50), (Rgba8{255, 128, 0, 255}));
+    EXPECT_EQ(capture->GetImage().At(10, 10), (Rgba8{0, 0, 0, 255}));
+
+    // The capture brought its pixels back; hidden again, they go once more after the idle frames.
+    ASSERT_TRUE(panel->HoldsPixels());
+    sprite->SetActive(false);
+    ShowFrames(app, SdlFrameTarget::kIdleFrames + SdlFrameTarget::kSweepFrames + 1);
+    EXPECT_FALSE(panel->HoldsPixels());
+    sprite->SetActive(true);
+    ShowFrames(app, 1);
+    EXPECT_EQ(ShownAt(app, 100, 50), (Rgba8{255, 128, 0, 255}));
     app.Close();
 }
 

@@ -1,4 +1,5 @@
 #include "engine/core/Log.h"
+#include "engine/core/Resources.h"
 #include "engine/core/Text.h"
 #include "engine/render/Font.h"
 #include "engine/render/Gui.h"
@@ -6,6 +7,12 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/TextLayout.h"
 #include "tests/engine/render/RenderFixture.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <tuple>
+#include <unistd.h>
 
 using namespace Engine;
 using namespace RenderTest;
@@ -325,4 +332,62 @@ TEST_F(RenderText, SizeTagsGrowWithTheTextScaleAndTheGuiMatrix)
     EXPECT_NEAR(drawn.sizeTagScale, drawn.fontSize / 12.0f, 1e-4f);
     EXPECT_TRUE(Gui::Fits("ab <size=30>H</size>", drawn, box));
     renderer->GetGuiPass().textScale = 1.0f;
+}
+
+TEST_F(RenderText, AFontFileMappedFromDiskRendersExactlyAsItsBytesHeldInMemory)
+{
+    namespace stdfs = std::filesystem;
+    const stdfs::path root = stdfs::path(::testing::TempDir()) / ("font-map-" + std::to_string(::getpid()));
+    stdfs::create_directories(root / "resources/fonts");
+    const stdfs::path demoFont = stdfs::path(STORYLOOM_SOURCE_DIR) / "content/demo/resources/fonts/NanumGothic.ttf";
+    stdfs::copy_file(demoFont, root / "resources/fonts/Face.ttf", stdfs::copy_options::overwrite_existing);
+    std::ofstream(root / "resources/fonts/Empty.ttf").close();
+    std::ifstream in(demoFont, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_GT(bytes.size(), 1000000u);
+
+    Resources onDisk;
+    RegisterRenderResources(onDisk);
+    ASSERT_TRUE(onDisk.Mount(root.string()));
+    Resources inMemory;
+    RegisterRenderResources(inMemory);
+    inMemory.AddFile("fonts/Face", ".ttf", bytes);
+    const std::shared_ptr<Font> mapped = onDisk.Load<Font>("fonts/Face");
+    const std::shared_ptr<Font> held = inMemory.Load<Font>("fonts/Face");
+    ASSERT_TRUE(mapped && held);
+    EXPECT_TRUE(mapped->IsMapped());
+    EXPECT_FALSE(held->IsMapped());
+    EXPECT_EQ(mapped->name, "fonts/Face");
+    EXPECT_EQ(mapped->Bytes().size(), bytes.size());
+
+    struct Case {
+        int size;
+        FontStyle style;
+    };
+    const char32_t codePoints[] = {U'A', U'g', U'W', U'가', U'힣', U'?', 0xE000 /* missing */, U' '};
+    for (const Case c : {Case{14, FontStyle::Normal}, Case{40, FontStyle::Normal}, Case{24, FontStyle::BoldAndItalic}}) {
+        SCOPED_TRACE(c.size);
+        const FaceMetrics* a = Fonts().Metrics(mapped.get(), c.size, c.style);
+        const FaceMetrics* b = Fonts().Metrics(held.get(), c.size, c.style);
+        ASSERT_TRUE(a && b);
+        EXPECT_EQ(std::tie(a->ascent, a->descent, a->height, a->lineSkip), std::tie(b->ascent, b->descent, b->height, b->lineSkip));
+        for (char32_t cp : codePoints) {
+            SCOPED_TRACE(static_cast<uint32_t>(cp));
+            const GlyphBitmap* ga = Fonts().Glyph(mapped.get(), c.size, c.style, cp);
+            const GlyphBitmap* gb = Fonts().Glyph(held.get(), c.size, c.style, cp);
+            ASSERT_TRUE(ga && gb);
+            EXPECT_EQ(ga->provided, cp != 0xE000);
+            EXPECT_EQ(std::tie(ga->width, ga->height, ga->advance, ga->provided), std::tie(gb->width, gb->height, gb->advance, gb->provided));
+            EXPECT_EQ(ga->mask, gb->mask);
+        }
+        EXPECT_EQ(Fonts().Kerning(mapped.get(), c.size, c.style, U'A', U'V'), Fonts().Kerning(held.get(), c.size, c.style, U'A', U'V'));
+    }
+    EXPECT_FALSE(Fonts().Glyph(mapped.get(), 40, FontStyle::Normal, U'가')->mask.empty()) << "a real Hangul glyph was compared";
+
+    // An empty font file is reported by its place and loads as nothing.
+    ScopedLogCapture log;
+    EXPECT_EQ(onDisk.Load<Font>("fonts/Empty"), nullptr);
+    EXPECT_TRUE(log->Contains("resources/fonts/Empty.ttf")) << log->Count(LogLevel::Warning);
+    EXPECT_TRUE(log->Contains("is empty"));
+    stdfs::remove_all(root);
 }
