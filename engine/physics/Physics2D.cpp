@@ -352,10 +352,35 @@ std::vector<Collider2D*> PhysicsWorld2D::OverlapPointAll(const Vec2& p, int mask
     return out;
 }
 
+namespace {
+/// Keeps the collider that the sorted query list would hold first (nearest depth, then the newest), without
+/// building the list: single-answer queries are asked per step by characters and pathfinding.
+struct FirstHit {
+    Collider2D* best = nullptr;
+    void Offer(Collider2D* c)
+    {
+        if (!best || c->Depth() < best->Depth() || (c->Depth() == best->Depth() && c->Serial() > best->Serial()))
+            best = c;
+    }
+};
+} // namespace
+
 Collider2D* PhysicsWorld2D::OverlapPoint(const Vec2& p, int mask)
 {
-    auto all = OverlapPointAll(p, mask);
-    return all.empty() ? nullptr : all.front();
+    ++counters.overlapPoint;
+    const LayerMask m(mask);
+    FirstHit hit;
+    for (auto* c : Candidates(Rect{p.x, p.y, 0, 0})) {
+        if (!m.Contains(c->Layer()) || !c->IsUsable())
+            continue;
+        const Shape2D& s = c->WorldShape();
+        Rect b = s.Bounds();
+        if (p.x < b.x || p.x > b.XMax() || p.y < b.y || p.y > b.YMax())
+            continue;
+        if (s.ContainsPoint(p))
+            hit.Offer(c);
+    }
+    return hit.best;
 }
 
 std::vector<Collider2D*> PhysicsWorld2D::OverlapCircleAll(const Vec2& center, float radius, int mask)
@@ -380,8 +405,19 @@ std::vector<Collider2D*> PhysicsWorld2D::OverlapCircleAll(const Vec2& center, fl
 
 Collider2D* PhysicsWorld2D::OverlapCircle(const Vec2& center, float radius, int mask)
 {
-    auto all = OverlapCircleAll(center, radius, mask);
-    return all.empty() ? nullptr : all.front();
+    ++counters.overlapCircle;
+    const LayerMask m(mask);
+    radius = std::fabs(radius);
+    const Rect query{center.x - radius, center.y - radius, radius * 2, radius * 2};
+    FirstHit hit;
+    for (auto* c : Candidates(query)) {
+        if (!m.Contains(c->Layer()) || !c->IsUsable())
+            continue;
+        const Shape2D& s = c->WorldShape();
+        if (BoundsTouch(s.Bounds(), query) && s.OverlapsCircle(center, radius))
+            hit.Offer(c);
+    }
+    return hit.best;
 }
 
 int PhysicsWorld2D::OverlapCircleNonAlloc(const Vec2& center, float radius, std::vector<Collider2D*>& results, int mask)

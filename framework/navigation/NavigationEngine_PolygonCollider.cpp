@@ -455,12 +455,6 @@ const std::vector<float>& NavigationEngine_PolygonCollider::pointsToWeight(const
 
 namespace {
 
-/// Which side of line o → a point b lies on (positive: left), in double so float inputs stay exact.
-double Side(const Vec2& o, const Vec2& a, const Vec2& b)
-{
-    return (double(a.x) - o.x) * (double(b.y) - o.y) - (double(a.y) - o.y) * (double(b.x) - o.x);
-}
-
 /// Side, but 0 for three points within `tolerance` of one line (one of them that near the line through the
 /// other two): a snapped end on an edge, say, lies on it though its float point is a hair to one side.
 double SideOf(const Vec2& o, const Vec2& a, const Vec2& b, float tolerance)

@@ -380,8 +380,12 @@ std::vector<std::string> AskEverything(PhysicsWorld2D& p, RandomGenerator& g)
         std::vector<Collider2D*> few(3, nullptr);
         const int kept = p.OverlapCircleNonAlloc(at, r, few, mask);
         few.resize(static_cast<size_t>(kept));
-        out.push_back("point " + Labels(p.OverlapPointAll(at, mask)) + "| " + Label(p.OverlapPoint(at, mask)));
-        out.push_back("circle " + Labels(p.OverlapCircleAll(at, r, mask)) + "| " + Label(p.OverlapCircle(at, r, mask)) + "| " + Labels(few));
+        // A single-answer query gives the first of the sorted list.
+        const std::vector<Collider2D*> points = p.OverlapPointAll(at, mask), circles = p.OverlapCircleAll(at, r, mask);
+        EXPECT_EQ(Label(p.OverlapPoint(at, mask)), Label(points.empty() ? nullptr : points.front()));
+        EXPECT_EQ(Label(p.OverlapCircle(at, r, mask)), Label(circles.empty() ? nullptr : circles.front()));
+        out.push_back("point " + Labels(points) + "| " + Label(p.OverlapPoint(at, mask)));
+        out.push_back("circle " + Labels(circles) + "| " + Label(p.OverlapCircle(at, r, mask)) + "| " + Labels(few));
         out.push_back("ray " + Hits(p.RaycastAll(at, dir, length, mask)) + "| " + Label(p.Raycast(at, dir, length, mask).collider));
         out.push_back("still " + Hits(p.RaycastAll(at, {0, 0}, length, mask)));
     }

@@ -77,8 +77,9 @@ protected:
             ShapeHit a, b;
             const bool ha = edited.Raycast(p, dir, 30, a), hb = fresh.Raycast(p, dir, 30, b);
             ASSERT_EQ(ha, hb) << p.x << "," << p.y;
-            if (ha)
+            if (ha) {
                 ASSERT_NEAR(a.distance, b.distance, 1e-5f);
+            }
             const Vec2 q = Vec2{1, 2} + rng.InsideUnitCircle() * 13;
             ASSERT_EQ(SegmentInside({&edited}, p, q, 1e-5f), SegmentInside({&fresh}, p, q, 1e-5f))
                 << p.x << "," << p.y << " to " << q.x << "," << q.y;
