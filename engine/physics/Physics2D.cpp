@@ -333,11 +333,11 @@ std::vector<Collider2D*> PhysicsWorld2D::ActiveColliders() const
     return out;
 }
 
-std::vector<Collider2D*> PhysicsWorld2D::OverlapPointAll(const Vec2& p, int mask)
+template <class F>
+void PhysicsWorld2D::EachPointHit(const Vec2& p, int mask, F&& hit)
 {
     ++counters.overlapPoint;
     const LayerMask m(mask);
-    std::vector<Collider2D*> out;
     for (auto* c : Candidates(Rect{p.x, p.y, 0, 0})) {
         if (!m.Contains(c->Layer()) || !c->IsUsable())
             continue;
@@ -346,10 +346,24 @@ std::vector<Collider2D*> PhysicsWorld2D::OverlapPointAll(const Vec2& p, int mask
         if (p.x < b.x || p.x > b.XMax() || p.y < b.y || p.y > b.YMax())
             continue;
         if (s.ContainsPoint(p))
-            out.push_back(c);
+            hit(c);
     }
-    Sort(out);
-    return out;
+}
+
+template <class F>
+void PhysicsWorld2D::EachCircleHit(const Vec2& center, float radius, int mask, F&& hit)
+{
+    ++counters.overlapCircle;
+    const LayerMask m(mask);
+    radius = std::fabs(radius);
+    const Rect query{center.x - radius, center.y - radius, radius * 2, radius * 2};
+    for (auto* c : Candidates(query)) {
+        if (!m.Contains(c->Layer()) || !c->IsUsable())
+            continue;
+        const Shape2D& s = c->WorldShape();
+        if (BoundsTouch(s.Bounds(), query) && s.OverlapsCircle(center, radius))
+            hit(c);
+    }
 }
 
 namespace {
@@ -357,7 +371,7 @@ namespace {
 /// building the list: single-answer queries are asked per step by characters and pathfinding.
 struct FirstHit {
     Collider2D* best = nullptr;
-    void Offer(Collider2D* c)
+    void operator()(Collider2D* c)
     {
         if (!best || c->Depth() < best->Depth() || (c->Depth() == best->Depth() && c->Serial() > best->Serial()))
             best = c;
@@ -365,92 +379,58 @@ struct FirstHit {
 };
 } // namespace
 
+std::vector<Collider2D*> PhysicsWorld2D::OverlapPointAll(const Vec2& p, int mask)
+{
+    std::vector<Collider2D*> out;
+    EachPointHit(p, mask, [&](Collider2D* c) { out.push_back(c); });
+    Sort(out);
+    return out;
+}
+
 Collider2D* PhysicsWorld2D::OverlapPoint(const Vec2& p, int mask)
 {
-    ++counters.overlapPoint;
-    const LayerMask m(mask);
-    FirstHit hit;
-    for (auto* c : Candidates(Rect{p.x, p.y, 0, 0})) {
-        if (!m.Contains(c->Layer()) || !c->IsUsable())
-            continue;
-        const Shape2D& s = c->WorldShape();
-        Rect b = s.Bounds();
-        if (p.x < b.x || p.x > b.XMax() || p.y < b.y || p.y > b.YMax())
-            continue;
-        if (s.ContainsPoint(p))
-            hit.Offer(c);
-    }
-    return hit.best;
+    FirstHit first;
+    EachPointHit(p, mask, first);
+    return first.best;
 }
 
 std::vector<Collider2D*> PhysicsWorld2D::OverlapCircleAll(const Vec2& center, float radius, int mask)
 {
-    ++counters.overlapCircle;
-    const LayerMask m(mask);
-    radius = std::fabs(radius);
-    const Rect query{center.x - radius, center.y - radius, radius * 2, radius * 2};
     std::vector<Collider2D*> out;
-    for (auto* c : Candidates(query)) {
-        if (!m.Contains(c->Layer()) || !c->IsUsable())
-            continue;
-        const Shape2D& s = c->WorldShape();
-        if (!BoundsTouch(s.Bounds(), query))
-            continue;
-        if (s.OverlapsCircle(center, radius))
-            out.push_back(c);
-    }
+    EachCircleHit(center, radius, mask, [&](Collider2D* c) { out.push_back(c); });
     Sort(out);
     return out;
 }
 
 Collider2D* PhysicsWorld2D::OverlapCircle(const Vec2& center, float radius, int mask)
 {
-    ++counters.overlapCircle;
-    const LayerMask m(mask);
-    radius = std::fabs(radius);
-    const Rect query{center.x - radius, center.y - radius, radius * 2, radius * 2};
-    FirstHit hit;
-    for (auto* c : Candidates(query)) {
-        if (!m.Contains(c->Layer()) || !c->IsUsable())
-            continue;
-        const Shape2D& s = c->WorldShape();
-        if (BoundsTouch(s.Bounds(), query) && s.OverlapsCircle(center, radius))
-            hit.Offer(c);
-    }
-    return hit.best;
+    FirstHit first;
+    EachCircleHit(center, radius, mask, first);
+    return first.best;
 }
 
 int PhysicsWorld2D::OverlapCircleNonAlloc(const Vec2& center, float radius, std::vector<Collider2D*>& results, int mask)
 {
     if (results.empty())
         return 0;
-    ++counters.overlapCircle;
-    const LayerMask m(mask);
-    radius = std::fabs(radius);
-    const Rect query{center.x - radius, center.y - radius, radius * 2, radius * 2};
     // Keep the best ones in order without allocating: insertion into the fixed-size buffer.
     int count = 0;
     auto before = [](Collider2D* x, Collider2D* y) {
         float dx = x->Depth(), dy = y->Depth();
         return dx != dy ? dx < dy : x->Serial() > y->Serial();
     };
-    for (auto* c : Candidates(query)) {
-        if (!m.Contains(c->Layer()) || !c->IsUsable())
-            continue;
-        const Shape2D& s = c->WorldShape();
-        if (!BoundsTouch(s.Bounds(), query) || !s.OverlapsCircle(center, radius))
-            continue;
+    EachCircleHit(center, radius, mask, [&](Collider2D* c) {
         int pos = count;
         while (pos > 0 && before(c, results[static_cast<size_t>(pos - 1)]))
             --pos;
         if (pos >= static_cast<int>(results.size()))
-            continue;
+            return;
         int last = std::min(count, static_cast<int>(results.size()) - 1);
         for (int i = last; i > pos; --i)
             results[static_cast<size_t>(i)] = results[static_cast<size_t>(i - 1)];
         results[static_cast<size_t>(pos)] = c;
         count = std::min(count + 1, static_cast<int>(results.size()));
-    }
+    });
     return count;
 }
 

@@ -137,6 +137,11 @@ private:
     void Unindex(Collider2D* c);
     /// The colliders whose bounds may touch box, in registration order (every collider without the index).
     const std::vector<Collider2D*>& Candidates(const Rect& box);
+    /// Calls `hit` for every usable collider in the mask that holds the point / touches the circle, unsorted.
+    template <class F>
+    void EachPointHit(const Vec2& p, int mask, F&& hit);
+    template <class F>
+    void EachCircleHit(const Vec2& center, float radius, int mask, F&& hit);
     /// The colliders whose bounds the ray may touch (d unit), in registration order.
     const std::vector<Collider2D*>& RayCandidates(const Vec2& origin, const Vec2& d, float distance);
     void SortCandidates();
