@@ -308,6 +308,7 @@ void SdlApp::PresentFrame()
     frameTarget->SetPlacement(l.scale, l.offsetX, l.offsetY, r->Width(), r->Height());
     frameTarget->BeginFrame();
     r->DrawFrame(*frameTarget);
+    frameTarget->EndFrame();
     frameTarget->ReleaseUndrawnPixels(world->GetResources());
     SDL_RenderSetClipRect(sdlRenderer, nullptr);
     SDL_RenderPresent(sdlRenderer);

@@ -95,8 +95,11 @@ void SdlFrameTarget::ReleaseUndrawnPixels(const Resources& resources)
     });
 }
 
+void SdlFrameTarget::EndFrame() { FlushGlyphs(); }
+
 void SdlFrameTarget::SetClip(const PixelRect& c)
 {
+    FlushGlyphs();
     clip = c.Intersect(frame);
     ApplyClip();
 }
@@ -116,6 +119,7 @@ void SdlFrameTarget::ApplyClip()
 
 void SdlFrameTarget::Clear(const PixelRect& rect, Rgba8 color)
 {
+    FlushGlyphs();
     const PixelRect r = rect.Intersect(clip);
     if (r.Empty())
         return;
@@ -173,6 +177,7 @@ SDL_Texture* SdlFrameTarget::TextureFor(const RasterQuad& q, bool& temporary)
 
 void SdlFrameTarget::FillQuad(const RasterQuad& q)
 {
+    FlushGlyphs();
     bool temporary = false;
     SDL_Texture* t = TextureFor(q, temporary);
     if (q.source && !t)
@@ -219,6 +224,7 @@ bool SdlFrameTarget::MakeAtlas(int width, int height)
     SDL_SetTextureBlendMode(atlas, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(atlas, SDL_ScaleModeLinear);
     UploadAtlasRect(0, 0, width, height);
+    atlasDirty = PixelRect{};
     return true;
 }
 
@@ -265,7 +271,9 @@ bool SdlFrameTarget::PlaceGlyph(int width, int height, GlyphSlot& slot)
         }
         if (shelves.empty())
             return false; // taller or wider than the largest atlas
-        // Full at its largest (text changed languages, sizes came and went): start again with what is drawn next.
+        // Full at its largest (text changed languages, sizes came and went): start again with what is drawn
+        // next, once the glyphs waiting to be drawn are sent from the atlas as it is.
+        FlushGlyphs();
         glyphs.clear();
         shelves.clear();
         std::fill(atlasAlpha.begin(), atlasAlpha.end(), 0);
@@ -287,15 +295,34 @@ void SdlFrameTarget::DrawMask(const uint8_t* mask, int width, int height, int pi
         for (int row = 0; row < height; ++row)
             std::copy_n(mask + static_cast<ptrdiff_t>(row) * pitch, width,
                         atlasAlpha.begin() + static_cast<ptrdiff_t>(slot.y + row) * atlasWidth + slot.x);
-        UploadAtlasRect(slot.x, slot.y, width, height);
+        const PixelRect placed{slot.x, slot.y, slot.x + width, slot.y + height};
+        atlasDirty = atlasDirty.Empty() ? placed
+                                        : PixelRect{std::min(atlasDirty.x0, placed.x0), std::min(atlasDirty.y0, placed.y0),
+                                                    std::max(atlasDirty.x1, placed.x1), std::max(atlasDirty.y1, placed.y1)};
         it = glyphs.insert_or_assign(mask, slot).first;
     }
     const GlyphSlot& slot = it->second;
-    SDL_SetTextureColorMod(atlas, ToByte(r), ToByte(g), ToByte(b));
-    SDL_SetTextureAlphaMod(atlas, ToByte(a));
-    const SDL_Rect src{slot.x, slot.y, slot.width, slot.height};
-    const SDL_FRect out{x * scale + offsetX, y * scale + offsetY, width * scale, height * scale};
-    SDL_RenderCopyF(renderer, atlas, &src, &out);
+    pendingGlyphs.push_back(PendingGlyph{slot.x, slot.y, slot.width, slot.height, x * scale + offsetX, y * scale + offsetY, ToByte(r),
+                                         ToByte(g), ToByte(b), ToByte(a)});
+}
+
+void SdlFrameTarget::FlushGlyphs()
+{
+    if (!atlasDirty.Empty() && atlas)
+        UploadAtlasRect(atlasDirty.x0, atlasDirty.y0, atlasDirty.x1 - atlasDirty.x0, atlasDirty.y1 - atlasDirty.y0);
+    atlasDirty = PixelRect{};
+    if (!atlas) {
+        pendingGlyphs.clear();
+        return;
+    }
+    for (const PendingGlyph& p : pendingGlyphs) {
+        SDL_SetTextureColorMod(atlas, p.r, p.g, p.b);
+        SDL_SetTextureAlphaMod(atlas, p.a);
+        const SDL_Rect src{p.slotX, p.slotY, p.width, p.height};
+        const SDL_FRect out{p.x, p.y, p.width * scale, p.height * scale};
+        SDL_RenderCopyF(renderer, atlas, &src, &out);
+    }
+    pendingGlyphs.clear();
 }
 
 bool SdlFrameTarget::RenderToImage(const Renderer& source, Bitmap& out, std::string* error)
@@ -317,6 +344,7 @@ bool SdlFrameTarget::RenderToImage(const Renderer& source, Bitmap& out, std::str
         target.SetPlacement(1, 0, 0, w, h);
         target.BeginFrame();
         source.DrawFrame(target);
+        target.EndFrame();
         SDL_RenderFlush(soft);
     }
     out.Reset(w, h);

@@ -42,6 +42,9 @@ public:
     void ReleaseUndrawnPixels(const Resources& resources);
     static constexpr int kSweepFrames = 30;
 
+    /// After each frame's steps: draws the text still waiting for its glyphs' upload.
+    void EndFrame();
+
     void SetClip(const PixelRect& clip) override;
     void ResetClip() override;
     void Clear(const PixelRect& rect, Rgba8 color) override;
@@ -74,6 +77,12 @@ private:
         int x = 0, y = 0, width = 0, height = 0;
         uint64_t print = 0;
     };
+    /// A glyph drawn but not yet sent, so that a run of text with new glyphs uploads them in one go.
+    struct PendingGlyph {
+        int slotX = 0, slotY = 0, width = 0, height = 0;
+        float x = 0, y = 0;
+        uint8_t r = 0, g = 0, b = 0, a = 0;
+    };
     /// A row of the atlas holding glyphs of about one height, filled left to right.
     struct Shelf {
         int y = 0, height = 0, nextX = 0;
@@ -87,6 +96,10 @@ private:
     /// Makes the atlas texture `width` × `height`, keeping the glyphs already in it.
     bool MakeAtlas(int width, int height);
     void UploadAtlasRect(int x, int y, int width, int height);
+    /// Uploads the atlas's new glyphs at once and sends the glyphs waiting for them, before anything else is
+    /// drawn or the clip changes: each upload of a texture the renderer has drawn from makes it finish what
+    /// it has queued, which a glyph at a time made a page of new text cost tens of milliseconds.
+    void FlushGlyphs();
 
     SDL_Renderer* renderer;
     float scale = 1, offsetX = 0, offsetY = 0;
@@ -106,6 +119,9 @@ private:
     std::vector<uint8_t> atlasAlpha;
     std::vector<Shelf> shelves;
     std::unordered_map<const uint8_t*, GlyphSlot> glyphs;
+    std::vector<PendingGlyph> pendingGlyphs;
+    /// The atlas's part holding glyphs placed since its last upload (empty when none).
+    PixelRect atlasDirty;
 };
 
 } // namespace Engine

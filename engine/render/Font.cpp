@@ -110,17 +110,30 @@ std::shared_ptr<Font> Font::LoadFile(const std::string& path, std::string* error
     return font;
 }
 
-struct FontLibrary::Face {
-    // Faces read the font's bytes while rendering, so they keep the font alive (or a copy of its bytes).
+struct FontLibrary::OpenFont {
+    // Open fonts read the font's bytes while rendering, so they keep the font alive (or a copy of its bytes).
     std::shared_ptr<const Font> keepAlive;
     std::string ownBytes;
     TTF_Font* ttf = nullptr;
-    FaceMetrics metrics;
-    std::map<char32_t, GlyphBitmap> glyphs;
-    ~Face()
+    int pixelSize = 0;
+    ~OpenFont()
     {
         if (ttf && TTF_WasInit())
             TTF_CloseFont(ttf);
+    }
+};
+
+struct FontLibrary::Face {
+    std::shared_ptr<OpenFont> open;
+    int pixelSize = 0;
+    FaceMetrics metrics;
+    std::map<char32_t, GlyphBitmap> glyphs;
+    /// The open font, set to this face's size.
+    TTF_Font* Use()
+    {
+        if (open->pixelSize != pixelSize && TTF_SetFontSize(open->ttf, pixelSize) == 0)
+            open->pixelSize = pixelSize;
+        return open->ttf;
     }
 };
 
@@ -134,7 +147,9 @@ FontLibrary::~FontLibrary()
 void FontLibrary::Clear()
 {
     faces.clear();
+    openFonts.clear();
 }
+
 
 std::shared_ptr<Font> FontLibrary::Find(std::string_view name)
 {
@@ -194,29 +209,43 @@ FontLibrary::Face* FontLibrary::GetFace(const Font* font, int pixelSize, FontSty
     auto it = faces.find(key);
     if (it != faces.end())
         return it->second.get();
+    std::shared_ptr<OpenFont>& open = openFonts[std::make_tuple(font, static_cast<int>(style))];
+    if (!open) {
+        auto made = std::make_shared<OpenFont>();
+        made->keepAlive = std::const_pointer_cast<Font>(std::static_pointer_cast<const Font>(font->weak_from_this().lock()));
+        if (!made->keepAlive)
+            made->ownBytes = font->Bytes();
+        const std::string_view data = made->keepAlive ? made->keepAlive->Bytes() : std::string_view(made->ownBytes);
+        SDL_RWops* rw = SDL_RWFromConstMem(data.data(), static_cast<int>(data.size()));
+        made->ttf = rw ? TTF_OpenFontRW(rw, 1, pixelSize) : nullptr;
+        if (!made->ttf) {
+            Log::Warning("Cannot open font '" + font->name + "': " + TTF_GetError());
+            faces[key] = nullptr;
+            return nullptr;
+        }
+        made->pixelSize = pixelSize;
+        int ttfStyle = TTF_STYLE_NORMAL;
+        if (style == FontStyle::Bold || style == FontStyle::BoldAndItalic)
+            ttfStyle |= TTF_STYLE_BOLD;
+        if (style == FontStyle::Italic || style == FontStyle::BoldAndItalic)
+            ttfStyle |= TTF_STYLE_ITALIC;
+        TTF_SetFontStyle(made->ttf, ttfStyle);
+        TTF_SetFontHinting(made->ttf, TTF_HINTING_LIGHT);
+        open = std::move(made);
+    }
     auto face = std::make_unique<Face>();
-    face->keepAlive = std::const_pointer_cast<Font>(std::static_pointer_cast<const Font>(font->weak_from_this().lock()));
-    if (!face->keepAlive)
-        face->ownBytes = font->Bytes();
-    const std::string_view data = face->keepAlive ? face->keepAlive->Bytes() : std::string_view(face->ownBytes);
-    SDL_RWops* rw = SDL_RWFromConstMem(data.data(), static_cast<int>(data.size()));
-    face->ttf = rw ? TTF_OpenFontRW(rw, 1, pixelSize) : nullptr;
-    if (!face->ttf) {
-        Log::Warning("Cannot open font '" + font->name + "': " + TTF_GetError());
+    face->open = open;
+    face->pixelSize = pixelSize;
+    TTF_Font* ttf = face->Use();
+    if (face->open->pixelSize != pixelSize) {
+        Log::Warning("Cannot set font '" + font->name + "' to " + std::to_string(pixelSize) + " px: " + TTF_GetError());
         faces[key] = nullptr;
         return nullptr;
     }
-    int ttfStyle = TTF_STYLE_NORMAL;
-    if (style == FontStyle::Bold || style == FontStyle::BoldAndItalic)
-        ttfStyle |= TTF_STYLE_BOLD;
-    if (style == FontStyle::Italic || style == FontStyle::BoldAndItalic)
-        ttfStyle |= TTF_STYLE_ITALIC;
-    TTF_SetFontStyle(face->ttf, ttfStyle);
-    TTF_SetFontHinting(face->ttf, TTF_HINTING_LIGHT);
-    face->metrics.ascent = TTF_FontAscent(face->ttf);
-    face->metrics.descent = TTF_FontDescent(face->ttf);
-    face->metrics.height = TTF_FontHeight(face->ttf);
-    face->metrics.lineSkip = TTF_FontLineSkip(face->ttf);
+    face->metrics.ascent = TTF_FontAscent(ttf);
+    face->metrics.descent = TTF_FontDescent(ttf);
+    face->metrics.height = TTF_FontHeight(ttf);
+    face->metrics.lineSkip = TTF_FontLineSkip(ttf);
     Face* raw = face.get();
     faces[key] = std::move(face);
     return raw;
@@ -236,14 +265,15 @@ const GlyphBitmap* FontLibrary::Glyph(const Font* font, int pixelSize, FontStyle
     auto it = face->glyphs.find(cp);
     if (it != face->glyphs.end())
         return &it->second;
+    TTF_Font* ttf = face->Use();
     GlyphBitmap g;
-    g.provided = TTF_GlyphIsProvided32(face->ttf, static_cast<Uint32>(cp)) != 0;
+    g.provided = TTF_GlyphIsProvided32(ttf, static_cast<Uint32>(cp)) != 0;
     int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
-    if (TTF_GlyphMetrics32(face->ttf, static_cast<Uint32>(cp), &minx, &maxx, &miny, &maxy, &advance) == 0)
+    if (TTF_GlyphMetrics32(ttf, static_cast<Uint32>(cp), &minx, &maxx, &miny, &maxy, &advance) == 0)
         g.advance = advance;
     const bool blank = cp == U' ' || cp == U'\t' || cp == U'\n' || cp == 0x3000;
     if (!blank) {
-        SDL_Surface* s = TTF_RenderGlyph32_Blended(face->ttf, static_cast<Uint32>(cp), SDL_Color{255, 255, 255, 255});
+        SDL_Surface* s = TTF_RenderGlyph32_Blended(ttf, static_cast<Uint32>(cp), SDL_Color{255, 255, 255, 255});
         if (s) {
             SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
             SDL_FreeSurface(s);
@@ -270,13 +300,13 @@ int FontLibrary::Kerning(const Font* font, int pixelSize, FontStyle style, char3
     Face* face = GetFace(font, pixelSize, style);
     if (!face)
         return 0;
-    return TTF_GetFontKerningSizeGlyphs32(face->ttf, static_cast<Uint32>(left), static_cast<Uint32>(right));
+    return TTF_GetFontKerningSizeGlyphs32(face->Use(), static_cast<Uint32>(left), static_cast<Uint32>(right));
 }
 
 bool FontLibrary::HasGlyph(const Font* font, char32_t cp)
 {
     Face* face = GetFace(font, 16, FontStyle::Normal);
-    return face && TTF_GlyphIsProvided32(face->ttf, static_cast<Uint32>(cp)) != 0;
+    return face && TTF_GlyphIsProvided32(face->open->ttf, static_cast<Uint32>(cp)) != 0;
 }
 
 } // namespace Engine

@@ -96,9 +96,13 @@ public:
 
 private:
     struct Face;
+    struct OpenFont;
     Face* GetFace(const Font* font, int pixelSize, FontStyle style);
     Resources* resources = nullptr;
     std::map<std::tuple<const Font*, int, int>, std::unique_ptr<Face>> faces;
+    /// One open font per font and style, shared by its sizes: opening one reads the font's tables and makes
+    /// the hinter survey every character it maps, which took longer than rendering a page of glyphs.
+    std::map<std::tuple<const Font*, int>, std::shared_ptr<OpenFont>> openFonts;
     std::map<std::string, std::shared_ptr<Font>, std::less<>> byName;
     std::map<std::string, bool, std::less<>> warned;
     std::shared_ptr<Font> defaultFont;

@@ -185,6 +185,43 @@ TEST_F(SdlWindow, TextShowsFrameAfterFrameWhileTheGlyphAtlasGrowsAndStartsAgain)
     app.Close();
 }
 
+TEST_F(SdlWindow, NewTextKeepsItsPlaceAmongOtherDrawingAndInsideItsClip)
+{
+    Renderer& renderer = Screen(600, 300, Color{0, 0, 0.2f, 1});
+    // Text whose glyphs are all new, covered in part by a box drawn after it, cut by a clip group, and
+    // followed by more text: each must show where the software frame shows it.
+    RenderTest::GuiProbe* gui = world.CreateObject("Gui")->AddComponent<RenderTest::GuiProbe>();
+    gui->draw = [] {
+        GuiStyle style;
+        style.fontSize = 48;
+        style.textColor = Color{1, 1, 1, 1};
+        Gui::Label(Rect{10, 10, 580, 70}, "가나다라마바사", style);
+        Gui::DrawRect(Rect{300, 0, 300, 90}, Color{0.3f, 0, 0, 1});
+        Gui::BeginGroup(Rect{0, 100, 250, 80});
+        Gui::Label(Rect{10, 10, 580, 70}, "아자차카타파하", style);
+        Gui::EndGroup();
+        Gui::Label(Rect{10, 200, 580, 70}, "Storyloom 한글", style);
+    };
+    SdlApp app(Quiet(600, 300));
+    std::string error;
+    ASSERT_TRUE(app.Open(world, &error)) << error;
+    for (int frame = 0; frame < 2; ++frame) {
+        SCOPED_TRACE(frame == 0 ? "glyphs new" : "glyphs in the atlas");
+        ShowFrames(app, 1);
+        Bitmap shown;
+        ASSERT_TRUE(app.ReadWindowPixels(shown));
+        const Bitmap& software = renderer.FrameImage();
+        ASSERT_EQ(shown.Width(), software.Width());
+        const int ink = InkPixels(software);
+        ASSERT_GT(ink, 2000);
+        EXPECT_NEAR(InkPixels(shown), ink, ink * 0.05);
+        const RenderTest::ColourDifference d = RenderTest::CompareColours(shown, software);
+        EXPECT_LT(d.farOffShare, 0.01);
+        EXPECT_EQ(shown.At(450, 45), (Rgba8{77, 0, 0, 255})) << "the box drawn after the text covers it";
+    }
+    app.Close();
+}
+
 TEST_F(SdlWindow, ArtLeftUndrawnLetsItsUploadGoAndShowsAgainWhenDrawn)
 {
     Screen(200, 100, Color{0, 0, 0, 1});

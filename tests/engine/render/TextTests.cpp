@@ -391,3 +391,36 @@ TEST_F(RenderText, AFontFileMappedFromDiskRendersExactlyAsItsBytesHeldInMemory)
     EXPECT_TRUE(log->Contains("is empty"));
     stdfs::remove_all(root);
 }
+
+TEST_F(RenderText, SizesSharingAnOpenFontRenderAsEachSizeDoesAlone)
+{
+    auto font = Fonts().DefaultFont();
+    ASSERT_TRUE(font);
+    struct Case {
+        int size;
+        FontStyle style;
+        char32_t codePoint;
+    };
+    // Sizes and styles taken in turn, coming back to each with a code point it has not rendered yet.
+    const Case cases[] = {
+        {14, FontStyle::Normal, U'가'}, {40, FontStyle::Normal, U'가'}, {24, FontStyle::Bold, U'W'}, {14, FontStyle::Normal, U'W'},
+        {40, FontStyle::Normal, U'g'},  {24, FontStyle::Bold, U'힣'},    {14, FontStyle::Normal, U'힣'}, {9, FontStyle::Italic, U'A'},
+    };
+    FontLibrary& shared = Fonts();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.size) + " px, code point " + std::to_string(static_cast<uint32_t>(c.codePoint)));
+        const GlyphBitmap* got = shared.Glyph(font.get(), c.size, c.style, c.codePoint);
+        const FaceMetrics* gotMetrics = shared.Metrics(font.get(), c.size, c.style);
+        const int gotKerning = shared.Kerning(font.get(), c.size, c.style, U'A', U'V');
+        FontLibrary alone;
+        const GlyphBitmap* want = alone.Glyph(font.get(), c.size, c.style, c.codePoint);
+        const FaceMetrics* wantMetrics = alone.Metrics(font.get(), c.size, c.style);
+        ASSERT_TRUE(got && want && gotMetrics && wantMetrics);
+        EXPECT_GT(want->width, 0);
+        EXPECT_EQ(std::tie(got->width, got->height, got->advance), std::tie(want->width, want->height, want->advance));
+        EXPECT_EQ(got->mask, want->mask);
+        EXPECT_EQ(gotMetrics->height, wantMetrics->height);
+        EXPECT_EQ(gotMetrics->ascent, wantMetrics->ascent);
+        EXPECT_EQ(gotKerning, alone.Kerning(font.get(), c.size, c.style, U'A', U'V'));
+    }
+}
