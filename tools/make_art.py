@@ -1181,6 +1181,54 @@ def make_reeds():
     cv.save(os.path.join(OUT, 'reeds_bg.png'))
 
 
+# Held upright, a phone shows more height than the 7.2-unit pictures: each outdoor or room picture gets a strip
+# that continues it upwards (sky, wall and ceiling), its lower row matching the picture's top row.
+ABOVE_H = 400
+
+
+def make_ranch_above():
+    cv = Canvas(2560, ABOVE_H)
+    sky(cv, [rgba('#5ea7d6'), rgba('#86c5e0')])
+    pen = Pen(cv)
+    for x, y, s in ((420, 230, 0.9), (1480, 140, 0.7), (2150, 280, 1.0)):
+        cloud(pen, x, y, s)
+    cv.save(os.path.join(OUT, 'ranch_above.png'))
+
+
+def make_reeds_above():
+    rng = random.Random(616)
+    W = 2560
+    cv = Canvas(W, ABOVE_H)
+    # as half-clear as the picture's sky, so a muzzle flash lights it too
+    sky(cv, [rgba('#0a0f24', 120), rgba('#141c38', 120)])
+    for _ in range(260):
+        x, y = rng.uniform(0, W), rng.uniform(0, ABOVE_H - 4)
+        cv.fill(circle(x, y, rng.uniform(0.7, 2.0)), (255, 246, 220, 220))
+    cv.save(os.path.join(OUT, 'reeds_above.png'))
+
+
+def make_school_grounds_above():
+    cv = Canvas(1280, ABOVE_H)
+    sky(cv, [rgba('#b98aa6'), rgba('#dc9c8a'), rgba('#f1b77e')])
+    pen = Pen(cv)
+    for x, y, s in ((430, 150, 0.7), (1120, 260, 0.6)):
+        cloud(pen, x, y, s, (255, 236, 226, 210))
+    cv.save(os.path.join(OUT, 'school_grounds_above.png'))
+
+
+def make_school_office_above():
+    cv = Canvas(1280, ABOVE_H)
+    wall_top = ABOVE_H - 230
+    cv.fill(rect(0, 0, 1280, wall_top), vgrad(0, wall_top, rgba('#b9a47c'), rgba('#cdb890')))
+    cv.fill(rect(0, wall_top, 1280, ABOVE_H - wall_top), rgba('#e6d3ad'))
+    for x in range(0, 1280, 64):
+        cv.fill(rect(x, wall_top, 3, ABOVE_H - wall_top), rgba('#cdb689'), 0.5)
+    # a picture rail where the wall meets the ceiling
+    cv.fill(rect(0, wall_top - 6, 1280, 26), rgba('#8a5a34'))
+    cv.fill(rect(0, wall_top - 6, 1280, 4), rgba('#a87a4e'))
+    cv.save(os.path.join(OUT, 'school_office_above.png'))
+
+
 def school(pen):
     # schoolhouse, ground line y=0, x -300..300
     pen.shadow(0, 6, 340, 24, 110)
@@ -1288,8 +1336,11 @@ def main():
                             'jumprope', 'rope', 'reeds', 'school_grounds', 'school_office', 'logos']
     table = {'ui': make_ui, 'items': make_items, 'props': lambda: (make_barn_doors(), make_drawers()),
              'chars': make_characters, 'title': make_title, 'disclaimer': make_disclaimer,
-             'loading': make_loading, 'ranch': make_ranch, 'jumprope': make_jumprope, 'rope': make_rope,
-             'reeds': make_reeds, 'school_grounds': make_school_grounds, 'school_office': make_school_office,
+             'loading': make_loading, 'ranch': lambda: (make_ranch(), make_ranch_above()),
+             'jumprope': make_jumprope, 'rope': make_rope,
+             'reeds': lambda: (make_reeds(), make_reeds_above()),
+             'school_grounds': lambda: (make_school_grounds(), make_school_grounds_above()),
+             'school_office': lambda: (make_school_office(), make_school_office_above()),
              'logos': make_logos}
     for j in jobs:
         table[j]()
