@@ -60,6 +60,8 @@ const char* kUsage = R"(usage:
 
 play options:
   --fullscreen             full-screen window
+  --software-renderer      draw the window with SDL's software renderer instead of OpenGL (faster to
+                           open and lighter where OpenGL is itself a CPU rasteriser, as on Xvfb)
   --device NAME            simulate a device: phone-landscape, phone-portrait or tablet (its screen size,
                            density, safe area and notch, and touch-only input); windowed or headless
   --lang EN|KO             language of this run (the stored choice stays as it was)
@@ -101,6 +103,7 @@ struct Options {
     uint32_t seed = 1;
     bool headless = false;
     bool fullscreen = false;
+    bool softwareRenderer = false;
     bool markdown = false;
     bool verbose = false;
     bool saveLang = false;
@@ -220,6 +223,8 @@ bool ParseArgs(int argc, char** argv, Options& o, std::string& error)
             o.markdown = true;
         } else if (a == "--fullscreen") {
             o.fullscreen = true;
+        } else if (a == "--software-renderer") {
+            o.softwareRenderer = true;
         } else if (a == "--lang") {
             o.lang = Engine::Text::ToUpper(value(a));
             if (error.empty() && o.lang != "EN" && o.lang != "KO")
@@ -438,6 +443,7 @@ Engine::SdlAppSettings WindowSettings(const Engine::World& world, const Options&
     }
     ss.maxFrames = o.frames > 0 ? o.frames : 0;
     ss.fullscreen = o.fullscreen;
+    ss.softwareRenderer = o.softwareRenderer;
     return ss;
 }
 
@@ -459,7 +465,9 @@ int RunPlay(Options o)
     } else {
         // The window and its renderer open hidden on this thread while the game prepares and starts on a
         // second one: the two share nothing until the join, which hands the world back to this thread.
-        Engine::SdlApp app;
+        Engine::SdlAppSettings opening;
+        opening.softwareRenderer = o.softwareRenderer;
+        Engine::SdlApp app(opening);
         std::thread starter([&] { status = PrepareAndStart(world, o, launch, recorder, lane); });
         std::string error;
         const bool opened = app.OpenWindow(&error, true);
@@ -475,6 +483,8 @@ int RunPlay(Options o)
             return 1;
         }
         timings.Phase("show window");
+        if (timings.enabled)
+            std::printf("timings: renderer %s\n", app.RendererName().c_str());
         if (timings.enabled && app.PumpEvents()) {
             // The first frame shown after the game started takes input: that is the moment a player can act.
             world.Step(1.0f / 60.0f, 1.0f / 60.0f);

@@ -84,9 +84,16 @@ bool SdlApp::OpenWindow(std::string* error, bool hidden)
         Close();
         return false;
     }
-    sdlRenderer = SDL_CreateRenderer(window, -1, settings.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
-    if (!sdlRenderer)
+    const char* driver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    const bool software = settings.softwareRenderer || (driver && SDL_strcasecmp(driver, "software") == 0);
+    if (!software)
+        sdlRenderer = SDL_CreateRenderer(window, -1, settings.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+    if (!sdlRenderer) {
+        // Left to itself, SDL would show the software renderer's pixels through a GL texture, loading the
+        // very driver this renderer is there to avoid (or that just failed to open).
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         sdlRenderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    }
     if (!sdlRenderer) {
         if (error)
             *error = std::string("cannot create a renderer: ") + SDL_GetError();
@@ -313,6 +320,12 @@ void SdlApp::PresentFrame()
     SDL_RenderSetClipRect(sdlRenderer, nullptr);
     SDL_RenderPresent(sdlRenderer);
     ++framesPresented;
+}
+
+std::string SdlApp::RendererName() const
+{
+    SDL_RendererInfo info{};
+    return sdlRenderer && SDL_GetRendererInfo(sdlRenderer, &info) == 0 && info.name ? info.name : "";
 }
 
 bool SdlApp::ReadWindowPixels(Bitmap& out) const

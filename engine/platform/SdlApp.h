@@ -36,6 +36,10 @@ struct SdlAppSettings {
     /// Full screen at the desktop's resolution (the frame is letterboxed into it).
     bool fullscreen = false;
     bool vsync = true;
+    /// SDL's software renderer, drawing straight into the window: no GPU driver is loaded, for machines whose
+    /// OpenGL is itself a CPU rasteriser (a virtual or headless display), where that driver only costs start-up
+    /// time, memory and CPU. SDL_RENDER_DRIVER=software asks for the same.
+    bool softwareRenderer = false;
     /// Frame-rate ceiling when frames come faster (no vsync); 0 runs uncapped.
     int maxFramesPerSecond = 60;
     /// Opens the SDL audio device for the world (when it has no audio system yet).
@@ -82,6 +86,8 @@ public:
     bool ReadWindowPixels(Bitmap& out) const;
     bool QuitRequested() const { return quit; }
     int FramesPresented() const { return framesPresented; }
+    /// SDL's name for the window's renderer ("opengl", "software", ...), "" before OpenWindow.
+    std::string RendererName() const;
     /// The window's drawing target, null before OpenWindow (instrumentation: what it holds on the GPU).
     const SdlFrameTarget* FrameTarget() const { return frameTarget.get(); }
 

@@ -199,8 +199,33 @@ void SdlFrameTarget::FillQuad(const RasterQuad& q)
                              {at(q.p10x, q.p10y), c, {u1, v0}},
                              {at(q.p01x, q.p01y), c, {u0, v1}},
                              {at(p11x, p11y), c, {u1, v1}}};
-    const int indices[6] = {0, 1, 2, 1, 3, 2};
-    SDL_RenderGeometry(renderer, t, v, 4, indices, 6);
+    // An upright quad of whole texels (backgrounds, most sprites and GUI art) goes as a copy: SDL's software
+    // renderer maps large textures onto triangles out of bounds (SDL 2.26 crashes on a full-screen picture),
+    // and its copy is a plain blit.
+    const bool upright = q.p10y == q.p00y && q.p01x == q.p00x;
+    const bool wholeTexels = q.srcX == std::floor(q.srcX) && q.srcY == std::floor(q.srcY) && q.srcW == std::floor(q.srcW) &&
+                             q.srcH == std::floor(q.srcH);
+    if (upright && (!t || wholeTexels)) {
+        const SDL_FPoint a = at(std::min(q.p00x, q.p10x), std::min(q.p00y, q.p01y));
+        const SDL_FRect out{a.x, a.y, std::fabs(q.p10x - q.p00x) * scale, std::fabs(q.p01y - q.p00y) * scale};
+        if (!t) {
+            SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, c.a);
+            SDL_RenderFillRectF(renderer, &out);
+        } else {
+            const SDL_Rect src{static_cast<int>(q.srcX), static_cast<int>(q.srcY), static_cast<int>(q.srcW), static_cast<int>(q.srcH)};
+            const int flip = (q.p10x < q.p00x ? SDL_FLIP_HORIZONTAL : 0) | (q.p01y < q.p00y ? SDL_FLIP_VERTICAL : 0);
+            SDL_SetTextureColorMod(t, c.r, c.g, c.b);
+            SDL_SetTextureAlphaMod(t, c.a);
+            SDL_RenderCopyExF(renderer, t, &src, &out, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+        }
+    } else {
+        if (t) {
+            SDL_SetTextureColorMod(t, 255, 255, 255);
+            SDL_SetTextureAlphaMod(t, 255);
+        }
+        const int indices[6] = {0, 1, 2, 1, 3, 2};
+        SDL_RenderGeometry(renderer, t, v, 4, indices, 6);
+    }
     if (temporary)
         SDL_DestroyTexture(t);
 }

@@ -144,3 +144,42 @@ TEST_F(GpuDrawTest, ATextureReadFromAnImageFileLeavesItsPixelsToTheGpuAndDecodes
     EXPECT_TRUE(fromFile->HoldsPixels());
     EXPECT_EQ(Bitmap::ToRgba8(fromFile->GetPixel(0, 0)), (Rgba8{255, 0, 0, 255}));
 }
+
+TEST_F(GpuDrawTest, AScreenSizedBackgroundAndLargeArtDrawThroughTheSoftwareRendererLikeTheFrame)
+{
+    // The demo's rooms: a 1280 × 720 picture filling the screen, with large art over it upright, mirrored
+    // (both ways), tinted and cut. SDL's software renderer is also the window's renderer where no GPU
+    // renderer opens, so a picture this size must draw through it.
+    renderer->SetScreenSize(1280, 720);
+    AddCamera("Main", {0, 0, -10}, 3.6f, 0, {0, 0, 0, 1}); // 100 px per world unit
+    auto place = [&](const char* name, const std::shared_ptr<Texture>& picture, Vec3 at, Rect texels, Vec3 scale, Color tint) {
+        Object* o = world.CreateObject(name);
+        o->transform.SetLocalPosition(at);
+        o->transform.SetLocalScale(scale);
+        auto* sr = o->AddComponent<SpriteRenderer>();
+        sr->sprite = Sprite::Create(picture, texels, {0.5f, 0.5f}, 100);
+        sr->color = tint;
+        sr->sortingOrder = static_cast<int>(world.FindObjectsOfType<SpriteRenderer>().size());
+    };
+    const auto room = Picture(1280, 720, "room");
+    const auto art = Picture(800, 700, "art");
+    place("Room", room, {0, 0, 0}, Rect{0, 0, 1280, 720}, {1, 1, 1}, {1, 1, 1, 1});
+    place("Mirrored", art, {-3, 0, 0}, Rect{0, 0, 800, 700}, {-0.5f, 0.5f, 1}, {1, 1, 1, 1});
+    place("Upside down", art, {1, 1, 0}, Rect{0, 0, 800, 700}, {0.4f, -0.4f, 1}, {1, 0.5f, 0.5f, 0.8f});
+    place("Cut", art, {4, -1.5f, 0}, Rect{0, 0, 266, 350}, {1, 1, 1}, {1, 1, 1, 1}); // the yellow block
+    Frame();
+    ASSERT_EQ(renderer->SpriteDraws().size(), 4u);
+    const Bitmap& software = renderer->FrameImage();
+
+    Bitmap drawn;
+    std::string error;
+    ASSERT_TRUE(SdlFrameTarget::RenderToImage(*renderer, drawn, &error)) << error;
+    const ColourDifference d = CompareColours(software, drawn);
+    EXPECT_LT(d.meanPerChannel, 4.0);
+    EXPECT_LT(d.farOffShare, 0.01);
+    for (const auto& [x, y] : {std::pair{5, 5}, std::pair{1270, 700}, std::pair{340, 360}, std::pair{700, 300}, std::pair{1040, 500}}) {
+        SCOPED_TRACE(std::to_string(x) + "," + std::to_string(y));
+        EXPECT_TRUE(SamePixel(drawn.At(x, y), software.At(x, y), 8));
+    }
+    EXPECT_TRUE(SamePixel(drawn.At(1040, 500), Rgb(255, 255, 0), 8)) << "the cut shows the yellow block";
+}

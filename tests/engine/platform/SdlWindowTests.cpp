@@ -68,6 +68,14 @@ protected:
         EXPECT_TRUE(app.ReadWindowPixels(shown));
         return shown.Width() > x && shown.Height() > y ? shown.At(x, y) : Rgba8{};
     }
+    /// Text in white at a size, to count its ink on a dark screen.
+    static GuiStyle WhiteText(int size)
+    {
+        GuiStyle style;
+        style.fontSize = size;
+        style.textColor = Color{1, 1, 1, 1};
+        return style;
+    }
     PrivateXvfb xvfb{"1280x1024x24"};
     HeadlessRunner runner;
     World& world = runner.GetWorld();
@@ -192,9 +200,7 @@ TEST_F(SdlWindow, NewTextKeepsItsPlaceAmongOtherDrawingAndInsideItsClip)
     // followed by more text: each must show where the software frame shows it.
     RenderTest::GuiProbe* gui = world.CreateObject("Gui")->AddComponent<RenderTest::GuiProbe>();
     gui->draw = [] {
-        GuiStyle style;
-        style.fontSize = 48;
-        style.textColor = Color{1, 1, 1, 1};
+        const GuiStyle style = WhiteText(48);
         Gui::Label(Rect{10, 10, 580, 70}, "가나다라마바사", style);
         Gui::DrawRect(Rect{300, 0, 300, 90}, Color{0.3f, 0, 0, 1});
         Gui::BeginGroup(Rect{0, 100, 250, 80});
@@ -218,6 +224,53 @@ TEST_F(SdlWindow, NewTextKeepsItsPlaceAmongOtherDrawingAndInsideItsClip)
         const RenderTest::ColourDifference d = RenderTest::CompareColours(shown, software);
         EXPECT_LT(d.farOffShare, 0.01);
         EXPECT_EQ(shown.At(450, 45), (Rgba8{77, 0, 0, 255})) << "the box drawn after the text covers it";
+    }
+    app.Close();
+}
+
+TEST_F(SdlWindow, TheSoftwareRendererDrawsAScreenSizedRoomAndTextLikeTheFrame)
+{
+    Renderer& renderer = Screen(1280, 720, Color{0, 0, 0, 1});
+    // A room picture filling the screen, upright and mirrored art on it, and a line of text.
+    std::string error;
+    Bitmap room(1280, 720);
+    for (int y = 0; y < 720; ++y)
+        for (int x = 0; x < 1280; ++x)
+            room.Set(x, y, Rgba8{static_cast<uint8_t>(x / 5), static_cast<uint8_t>(y / 3), 90, 255});
+    std::string png;
+    ASSERT_TRUE(room.EncodePng(png, &error)) << error;
+    const std::shared_ptr<Texture> roomArt = Texture::FromBytes(png, "art/room", &error);
+    ASSERT_TRUE(roomArt) << error;
+    Object* back = world.CreateObject("Room");
+    back->AddComponent<SpriteRenderer>()->sprite = Sprite::Create(roomArt, Rect{0, 0, 1280, 720}, {0.5f, 0.5f}, 100);
+    Object* mirrored = world.CreateObject("Mirrored");
+    mirrored->transform.SetLocalScale(Vec3{-2, 1, 1});
+    auto* sr = mirrored->AddComponent<SpriteRenderer>();
+    sr->sprite = Sprite::Create(roomArt, Rect{0, 0, 200, 300}, {0.5f, 0.5f}, 100);
+    sr->sortingOrder = 1;
+    RenderTest::GuiProbe* gui = world.CreateObject("Gui")->AddComponent<RenderTest::GuiProbe>();
+    gui->draw = [] {
+        const GuiStyle style = WhiteText(40);
+        Gui::Label(Rect{20, 20, 900, 60}, "Storyloom 목장", style);
+    };
+    SdlAppSettings settings = Quiet(1280, 720);
+    settings.softwareRenderer = true;
+    SdlApp app(settings);
+    ASSERT_TRUE(app.Open(world, &error)) << error;
+    EXPECT_EQ(app.RendererName(), "software");
+    ShowFrames(app, 2);
+    EXPECT_FALSE(roomArt->HoldsPixels()) << "uploaded to the renderer, its pixels went";
+    Bitmap shown;
+    ASSERT_TRUE(app.ReadWindowPixels(shown));
+    const Bitmap& software = renderer.FrameImage();
+    ASSERT_EQ(shown.Width(), software.Width());
+    const RenderTest::ColourDifference d = RenderTest::CompareColours(shown, software);
+    EXPECT_LT(d.meanPerChannel, 4.0);
+    EXPECT_LT(d.farOffShare, 0.01);
+    for (const auto& [x, y] : {std::pair{1000, 600}, std::pair{300, 150}, std::pair{640, 360}, std::pair{500, 300}}) {
+        SCOPED_TRACE(std::to_string(x) + "," + std::to_string(y));
+        EXPECT_TRUE(RenderTest::SamePixel(shown.At(x, y), software.At(x, y), 8));
+        EXPECT_EQ(shown.At(x, y).b, 90) << "the room shows there";
     }
     app.Close();
 }

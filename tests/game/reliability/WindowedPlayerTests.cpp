@@ -53,6 +53,20 @@ TEST_F(WindowedPlayer, PlaysTheScriptStartedBeforeTheWindowWasThere)
     EXPECT_FALSE(ReadText(folder / "data/options.json").empty());
 }
 
+TEST_F(WindowedPlayer, TheSoftwareRendererChosenOnTheCommandLinePlaysTheDemo)
+{
+    TempFolder folder;
+    WriteText(folder / "taps.input", "screen 1280 720\n5 tap 640 360\n");
+    PlayerResult run = RunPlayer({"play", DemoContent(), "--frames", "30", "--timings", "--software-renderer", "--input", folder / "taps.input",
+                                  "--record", folder / "played.input", "--data-dir", folder / "data"});
+    ASSERT_TRUE(run.exited) << run.output;
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("timings: renderer software\n"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("timings: ran 30 windowed frames"), std::string::npos) << run.output;
+    const std::string played = ReadText(folder / "played.input");
+    EXPECT_NE(played.find("5 touchdown 0 640 360\n"), std::string::npos) << played;
+}
+
 TEST_F(WindowedPlayer, AFailedStartEndsThePlayerWithItsStatus)
 {
     struct Case {
