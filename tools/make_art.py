@@ -427,6 +427,8 @@ def make_title():
         hp = Pen(cv)
         handle = xform(rrect(-11, -38, 22, 56, 10), dx=hx, dy=hy, rot=ang)
         hp.shape(handle, vgrad(hy - 38, hy + 20, rgba('#e3573f'), rgba('#a8362a')), 3)
+    # the strips mirror the scenery only: the wordmark stops short of the edges
+    side_strips(cv, 'title')
     wordmark(cv, 'Storyloom', 640, 90, 170, rgba('#fff4d2'), rgba('#f7b84e'))
     cv.save(os.path.join(OUT, 'title.png'))
 
@@ -1108,7 +1110,7 @@ def make_ui():
     cv.save(os.path.join(OUT, 'icon_skip.png'))
 
 
-def make_jumprope():
+def jumprope_picture(barn_too=True):
     rng = random.Random(505)
     cv = Canvas(1280, 720)
     sky(cv, [rgba('#8ecae6'), rgba('#cfe8ef'), rgba('#fbe9c8')], 400)
@@ -1123,10 +1125,20 @@ def make_jumprope():
     cv.fill(ellipse(640, 585, 360, 80), vgrad(505, 665, rgba('#ead3a0'), rgba('#dcbf86')))
     fence(Pen(cv), 0, 1280, 440, 80)
     tree(Pen(cv, 140, 470, 0.8), random.Random(12))
-    barn(Pen(cv, 1140, 450, 0.45))
+    if barn_too:
+        barn(Pen(cv, 1140, 450, 0.45))
     tufts(cv, rng, 220, 450, 715, 0, 1280, rgba('#5a8a3a'))
     flowers(cv, rng, 60, 620, 715, 0, 1280)
+    return cv
+
+
+def make_jumprope():
+    cv = jumprope_picture()
     cv.save(os.path.join(OUT, 'jumprope_bg.png'))
+    # the tree, cut by the left edge, mirrors into a second one; the barn stands clear of the right edge, so
+    # the right strip mirrors the field without it
+    side_strips(cv, 'jumprope', right=False)
+    side_strips(jumprope_picture(barn_too=False), 'jumprope', left=False)
 
 
 def make_rope():
@@ -1179,11 +1191,27 @@ def make_reeds():
     for k in range(0, W, 70):
         reeds_clump(cv, rng, k + rng.uniform(0, 50), 720, 10, 260, rgba('#2f4a3c'), rgba('#3a2c22'))
     cv.save(os.path.join(OUT, 'reeds_bg.png'))
+    side_strips(cv, 'reeds', right=False)
 
 
 # Held upright, a phone shows more height than the 7.2-unit pictures: each outdoor or room picture gets a strip
 # that continues it upwards (sky, wall and ceiling), its lower row matching the picture's top row.
 ABOVE_H = 400
+
+
+# A phone held on its side is wider than 16:9: the rooms as wide as the design screen get a strip on each side
+# that mirrors the picture's own edge, so it joins without a seam.
+SIDE_W = 200
+
+
+def side_strips(cv, name, left=True, right=True):
+    for side, x0 in (('left', 0), ('right', cv.w - SIDE_W)):
+        if not (left if side == 'left' else right):
+            continue
+        strip = Canvas(SIDE_W, cv.h)
+        for y in range(cv.h):
+            strip.px[y * SIDE_W * 4:(y + 1) * SIDE_W * 4] = cv.px[(y * cv.w + x0) * 4:(y * cv.w + x0 + SIDE_W) * 4]
+        strip.flipped().save(os.path.join(OUT, f'{name}_{side}.png'))
 
 
 def make_ranch_above():
@@ -1277,6 +1305,7 @@ def make_school_grounds():
     pen.shape(rect(320, 440, 70, 44), rgba('#ffe6a8'), 3)
     tufts(cv, rng, 80, 620, 715, 0, 1280, rgba('#8a8a4a'))
     cv.save(os.path.join(OUT, 'school_grounds_bg.png'))
+    side_strips(cv, 'school_grounds')
 
 
 def make_school_office():
@@ -1289,6 +1318,8 @@ def make_school_office():
     cv.fill(rect(0, 470, 1280, 250), vgrad(470, 720, rgba('#a87a4e'), rgba('#7e5634')))
     for y in range(490, 720, 36):
         cv.fill(rect(0, y, 1280, 2), rgba('#6e4327'), 0.6)
+    # the side strips are bare wall and floor: no furniture reaches the picture's edges
+    side_strips(cv, 'school_office')
     # window with night outside
     pen.shape(rect(520, 90, 240, 200), vgrad(90, 290, rgba('#1d2746'), rgba('#3f4a78')), 5)
     cv.fill(circle(700, 140, 20), rgba('#f4f1df'))

@@ -11,7 +11,7 @@ TEST(Overlays, FieldsOfTheNamedSceneChangeBeforeItStarts)
 {
     std::string path = WriteTempOverlay("tuning.json", R"({"overrides": {
         "JumpRope/Game.SkippingGameController.maxHealth": 2,
-        "JumpRope/Canvas/Score.UI.Text.fontSize": 20,
+        "JumpRope/Canvas/Safe/Score.UI.Text.fontSize": 20,
         "Reeds/Escape.ReedEscape.cycle": 9}})");
     Session s("JumpRope", {path});
     auto* g = s.world.FindObjectOfType<SkippingGameController>();

@@ -1,11 +1,14 @@
 // Every room with a picture, on every device screen: wherever the camera looks, it sees the room's pictures,
-// never the bare clear colour (held upright, the view is taller than the landscape pictures).
+// never the bare clear colour (held upright, the view is taller than the landscape pictures; a phone on its
+// side is wider than they are).
 #include "../minigames/MinigameSession.h"
 
 #include "engine/core/Object.h"
+#include "engine/platform/DeviceProfile.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/ui/RectTransform.h"
 #include "framework/core/KickStarter.h"
 #include "framework/core/StateHandler.h"
 
@@ -71,7 +74,9 @@ int UncoveredPoints(World& world)
 
 TEST(SceneFraming, EveryRoomShowsOnlyItsPicturesOnEveryDeviceScreen)
 {
-    const std::vector<std::string> devices{"", "phone-portrait", "tablet"};
+    std::vector<std::string> devices{""};
+    for (const std::string& d : DeviceProfileNames())
+        devices.push_back(d);
     for (const char* scene : {"Intro", "Ranch", "JumpRope", "Reeds", "SchoolGrounds", "SchoolOffice"})
         for (const std::string& device : devices) {
             SCOPED_TRACE(std::string(scene) + " on " + (device.empty() ? "the design screen" : device));
@@ -83,4 +88,29 @@ TEST(SceneFraming, EveryRoomShowsOnlyItsPicturesOnEveryDeviceScreen)
             s.Step(60 * 3);
             EXPECT_EQ(UncoveredPoints(s.world), 0) << "three seconds on";
         }
+}
+
+TEST(SceneFraming, TheSkippingRopesScoreLivesAndJumpButtonStayInsideTheSafeArea)
+{
+    for (const std::string& device : DeviceProfileNames()) {
+        SCOPED_TRACE(device);
+        Session s("JumpRope", {}, {}, {}, "EN", device);
+        s.Step(30);
+        const Rect safe = Screen::SafeArea();
+        // Each device cuts something off (a notch, rounded corners, a home bar).
+        EXPECT_LT(safe.width * safe.height, static_cast<float>(Screen::Width() * Screen::Height()));
+        for (const char* name : {"Score", "Lives", "JumpButton"}) {
+            SCOPED_TRACE(name);
+            Object* o = nullptr;
+            for (UI::RectTransform* r : s.world.FindObjectsOfType<UI::RectTransform>())
+                if (r->GetObject().name == name)
+                    o = &r->GetObject();
+            ASSERT_NE(o, nullptr);
+            const Rect r = o->GetComponent<UI::RectTransform>()->GetScreenRect();
+            EXPECT_GE(r.x, safe.x - 0.5f);
+            EXPECT_GE(r.y, safe.y - 0.5f);
+            EXPECT_LE(r.x + r.width, safe.x + safe.width + 0.5f);
+            EXPECT_LE(r.y + r.height, safe.y + safe.height + 0.5f);
+        }
+    }
 }
