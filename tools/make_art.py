@@ -433,6 +433,23 @@ def make_title():
     cv.save(os.path.join(OUT, 'title.png'))
 
 
+def make_title_upright():
+    # Upright, the title shows the whole wordmark: the view is as tall as the phone, the picture in its middle,
+    # so the night sky goes on above it and the ground below.
+    rng = random.Random(111)
+    H = 900
+    above = Canvas(1280, H)
+    sky(above, [rgba('#15173c'), rgba('#2f3266')])
+    for _ in range(220):
+        x, y = rng.uniform(0, 1280), rng.uniform(0, H - 6)
+        above.fill(circle(x, y, rng.uniform(0.8, 2.2)), (255, 246, 220, 235))
+    above.save(os.path.join(OUT, 'title_above.png'))
+    below = Canvas(1280, H)
+    below.fill(rect(0, 0, 1280, H), vgrad(0, H, rgba('#6b5a3a'), rgba('#3f3222')))
+    tufts(below, rng, 260, 30, H - 10, 0, 1280, rgba('#5a5a35'))
+    below.save(os.path.join(OUT, 'title_below.png'))
+
+
 def make_logos():
     # transparent logos for the intro menu, English and Korean
     cv = Canvas(1024, 320)
@@ -1366,7 +1383,8 @@ def main():
     jobs = sys.argv[1:] or ['ui', 'items', 'props', 'chars', 'title', 'disclaimer', 'loading', 'ranch',
                             'jumprope', 'rope', 'reeds', 'school_grounds', 'school_office', 'logos']
     table = {'ui': make_ui, 'items': make_items, 'props': lambda: (make_barn_doors(), make_drawers()),
-             'chars': make_characters, 'title': make_title, 'disclaimer': make_disclaimer,
+             'chars': make_characters, 'title': lambda: (make_title(), make_title_upright()),
+             'disclaimer': make_disclaimer,
              'loading': make_loading, 'ranch': lambda: (make_ranch(), make_ranch_above()),
              'jumprope': make_jumprope, 'rope': make_rope,
              'reeds': lambda: (make_reeds(), make_reeds_above()),

@@ -62,8 +62,8 @@ void CustomNavCamRatio::Start()
         authoredFreedom = c->freedom;
         haveAuthored = true;
     }
-    // An upright view starts framed as it will stay, not sliding there from the landscape framing.
-    if (Upright()) {
+    // An upright or narrow view starts framed as it will stay, not sliding there from the landscape framing.
+    if (Upright() || NarrowLandscape()) {
         Update();
         if (Vask::GameCamera2D* c = nCam.Get())
             c->MoveCameraInstant();
@@ -110,6 +110,19 @@ Engine::Vec2 CustomNavCamRatio::KeepInView(Engine::Vec2 range, float halfWidth) 
 
 bool CustomNavCamRatio::Upright() const { return uprightWidth > 0 && Engine::Screen::Height() > Engine::Screen::Width(); }
 
+float CustomNavCamRatio::DesignAspect() const
+{
+    const Engine::ProjectSettings& project = GetWorld().project;
+    return project.designHeight > 0 ? static_cast<float>(project.designWidth) / static_cast<float>(project.designHeight) : 16.0f / 9.0f;
+}
+
+bool CustomNavCamRatio::NarrowLandscape() const
+{
+    // The picture's own shape: a forced aspect ratio's bars narrow it as a narrower screen would.
+    const Engine::Camera* camera = cam.Get();
+    return uprightWidth > 0 && !Upright() && camera && camera->PixelHeight() > 0 && camera->Aspect() < DesignAspect() * 0.99f;
+}
+
 void CustomNavCamRatio::Update()
 {
     const bool wide = sim == 1;
@@ -123,31 +136,42 @@ void CustomNavCamRatio::Update()
         c->limitHorizontal = authoredLimitHorizontal;
         c->freedom = authoredFreedom;
     }
+    const float design = DesignAspect();
+    Engine::Camera* camera = cam.Get();
+    // How far the view's top rises when a taller view grows upwards from the landscape view's lower edge,
+    // where the characters walk; below 0 when the authored framing stands.
+    float lift = -1;
     if (Upright()) {
         const float w = static_cast<float>(Engine::Screen::Width()), h = static_cast<float>(Engine::Screen::Height());
-        const float design = GetWorld().project.designHeight > 0
-                                 ? static_cast<float>(GetWorld().project.designWidth) / static_cast<float>(GetWorld().project.designHeight)
-                                 : 16.0f / 9.0f;
         // Half-widths of the landscape view the limits were authored for, and of the upright view.
         const float landscapeHalf = ortho * design;
         const float uprightOrtho = std::max(ortho, uprightWidth * 0.5f * h / w);
         const float uprightHalf = uprightOrtho * w / h;
-        const float lift = uprightOrtho - ortho;
+        lift = uprightOrtho - ortho;
         ortho = uprightOrtho;
         if (landscapeHalf > uprightHalf)
             horizontal = Engine::Vec2{horizontal.x - (landscapeHalf - uprightHalf), horizontal.y + (landscapeHalf - uprightHalf)};
         horizontal = KeepInView(horizontal, uprightHalf);
-        // The taller view rises from the landscape view's lower edge, where the characters walk.
-        vertical = authoredLockVertical ? Engine::Vec2{lift, lift} : Engine::Vec2{vertical.x + lift, vertical.y + lift};
         if (c) {
-            c->lockVertical = false;
-            c->limitVertical = true;
             c->limitHorizontal = true;
             if (landscapeHalf > 0)
                 c->freedom.x = authoredFreedom.x * uprightHalf / landscapeHalf;
         }
+    } else if (NarrowLandscape()) {
+        // A landscape screen narrower than the design's (a 4:3 tablet) still shows the design's whole width, so
+        // nothing at the room's sides is out of sight.
+        const float wider = ortho * design / camera->Aspect();
+        lift = wider - ortho;
+        ortho = wider;
     }
-    if (Engine::Camera* camera = cam.Get())
+    if (lift >= 0) {
+        vertical = authoredLockVertical ? Engine::Vec2{lift, lift} : Engine::Vec2{vertical.x + lift, vertical.y + lift};
+        if (c) {
+            c->lockVertical = false;
+            c->limitVertical = true;
+        }
+    }
+    if (camera)
         camera->orthographicSize = ortho;
     // The main camera takes its size from the game camera it follows.
     if (Engine::Camera* own = c ? c->Camera() : nullptr)

@@ -21,7 +21,8 @@ class GameCamera2D;
 /// Chooses the camera size and 2D camera limits for ordinary screens and for screens about 2.15 : 1 wide. On an
 /// upright screen, with `uprightWidth` set, the view is made that wide: it grows upwards from the landscape
 /// framing's lower edge, may pan to the same far edges, and keeps beside the player the character speaking, or
-/// else the nearest hotspot, wherever both fit.
+/// else the nearest hotspot, wherever both fit. With `uprightWidth` set, a landscape screen narrower than the
+/// design screen (4:3) shows the design's whole width, growing upwards the same way.
 class CustomNavCamRatio : public Engine::Component {
     ENGINE_TYPE(CustomNavCamRatio)
 public:
@@ -58,6 +59,9 @@ private:
     bool haveAuthored = false;
     /// The screen is upright and an upright framing is asked for.
     bool Upright() const;
+    /// An upright framing is asked for and the screen, held on its side, is narrower than the design screen.
+    bool NarrowLandscape() const;
+    float DesignAspect() const;
     /// The part of a pan range that keeps the player, and with it the speaker or nearest hotspot, in a view of
     /// that half-width.
     Engine::Vec2 KeepInView(Engine::Vec2 range, float halfWidth) const;

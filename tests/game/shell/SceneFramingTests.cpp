@@ -10,7 +10,9 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/RectTransform.h"
 #include "framework/core/KickStarter.h"
+#include "framework/characters/Player.h"
 #include "framework/core/StateHandler.h"
+#include "framework/interaction/Hotspot.h"
 
 #include <gtest/gtest.h>
 
@@ -113,4 +115,49 @@ TEST(SceneFraming, TheSkippingRopesScoreLivesAndJumpButtonStayInsideTheSafeArea)
             EXPECT_LE(r.y + r.height, safe.y + safe.height + 0.5f);
         }
     }
+}
+
+TEST(SceneFraming, TheTitleShowsItsWholeWordmarkOnEveryDeviceScreen)
+{
+    // The wordmark covers pixels 133..1141 across and 72..323 down of the 1280 x 720 title picture, which is
+    // centred on the origin at 100 pixels a unit.
+    const Box wordmark{-5.07f, 0.37f, 5.01f, 2.88f};
+    std::vector<std::string> devices{""};
+    for (const std::string& d : DeviceProfileNames())
+        devices.push_back(d);
+    for (const std::string& device : devices) {
+        SCOPED_TRACE(device.empty() ? "the design screen" : device);
+        Session s("Intro", {}, {}, {}, "EN", device);
+        s.Step(60);
+        const Box view = View();
+        EXPECT_LE(view.x0, wordmark.x0);
+        EXPECT_GE(view.x1, wordmark.x1);
+        EXPECT_LE(view.y0, wordmark.y0);
+        EXPECT_GE(view.y1, wordmark.y1);
+    }
+}
+
+TEST(SceneFraming, InTheStillRoomsEveryHotspotAndThePlayerAreInViewOnEveryLandscapeScreen)
+{
+    // The night rooms' cameras stand still on a screen held on its side: what is not in view cannot be found.
+    for (const char* scene : {"Reeds", "SchoolGrounds", "SchoolOffice"})
+        for (const char* device : {"", "phone-landscape", "tablet"}) {
+            SCOPED_TRACE(std::string(scene) + " on " + (*device ? device : "the design screen"));
+            Session s(scene, {}, {}, {}, "EN", device);
+            ASSERT_TRUE(s.RunUntil([] { return Vask::KickStarter::stateHandler()->gameState() == Vask::GameState::Normal; }, 60 * 40));
+            s.Step(2);
+            const Box view = View();
+            int seen = 0;
+            for (Vask::Hotspot* h : Vask::KickStarter::stateHandler()->GetHotSpotList()) {
+                if (!h->IsOn())
+                    continue;
+                const Vec3 at = h->GetTransform().GetPosition();
+                EXPECT_TRUE(view.Contains(at.x, at.y)) << h->GetObject().name << " at " << at.x << ", " << at.y;
+                ++seen;
+            }
+            EXPECT_GE(seen, 3);
+            ASSERT_NE(Vask::KickStarter::player(), nullptr);
+            const Vec3 player = Vask::KickStarter::player()->GetTransform().GetPosition();
+            EXPECT_TRUE(view.Contains(player.x, player.y)) << player.x << ", " << player.y;
+        }
 }
