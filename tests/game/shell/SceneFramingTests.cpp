@@ -13,9 +13,13 @@
 #include "framework/characters/Player.h"
 #include "framework/core/StateHandler.h"
 #include "framework/interaction/Hotspot.h"
+#include "framework/interaction/InteractionSupport.h"
+#include "framework/menus/Menu.h"
+#include "framework/menus/PlayerMenus.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -79,7 +83,7 @@ TEST(SceneFraming, EveryRoomShowsOnlyItsPicturesOnEveryDeviceScreen)
     std::vector<std::string> devices{""};
     for (const std::string& d : DeviceProfileNames())
         devices.push_back(d);
-    for (const char* scene : {"Intro", "Ranch", "JumpRope", "Reeds", "SchoolGrounds", "SchoolOffice"})
+    for (const char* scene : {"Boot", "Disclaimer", "Loading", "Intro", "Ranch", "JumpRope", "Reeds", "SchoolGrounds", "SchoolOffice"})
         for (const std::string& device : devices) {
             SCOPED_TRACE(std::string(scene) + " on " + (device.empty() ? "the design screen" : device));
             Session s(scene, {}, {}, {}, "EN", device);
@@ -160,4 +164,45 @@ TEST(SceneFraming, InTheStillRoomsEveryHotspotAndThePlayerAreInViewOnEveryLandsc
             const Vec3 player = Vask::KickStarter::player()->GetTransform().GetPosition();
             EXPECT_TRUE(view.Contains(player.x, player.y)) << player.x << ", " << player.y;
         }
+}
+
+TEST(SceneFraming, TheDisclaimersNoticeStaysOnItsCardAndNoBagOrJournalShowsBeforeTheTitle)
+{
+    // The card covers pixels 160..1120 across and 116..596 down of the 1280 x 720 picture, centred on the origin
+    // at 100 pixels a unit.
+    const Box card{-4.8f, -2.36f, 4.8f, 2.44f};
+    std::vector<std::string> devices{""};
+    for (const std::string& d : DeviceProfileNames())
+        devices.push_back(d);
+    for (const std::string& device : devices) {
+        SCOPED_TRACE(device.empty() ? "the design screen" : device);
+        Session s("Disclaimer", {}, {}, {}, "EN", device);
+        s.Step(30);
+        Object* notice = s.world.Find("DisclaimerCanvas/Notice");
+        ASSERT_NE(notice, nullptr);
+        const Rect r = notice->GetComponent<UI::RectTransform>()->GetScreenRect();
+        const Vec2 lo = Vask::WorldToScreen(Vec3{card.x0, card.y0, 0}), hi = Vask::WorldToScreen(Vec3{card.x1, card.y1, 0});
+        // On an upright screen the card is wider than the view: the notice keeps inside both.
+        EXPECT_GE(r.x, std::max(lo.x, 0.0f) - 0.5f);
+        EXPECT_LE(r.x + r.width, std::min(hi.x, static_cast<float>(Screen::Width())) + 0.5f);
+        EXPECT_GE(r.y, lo.y - 0.5f);
+        EXPECT_LE(r.y + r.height, hi.y + 0.5f);
+        Vask::Menu* bag = Vask::KickStarter::playerMenus()->GetMenuWithName("Inventory");
+        ASSERT_NE(bag, nullptr);
+        EXPECT_FALSE(bag->IsOn());
+    }
+    // From the first scene the game passes the disclaimer and the loading scene with the bag off; the title
+    // keeps it off until a game starts.
+    Session boot("Boot");
+    std::vector<std::string> seen;
+    ASSERT_TRUE(boot.RunUntil([&] { return boot.Scene() == "Intro"; }, 60 * 30, [&] {
+        if (boot.frame % 10 == 0 && boot.frame > 1) {
+            Vask::Menu* bag = Vask::KickStarter::playerMenus()->GetMenuWithName("Inventory");
+            if (bag && bag->IsOn())
+                seen.push_back(boot.Scene());
+        }
+        if (boot.Scene() == "Disclaimer" && boot.frame % 60 == 0)
+            boot.Tap(640, 360);
+    }));
+    EXPECT_TRUE(seen.empty()) << "the bag was on in " << seen.front();
 }
