@@ -76,15 +76,21 @@ int UncoveredPoints(World& world)
     return uncovered;
 }
 
+/// The design screen ("") and every device profile.
+std::vector<std::string> AllScreens()
+{
+    std::vector<std::string> screens{""};
+    for (const std::string& d : DeviceProfileNames())
+        screens.push_back(d);
+    return screens;
+}
+
 } // namespace
 
 TEST(SceneFraming, EveryRoomShowsOnlyItsPicturesOnEveryDeviceScreen)
 {
-    std::vector<std::string> devices{""};
-    for (const std::string& d : DeviceProfileNames())
-        devices.push_back(d);
     for (const char* scene : {"Boot", "Disclaimer", "Loading", "Intro", "Ranch", "JumpRope", "Reeds", "SchoolGrounds", "SchoolOffice"})
-        for (const std::string& device : devices) {
+        for (const std::string& device : AllScreens()) {
             SCOPED_TRACE(std::string(scene) + " on " + (device.empty() ? "the design screen" : device));
             Session s(scene, {}, {}, {}, "EN", device);
             // Arrival, once the opening list has given the player control (the title never does), and a while later.
@@ -126,10 +132,7 @@ TEST(SceneFraming, TheTitleShowsItsWholeWordmarkOnEveryDeviceScreen)
     // The wordmark covers pixels 133..1141 across and 72..323 down of the 1280 x 720 title picture, which is
     // centred on the origin at 100 pixels a unit.
     const Box wordmark{-5.07f, 0.37f, 5.01f, 2.88f};
-    std::vector<std::string> devices{""};
-    for (const std::string& d : DeviceProfileNames())
-        devices.push_back(d);
-    for (const std::string& device : devices) {
+    for (const std::string& device : AllScreens()) {
         SCOPED_TRACE(device.empty() ? "the design screen" : device);
         Session s("Intro", {}, {}, {}, "EN", device);
         s.Step(60);
@@ -171,10 +174,7 @@ TEST(SceneFraming, TheDisclaimersNoticeStaysOnItsCardAndNoBagOrJournalShowsBefor
     // The card covers pixels 160..1120 across and 116..596 down of the 1280 x 720 picture, centred on the origin
     // at 100 pixels a unit.
     const Box card{-4.8f, -2.36f, 4.8f, 2.44f};
-    std::vector<std::string> devices{""};
-    for (const std::string& d : DeviceProfileNames())
-        devices.push_back(d);
-    for (const std::string& device : devices) {
+    for (const std::string& device : AllScreens()) {
         SCOPED_TRACE(device.empty() ? "the design screen" : device);
         Session s("Disclaimer", {}, {}, {}, "EN", device);
         s.Step(30);
