@@ -538,8 +538,22 @@ void Menu::UpdatePosition(const Engine::Vec2& pointerScreen, bool force)
         case UIPositionType::AbovePlayer: centre = abovePlayer(); break;
         default: break;
         }
-        if (centre)
-            SetCentre({centre->x * ScreenW(), (1.0f - centre->y) * ScreenH()});
+        if (centre) {
+            Engine::Vec2 at{centre->x * ScreenW(), (1.0f - centre->y) * ScreenH()};
+            SetCentre(at);
+            // Every UI position above follows something; with fitWithinScreen the panel is moved back inside
+            // the picture, so a line above a character near the edge is read whole.
+            Engine::UI::RectTransform* rt = fitWithinScreen ? HitRectTransform() : nullptr;
+            if (rt) {
+                const Engine::Rect r = rt->GetScreenRect();
+                const float x0 = area.x * ScreenW(), y0 = area.y * ScreenH();
+                const float x1 = x0 + area.width * ScreenW(), y1 = y0 + area.height * ScreenH();
+                const float dx = r.width >= x1 - x0 ? (x0 + x1) * 0.5f - (r.x + r.width * 0.5f) : std::clamp(r.x, x0, x1 - r.width) - r.x;
+                const float dy = r.height >= y1 - y0 ? (y0 + y1) * 0.5f - (r.y + r.height * 0.5f) : std::clamp(r.y, y0, y1 - r.height) - r.y;
+                if (dx != 0 || dy != 0)
+                    rt->SetScreenCenter(Engine::Vec2{at.x + dx, at.y + dy});
+            }
+        }
         return;
     }
     // Positions given as shares of the screen are shares of the area between the bars (GUI pixels, from the top).

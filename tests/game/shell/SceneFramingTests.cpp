@@ -12,6 +12,7 @@
 #include "framework/core/KickStarter.h"
 #include "framework/characters/Player.h"
 #include "framework/core/StateHandler.h"
+#include "framework/dialogue/Dialog.h"
 #include "framework/interaction/Hotspot.h"
 #include "framework/interaction/InteractionSupport.h"
 #include "framework/menus/Menu.h"
@@ -205,4 +206,29 @@ TEST(SceneFraming, TheDisclaimersNoticeStaysOnItsCardAndNoBagOrJournalShowsBefor
             boot.Tap(640, 360);
     }));
     EXPECT_TRUE(seen.empty()) << "the bag was on in " << seen.front();
+}
+
+TEST(SceneFraming, ALineShownAboveMomNearTheScreensEdgeIsReadWhole)
+{
+    // "Supper is at six!" (line 130) is shown above Mom at the end of the first visit's talk; held upright she
+    // stands by the screen's right edge.
+    for (const std::string& device : AllScreens())
+        for (const char* language : {"EN", "KO"}) {
+            SCOPED_TRACE((device.empty() ? std::string("the design screen") : device) + " " + language);
+            Session s("Ranch", {}, {}, {}, language, device);
+            ASSERT_TRUE(s.RunUntil([] { return Vask::KickStarter::dialog()->GetLiveSpeechWithID(130) != nullptr; }, 60 * 40));
+            s.Step(20); // past the bubble's fade in
+            int bubbles = 0;
+            for (UI::RectTransform* rt : s.world.FindObjectsOfType<UI::RectTransform>()) {
+                if (rt->GetObject().name != "Bubble")
+                    continue;
+                ++bubbles;
+                const Rect r = rt->GetScreenRect();
+                EXPECT_GE(r.x, -0.5f);
+                EXPECT_LE(r.x + r.width, static_cast<float>(Screen::Width()) + 0.5f);
+                EXPECT_GE(r.y, -0.5f);
+                EXPECT_LE(r.y + r.height, static_cast<float>(Screen::Height()) + 0.5f);
+            }
+            EXPECT_EQ(bubbles, 1);
+        }
 }
