@@ -8,7 +8,9 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
 #include "framework/core/KickStarter.h"
 #include "framework/characters/Player.h"
 #include "framework/core/StateHandler.h"
@@ -230,5 +232,41 @@ TEST(SceneFraming, ALineShownAboveMomNearTheScreensEdgeIsReadWhole)
                 EXPECT_LE(r.y + r.height, static_cast<float>(Screen::Height()) + 0.5f);
             }
             EXPECT_EQ(bubbles, 1);
+        }
+}
+
+TEST(SceneFraming, TheSettingsScreensControlsKeepApartAndInsideTheirPanelsFrame)
+{
+    for (const std::string& device : AllScreens())
+        for (const char* language : {"EN", "KO"}) {
+            SCOPED_TRACE((device.empty() ? std::string("the design screen") : device) + " " + language);
+            Session s("Ranch", {}, {}, {}, language, device);
+            ASSERT_TRUE(s.RunUntil([] { return Vask::KickStarter::stateHandler()->gameState() == Vask::GameState::Normal; }, 60 * 40));
+            Object* settings = s.world.Find("SettingsButton");
+            ASSERT_NE(settings, nullptr);
+            const Rect b = settings->GetComponent<UI::RectTransform>()->GetScreenRect();
+            s.Tap(b.x + b.width * 0.5f, b.y + b.height * 0.5f);
+            ASSERT_TRUE(s.RunUntil([] { return Vask::KickStarter::playerMenus()->GetMenuWithName("InGameSettingsUI")->IsOn(); }, 60));
+            s.Step(30);
+            Object* panel = s.world.Find("InGameSettingsCanvas(Clone)/Panel");
+            ASSERT_NE(panel, nullptr);
+            const Rect p = panel->GetComponent<UI::RectTransform>()->GetScreenRect();
+            // The panel's picture has a frame about a twentieth of its size thick.
+            const Rect inner{p.x + p.width * 0.05f, p.y + p.height * 0.05f, p.width * 0.9f, p.height * 0.9f};
+            std::vector<std::pair<std::string, Rect>> controls;
+            for (Object* child : panel->Children())
+                if (child->ActiveInHierarchy() && child->name != "DebugButton" && (child->GetComponent<UI::Button>() || child->GetComponent<UI::Slider>()))
+                    controls.emplace_back(child->name, child->GetComponent<UI::RectTransform>()->GetScreenRect());
+            ASSERT_GE(controls.size(), 10u);
+            for (size_t i = 0; i < controls.size(); ++i) {
+                const auto& [name, r] = controls[i];
+                EXPECT_TRUE(r.x >= inner.x && r.y >= inner.y && r.x + r.width <= inner.x + inner.width && r.y + r.height <= inner.y + inner.height)
+                    << name << " reaches the panel's frame";
+                for (size_t j = i + 1; j < controls.size(); ++j) {
+                    const Rect& o = controls[j].second;
+                    const bool apart = r.x + r.width < o.x || o.x + o.width < r.x || r.y + r.height < o.y || o.y + o.height < r.y;
+                    EXPECT_TRUE(apart) << name << " touches " << controls[j].first;
+                }
+            }
         }
 }
