@@ -429,8 +429,11 @@ def make_title():
         hp.shape(handle, vgrad(hy - 38, hy + 20, rgba('#e3573f'), rgba('#a8362a')), 3)
     # the strips mirror the scenery only: the wordmark stops short of the edges
     side_strips(cv, 'title')
-    wordmark(cv, 'Storyloom', 640, 90, 170, rgba('#fff4d2'), rgba('#f7b84e'))
     cv.save(os.path.join(OUT, 'title.png'))
+    # the wordmark is a picture of its own, laid over the scenery, so the intro menu can show its own logo instead
+    mark = Canvas(1280, 720)
+    wordmark(mark, 'Storyloom', 640, 90, 170, rgba('#fff4d2'), rgba('#f7b84e'))
+    mark.save(os.path.join(OUT, 'title_wordmark.png'))
 
 
 def make_title_upright():

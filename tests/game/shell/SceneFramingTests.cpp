@@ -270,3 +270,24 @@ TEST(SceneFraming, TheSettingsScreensControlsKeepApartAndInsideTheirPanelsFrame)
             }
         }
 }
+
+TEST(SceneFraming, TheIntroMenusLogoStandsAloneWithoutTheTitlesWordmarkBehindIt)
+{
+    Session s("Intro");
+    s.Step(10);
+    Object* mark = s.world.Find("TitleWordmark");
+    ASSERT_NE(mark, nullptr);
+    SpriteRenderer* picture = mark->GetComponent<SpriteRenderer>();
+    ASSERT_NE(picture, nullptr);
+    EXPECT_TRUE(picture->IsActiveAndEnabled()) << "the title shows the wordmark";
+    // The title's first tap restarts it, the second opens the intro menu.
+    Vask::Menu* menu = Vask::KickStarter::playerMenus()->GetMenuWithName("IntroMenuUI");
+    ASSERT_NE(menu, nullptr);
+    for (int tap = 0; tap < 2 && !menu->IsOn(); ++tap) {
+        s.Tap(Screen::Width() * 0.5f, Screen::Height() * 0.5f);
+        s.Step(30);
+    }
+    ASSERT_TRUE(s.RunUntil([&] { return menu->IsOn(); }, 60));
+    s.Step(2);
+    EXPECT_FALSE(picture->IsActiveAndEnabled()) << "the menu's logo takes its place";
+}
