@@ -155,6 +155,20 @@ TEST(TitleScreens, TwoTapsOpenTheIntroMenuAndNewGameLeadsToTheRanch)
     EXPECT_TRUE(IsOn("Inventory"));
 }
 
+TEST(TitleScreens, ContinueWithNothingSavedBeginsANewGameInsteadOfLeavingTheTitleEmpty)
+{
+    Session s("Intro");
+    s.Step(2);
+    TapOn(s, Control("TitleCanvas(Clone)/Content/TapArea"));
+    TapOn(s, Control("TitleCanvas(Clone)/Content/TapArea"));
+    ASSERT_TRUE(IsOn("IntroMenuUI"));
+    s.Step(30);
+    TapOn(s, Control("IntroMenuCanvas(Clone)/MenuPanel/Continue"));
+    ASSERT_TRUE(s.RunUntil([&] { return s.Scene() == "Prologue"; }, 120)) << s.Scene();
+    ASSERT_TRUE(s.RunUntil([&] { return s.Scene() == "Ranch"; }, 60 * 8));
+    EXPECT_TRUE(IsOn("Inventory"));
+}
+
 TEST(TitleScreens, TheLanguageButtonSwitchesEveryTextAndTheLogo)
 {
     Session s("Intro");
